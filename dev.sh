@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE
+# Installs the Debian packages it needs, configures once and builds incrementally.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TYPE=${BUILD_TYPE:-Debug}
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libbox2d-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
+  nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth openssl emscripten
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure() {
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-}
+  fi
+}
+
+build() {
+  install_packages
+  configure
+  cmake --build "$BUILD_DIR" "$@"
+}
+
+cmd=${1:-run}
+shift || true
+case "$cmd" in
+  build) build "$@" ;;
+  run)
+    build --target updraft
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      exec "$BUILD_DIR/updraft" "$@"
+    else
+      echo "No display: running headless (use xvfb-run ./dev.sh run for a window)."
+      exec "$BUILD_DIR/updraft" --headless --frames 600 --bot "$@"
+    fi
+    ;;
+  test)
+    build
+    cd "$BUILD_DIR"
+    ctest --output-on-failure -j "$(nproc)" "$@"
+    ;;
+  bench)
+    build
+    for b in "$BUILD_DIR"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done
+    ;;
+  screenshot)
+    build --target updraft
+    out=${1:-screenshot.png}
+    shift || true
+    xvfb-run -a -s "-screen 0 720x1280x24" "$BUILD_DIR/updraft" --screenshot "$out" --frames "${FRAMES:-120}" "$@"
+    ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE" >&2; exit 2 ;;
+esac

@@ -1,0 +1,38 @@
+#pragma once
+// Device services: the data directory, outside addresses, frame pacing settings.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace updraft {
+
+class Device {
+ public:
+  /// `dataDirectory` empty: the per-user default ($XDG_DATA_HOME/updraft or ~/.local/share/updraft).
+  explicit Device(std::string dataDirectory = {});
+
+  /// The per-application directory for saves and preferences; it exists.
+  const std::string& dataDirectory() const { return dataDirectory_; }
+
+  /// Opens `url` in the system's browser. Every address is also recorded, so
+  /// headless runs and tests can see what would have opened.
+  void OpenURL(const std::string& url);
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  /// The platform installs the real opener; without one addresses are only recorded.
+  void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+  /// Frames per second the loop aims at; -1 = as fast as vertical sync allows.
+  int targetFrameRate = -1;
+  /// 0 = vertical sync off, 1 = on (the frame loop waits for the display).
+  int vSyncCount = 1;
+
+  /// The per-user default data directory for this application.
+  static std::string DefaultDataDirectory();
+
+ private:
+  std::string dataDirectory_;
+  std::vector<std::string> openedUrls_;
+  std::function<void(const std::string&)> urlOpener_;
+};
+
+}  // namespace updraft

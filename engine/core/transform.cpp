@@ -1,0 +1,104 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace updraft {
+
+// Points are mapped one level at a time (scale, rotate, translate, then the
+// parent's mapping), which is exact for any tree and needs no matrices.
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vector3 unrotated = glm::conjugate(localRotation_) * (p - localPosition_);
+  auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(const Vector3& worldPosition) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quaternion& worldRotation) {
+  localRotation_ = parent_ ? glm::normalize(glm::conjugate(parent_->rotation()) * worldRotation) : worldRotation;
+}
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+float Transform::eulerZ() const { return AngleZ(rotation()); }
+
+Matrix4 Transform::localToWorldMatrix() const {
+  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(Matrix4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& siblings = parent_->children_;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+Transform* Transform::Find(const std::string& name) const {
+  for (Transform* child : children_)
+    if (child->gameObject().name() == name) return child;
+  return nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) {
+    Log::Error("cannot parent '" + owner_->name() + "' under its own descendant");
+    return;
+  }
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+  bool wasActive = owner_->activeInHierarchy();
+
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
+    auto safeDiv = [](float v, float s) { return s == 0.0f ? v : v / s; };
+    localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                   safeDiv(worldScale.z, parentScale.z)};
+  }
+  World& world = owner_->world();
+  if (parent_) world.SetSceneRecursive(*owner_, parent_->owner_->sceneId_);
+  if (wasActive != owner_->activeInHierarchy()) world.HierarchyChanged(*owner_);
+}
+
+}  // namespace updraft

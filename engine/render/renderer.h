@@ -1,0 +1,28 @@
+#pragma once
+// Base of every component that draws into the world (sprites, meshes,
+// particles). Draw order: sorting layer, then sorting order, then z.
+#include "engine/core/component.h"
+#include "engine/math/types.h"
+
+namespace updraft {
+
+/// An axis-aligned box in world space.
+struct Bounds {
+  Vector3 center{0, 0, 0};
+  Vector3 extents{0, 0, 0};
+  Vector3 min() const { return center - extents; }
+  Vector3 max() const { return center + extents; }
+  Vector3 size() const { return extents * 2.0f; }
+};
+
+class Renderer : public Component {
+ public:
+  /// Within a sorting layer, lower orders draw first.
+  int sortingOrder = 0;
+  /// Lower layers draw first.
+  int sortingLayer = 0;
+  /// World-space bounds, computed the same with or without a GPU.
+  virtual Bounds bounds() const = 0;
+};
+
+}  // namespace updraft

@@ -1,0 +1,65 @@
+#pragma once
+// Textures and sprites. A texture keeps its pixels on the CPU (RGBA8) so that
+// headless runs measure and test the same things a window draws; the GPU copy
+// belongs to the render backend.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/types.h"
+
+namespace updraft {
+
+enum class TextureFilter { Nearest, Bilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+ public:
+  Texture(int width, int height, std::vector<std::uint8_t> rgba = {});
+  /// Loads a PNG; nullptr (and an error in the log) when it cannot be read.
+  static std::shared_ptr<Texture> LoadPng(const std::string& path);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// Row-major RGBA8 pixels, the first row at the bottom.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& mutablePixels() { ++version_; return pixels_; }
+  void SetPixel(int x, int y, const Color& c);
+  Color GetPixel(int x, int y) const;
+  /// Bumped on every change; the backend re-uploads when it moves.
+  std::uint64_t version() const { return version_; }
+  void MarkChanged() { ++version_; }
+
+  TextureFilter filter = TextureFilter::Nearest;
+  TextureWrap wrap = TextureWrap::Clamp;
+  /// Only the alpha channel matters (a single-channel texture on the GPU).
+  bool alphaOnly = false;
+  std::string name;
+
+ private:
+  int width_, height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+};
+
+/// A region of a texture with its scale and pivot.
+struct Sprite {
+  std::shared_ptr<Texture> texture;
+  /// The region in texture pixels: x, y from the bottom-left, width, height.
+  Vector4 rect{0, 0, 0, 0};
+  /// Texture pixels per world unit.
+  float pixelsPerUnit = 100.0f;
+  /// Pivot as a fraction of the region (0.5, 0.5 is the centre).
+  Vector2 pivot{0.5f, 0.5f};
+  std::string name;
+
+  /// The region's size in world units.
+  Vector2 size() const { return {rect.z / pixelsPerUnit, rect.w / pixelsPerUnit}; }
+
+  /// The whole of `texture` as one sprite.
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f,
+                                             Vector2 pivot = {0.5f, 0.5f});
+};
+
+}  // namespace updraft
