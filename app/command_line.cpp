@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/game_content.h"
 #include "engine/app/headless.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -83,8 +84,8 @@ int RunCommandLine(int argc, char** argv) {
   settings.seed = options.seed;
   settings.dataDirectory = options.dataDir;
   World world(settings);
-  world.RegisterScene("Menu", [](World& w) { w.CreateGameObject("Main Camera"); });
-  world.LoadSceneNow("Menu");
+  RegisterGameScenes(world);
+  world.LoadSceneNow(kFirstScene);
   int frames = options.frames < 0 ? 600 : options.frames;
   RunHeadless(world, frames);
   std::printf("frames=%d scene=%s\n", world.time().frameCount(), world.activeSceneName().c_str());
