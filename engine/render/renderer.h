@@ -1,10 +1,13 @@
 #pragma once
 // Base of every component that draws into the world (sprites, meshes,
-// particles). Draw order: sorting layer, then sorting order, then z.
+// particles). Draw order: sorting layer, then sorting order, then z (larger
+// z is farther from the camera and draws first), then submission order.
 #include "engine/core/component.h"
 #include "engine/math/types.h"
 
 namespace updraft {
+
+class RenderSystem;
 
 /// An axis-aligned box in world space.
 struct Bounds {
@@ -23,6 +26,12 @@ class Renderer : public Component {
   int sortingLayer = 0;
   /// World-space bounds, computed the same with or without a GPU.
   virtual Bounds bounds() const = 0;
+
+  /// Called once per frame by the render system for each active and enabled
+  /// renderer whose bounds overlap the main camera's view: submit what to draw
+  /// with render.DrawQuad / render.DrawMesh. Runs in the render phase; must
+  /// not create or destroy objects. The default draws nothing.
+  virtual void Draw(RenderSystem& render) const { (void)render; }
 };
 
 }  // namespace updraft

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop platform: an SDL window with an OpenGL context, the frame loop
+// with frame pacing, SDL input, and screenshots. Without a display SDL's
+// "offscreen" video driver still gives a GL context (SDL_VIDEODRIVER=offscreen).
+#include <functional>
+#include <string>
+
+namespace updraft {
+
+class World;
+
+struct DesktopOptions {
+  /// Window size in screen pixels (portrait 9:16 by default). The game area
+  /// keeps `width`:`height` when the window is resized and is letterboxed.
+  int width = 450;
+  int height = 800;
+  std::string title = "Updraft";
+  /// PNG for the window icon; missing or unreadable: no icon, silently.
+  std::string iconPath;
+  bool fullscreen = false;
+  /// Hidden windows still render (screenshots, tests).
+  bool hidden = false;
+  /// Frames to run, then return; -1: until the window is closed.
+  int frames = -1;
+  /// When set, the last frame run is written here as PNG (the game area).
+  /// Needs frames > 0.
+  std::string screenshotPath;
+  /// Called with false when the window loses focus and true when it gets it
+  /// back (the game pauses on loss). Input is released on loss either way.
+  std::function<void(bool focused)> onFocusChanged;
+};
+
+/// Opens the window, installs the GL render backend, the SDL input feed and
+/// the SDL URL opener into `world`, and runs frames until the window is
+/// closed (or `options.frames` have run). Frame pacing follows
+/// world.device().targetFrameRate and vSyncCount, re-read every frame.
+/// Returns 0 on success; 1 when no window or GL context could be made or the
+/// screenshot could not be written (the reason is logged). Main thread only;
+/// one call at a time.
+int RunDesktop(World& world, const DesktopOptions& options);
+
+/// The per-user writable directory SDL suggests for saves ("Updraft"), with
+/// a trailing '/' removed; empty when SDL cannot give one.
+std::string DesktopDataDirectory();
+
+}  // namespace updraft

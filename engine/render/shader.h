@@ -1,0 +1,42 @@
+#pragma once
+// A shader program as source text. Sources carry no #version line: the
+// backend puts "#version 330 core" (desktop GL) or "#version 300 es" with
+// precision lines (GL ES, WebGL2) in front when it compiles them.
+//
+// Conventions every engine shader follows:
+//   vertex inputs   a_position (vec3), a_uv (vec2), a_color (vec4)
+//   uniforms        u_viewProjection (mat4, world or pixels to clip space),
+//                   _MainTex (sampler2D: the sprite, glyph or source picture)
+//   fragment output o_color (vec4)
+// Material parameters are uniforms of the same name (float, vec4, sampler2D).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace updraft {
+
+class Shader {
+ public:
+  Shader(std::string name, std::string vertexSource, std::string fragmentSource);
+
+  /// Reads `<directory>/<name>.vert` and `<directory>/<name>.frag`; nullptr
+  /// (and an error in the log naming the file) when either cannot be read.
+  static std::shared_ptr<Shader> Load(const std::string& directory, const std::string& name);
+  /// Built-in shaders, made once: "Sprites/Default" (texture times vertex
+  /// colour), "Unlit/VertexColor" (vertex colour only, for gradient meshes),
+  /// "Hidden/Blit" (copies _MainTex), "Hidden/Text" (alpha-only glyph atlas
+  /// times vertex colour). Unknown names: nullptr.
+  static std::shared_ptr<Shader> Find(const std::string& name);
+
+  const std::string& name() const { return name_; }
+  const std::string& vertexSource() const { return vertexSource_; }
+  const std::string& fragmentSource() const { return fragmentSource_; }
+  /// Unique per shader object; the backend keys its compiled programs on it.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  std::string name_, vertexSource_, fragmentSource_;
+  std::uint64_t id_;
+};
+
+}  // namespace updraft
