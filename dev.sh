@@ -49,7 +49,7 @@ case "$cmd" in
       exec "$BUILD_DIR/updraft" "$@"
     else
       echo "No display: running headless (use xvfb-run ./dev.sh run for a window)."
-      exec "$BUILD_DIR/updraft" --headless --frames 600 --bot "$@"
+      exec "$BUILD_DIR/updraft" --headless --frames 600 "$@"
     fi
     ;;
   test)
