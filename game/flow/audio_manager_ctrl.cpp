@@ -1,0 +1,62 @@
+#include "game/flow/audio_manager_ctrl.h"
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer_group.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace updraft {
+
+void AudioManagerCtrl::Awake() {
+  if (!instance) {
+    instance = this;
+    world().DontDestroyOnLoad(gameObject());
+  } else if (instance != this) {
+    world().Destroy(gameObject());
+  }
+  for (Sound& s : sounds) {
+    AudioSource& source = gameObject().AddComponent<AudioSource>();
+    source.clip = s.clip;
+    source.loop = s.loop;
+    source.outputAudioMixerGroup = mixerGroup;
+    s.source = source;
+  }
+}
+
+void AudioManagerCtrl::Start() { getisAudioOn(); }
+
+void AudioManagerCtrl::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void AudioManagerCtrl::getisAudioOn() {
+  Prefs& prefs = world().prefs();
+  isAudioOn = prefs.HasKey(kAudioOnKey) ? prefs.GetInt(kAudioOnKey) != 0 : true;
+}
+
+void AudioManagerCtrl::setIsAudioOn(bool isaudioBtnOn) {
+  isAudioOn = isaudioBtnOn;
+  world().prefs().SetInt(kAudioOnKey, isaudioBtnOn ? 1 : 0);
+}
+
+void AudioManagerCtrl::Play(std::string_view sound) {
+  if (!isAudioOn) return;
+  for (Sound& s : sounds) {
+    if (s.name != sound) continue;
+    Random& random = world().random();
+    const float a = random.Range(-s.volumeVariance / 2.0f, s.volumeVariance / 2.0f);
+    const float b = random.Range(-s.pitchVariance / 2.0f, s.pitchVariance / 2.0f);
+    if (AudioSource* source = s.source.Get()) {
+      source->volume = s.volume * (1.0f + a);
+      source->pitch = s.pitch * (1.0f + b);
+      source->Play();
+    }
+    return;
+  }
+  Log::Warning("Sound: " + std::string(sound) + " not found!");
+}
+
+}  // namespace updraft

@@ -1,0 +1,169 @@
+#include "game/flow/data_encrypt_ctrl.h"
+
+#include <mbedtls/cipher.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/device.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/flow/nrbf_byte_array.h"
+
+namespace updraft {
+namespace {
+
+constexpr std::size_t kBlock = 16;
+
+Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+/// Runs one whole AES-192-CBC pass (PKCS #7) through mbedTLS's cipher layer;
+/// false when mbedTLS refuses (wrong length, bad pad bytes).
+bool Crypt(mbedtls_operation_t operation, const std::uint8_t* input, std::size_t size, const Bytes& key,
+           const Bytes& iv, Bytes& out) {
+  const mbedtls_cipher_info_t* info = mbedtls_cipher_info_from_type(MBEDTLS_CIPHER_AES_192_CBC);
+  if (!info) return false;
+  mbedtls_cipher_context_t ctx;
+  mbedtls_cipher_init(&ctx);
+  out.assign(size + kBlock, 0);
+  std::size_t written = 0;
+  bool ok = mbedtls_cipher_setup(&ctx, info) == 0 &&
+            mbedtls_cipher_setkey(&ctx, key.data(), static_cast<int>(key.size() * 8), operation) == 0 &&
+            mbedtls_cipher_set_padding_mode(&ctx, MBEDTLS_PADDING_PKCS7) == 0 &&
+            mbedtls_cipher_crypt(&ctx, iv.data(), iv.size(), input, size, out.data(), &written) == 0;
+  mbedtls_cipher_free(&ctx);
+  if (!ok) return false;
+  out.resize(written);
+  return true;
+}
+
+void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
+
+/// UTF-8 text of `bytes`: a leading byte-order mark dropped, and each maximal
+/// invalid subsequence replaced by one U+FFFD.
+std::string DecodeUtf8(const Bytes& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
+  while (i < bytes.size()) {
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    int need = 0;
+    std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      AppendReplacement(out);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    int got = 0;
+    while (got < need && j < bytes.size()) {
+      const std::uint8_t c = bytes[j];
+      const bool valid = got == 0 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
+      if (!valid) break;
+      ++got;
+      ++j;
+    }
+    if (got == need)
+      out.append(reinterpret_cast<const char*>(bytes.data() + i), j - i);
+    else
+      AppendReplacement(out);
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+DataEncryptCtrl::DataEncryptCtrl(std::string key_, std::string iv_) : key(std::move(key_)), IV(std::move(iv_)) {
+  if (key.size() != kKeySize) throw std::invalid_argument("save key must be 24 bytes");
+  if (IV.size() != kIvSize) throw std::invalid_argument("save IV must be 16 bytes");
+}
+
+void DataEncryptCtrl::Start() {
+  if (instance && instance != this) {
+    world().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  world().DontDestroyOnLoad(gameObject());
+}
+
+void DataEncryptCtrl::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DataEncryptCtrl::StoreHighScore(const std::string& highscore) { StoreDataToFile(playerDataFileName, highscore); }
+
+std::optional<std::string> DataEncryptCtrl::FetchHighScoreData() const { return FetchDataFromFile(playerDataFileName); }
+
+void DataEncryptCtrl::StoreInAppCosmeticsData() {
+  PlayerData data;
+  data.highScore = "23";
+  data.playerSelectedAvatar = "circle";
+  StoreDataToFile(inAppDataFileName, ToJson(data));
+}
+
+std::string DataEncryptCtrl::ToJson(const PlayerData& data) {
+  nlohmann::ordered_json j;
+  j["highScore"] = data.highScore;
+  j["playerSelectedAvatar"] = data.playerSelectedAvatar;
+  j["playerSelectedColor"] = data.playerSelectedColor;
+  // Replace rather than throw on invalid UTF-8 in a name: the record is still written.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Bytes DataEncryptCtrl::Encrypt(std::string_view plainText, const Bytes& Key, const Bytes& IV) {
+  if (Key.size() != kKeySize || IV.size() != kIvSize) throw std::invalid_argument("AES-192 needs a 24-byte key and a 16-byte IV");
+  Bytes out;
+  if (!Crypt(MBEDTLS_ENCRYPT,
+             reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size(), Key, IV, out))
+    throw std::runtime_error("encryption failed");
+  return out;
+}
+
+std::optional<std::string> DataEncryptCtrl::Decrypt(const Bytes& cipherText, const Bytes& Key, const Bytes& IV) {
+  if (Key.size() != kKeySize || IV.size() != kIvSize) return std::nullopt;
+  if (cipherText.empty() || cipherText.size() % kBlock != 0) return std::nullopt;
+  Bytes plain;
+  if (!Crypt(MBEDTLS_DECRYPT, cipherText.data(), cipherText.size(), Key, IV, plain)) return std::nullopt;
+  return DecodeUtf8(plain);
+}
+
+std::string DataEncryptCtrl::PathOf(const std::string& fileName) const {
+  return world().device().dataDirectory() + "/" + fileName;
+}
+
+void DataEncryptCtrl::StoreDataToFile(const std::string& fileName, const std::string& rawData) const {
+  if (key.size() != kKeySize || IV.size() != kIvSize)
+    throw std::runtime_error("cannot write " + fileName + ": the save store has no key");
+  const Bytes stream = NrbfByteArray::Encode(Encrypt(rawData, BytesOf(key), BytesOf(IV)));
+  std::string error;
+  // A crash or a full disk mid-write must not cost the previous best score.
+  if (!WriteFileAtomically(PathOf(fileName), stream, &error)) throw std::runtime_error(error);
+}
+
+std::optional<std::string> DataEncryptCtrl::FetchDataFromFile(const std::string& filename) const {
+  std::optional<Bytes> stream = ReadFileBytes(PathOf(filename));
+  if (!stream) return std::nullopt;
+  std::optional<Bytes> cipherText = NrbfByteArray::Decode(*stream);
+  if (!cipherText) return std::nullopt;
+  return Decrypt(*cipherText, BytesOf(key), BytesOf(IV));
+}
+
+}  // namespace updraft

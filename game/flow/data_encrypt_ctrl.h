@@ -1,0 +1,82 @@
+#pragma once
+// DataEncryptCtrl, the save store: keeps the best score on the device between
+// launches, as AES-192-CBC cipher text (PKCS #7 pad bytes) inside an
+// NrbfByteArray container, in the world's data directory. One object that
+// survives scene loads, reached through `instance`.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/file_io.h"
+
+namespace updraft {
+
+class DataEncryptCtrl : public Behaviour {
+ public:
+  /// The cosmetics record, stored as compact JSON with its fields in this order.
+  struct PlayerData {
+    std::string highScore;
+    std::string playerSelectedAvatar;
+    std::string playerSelectedColor;
+  };
+
+  /// Bytes of the AES key and of the initialisation vector.
+  static constexpr std::size_t kKeySize = 24;
+  static constexpr std::size_t kIvSize = 16;
+
+  /// The surviving save store, or nullptr. Cleared when that store is destroyed.
+  static inline DataEncryptCtrl* instance = nullptr;
+
+  /// A store without a key: every write fails and every read gives nothing.
+  DataEncryptCtrl() = default;
+  /// A store that encrypts with `key` (24 bytes) and `iv` (16 bytes). They
+  /// must never change once files have been written with them.
+  /// Throws std::invalid_argument when a length is wrong.
+  DataEncryptCtrl(std::string key, std::string iv);
+
+  /// Writes `highscore` (decimal text) to "PL_DATA.dat", replacing the previous
+  /// file atomically. Throws std::runtime_error when it cannot be written; the
+  /// previous file is then left as it was.
+  void StoreHighScore(const std::string& highscore);
+  /// The stored best-score text, or nothing when there is no readable file.
+  std::optional<std::string> FetchHighScoreData() const;
+  /// Writes the fixed cosmetics record {"23", "circle", ""} to "IN_APP_DAT.dat".
+  /// Throws std::runtime_error as StoreHighScore. Nothing reads that file.
+  void StoreInAppCosmeticsData();
+
+  /// Compact JSON of `data`, fields in declaration order, no white space.
+  static std::string ToJson(const PlayerData& data);
+
+  /// AES-CBC with PKCS #7 pad bytes of the bytes of `plainText` (UTF-8) under
+  /// `Key` (24 bytes) and `IV` (16 bytes): 16 * (size / 16 + 1) bytes.
+  /// Throws std::invalid_argument on a wrong key or IV length.
+  static Bytes Encrypt(std::string_view plainText, const Bytes& Key, const Bytes& IV);
+  /// The text that `cipherText` decrypts to, pad bytes removed, decoded as
+  /// UTF-8 (a leading byte-order mark skipped, invalid sequences replaced by
+  /// U+FFFD); nothing when the length is no positive multiple of 16, the pad
+  /// bytes are wrong, or the key or IV has the wrong length.
+  static std::optional<std::string> Decrypt(const Bytes& cipherText, const Bytes& Key, const Bytes& IV);
+
+ protected:
+  /// Registers the first store as `instance` and keeps it across scene loads;
+  /// a later copy destroys its own object.
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  /// Encrypts `rawData` into `fileName` in the data directory, atomically.
+  /// Throws std::runtime_error on any failure.
+  void StoreDataToFile(const std::string& fileName, const std::string& rawData) const;
+  /// The text stored in `filename`, or nothing on any failure.
+  std::optional<std::string> FetchDataFromFile(const std::string& filename) const;
+  std::string PathOf(const std::string& fileName) const;
+
+  static inline const std::string playerDataFileName = "PL_DATA.dat";
+  static inline const std::string inAppDataFileName = "IN_APP_DAT.dat";
+
+  std::string key;
+  std::string IV;
+};
+
+}  // namespace updraft

@@ -1,0 +1,198 @@
+#include "game/flow/score_manager_ctrl.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/flow/constants.h"
+#include "game/flow/data_encrypt_ctrl.h"
+#include "game/flow/score_view.h"
+#include "game/level/env_spwaner_ctrl.h"
+
+#if __has_include("engine/anim/animator.h")
+#include "engine/anim/animator.h"
+#define UPDRAFT_HAVE_ANIMATOR 1
+#endif
+#if __has_include("engine/ui/text.h")
+#include "engine/ui/text.h"
+#define UPDRAFT_HAVE_TEXT 1
+#endif
+
+namespace updraft {
+namespace {
+
+constexpr int kPointStep = 10;
+
+/// The float cut toward zero; heights out of int range saturate instead of overflowing.
+int Truncate(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483520.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+void SetAnimatorBool(GameObject* object, const char* name, bool value) {
+#ifdef UPDRAFT_HAVE_ANIMATOR
+  if (object)
+    if (auto* animator = object->GetComponent<Animator>()) animator->SetBool(name, value);
+#else
+  (void)object, (void)name, (void)value;
+#endif
+}
+
+void SetAnimatorTrigger(GameObject* object, const char* name) {
+#ifdef UPDRAFT_HAVE_ANIMATOR
+  if (object)
+    if (auto* animator = object->GetComponent<Animator>()) animator->SetTrigger(name);
+#else
+  (void)object, (void)name;
+#endif
+}
+
+void SetLabel(GameObject* object, int value) {
+#ifdef UPDRAFT_HAVE_TEXT
+  if (object)
+    if (auto* text = object->GetComponent<Text>()) text->SetText(std::to_string(value));
+#else
+  (void)object, (void)value;
+#endif
+}
+
+}  // namespace
+
+void ScoreManagerCtrl::Start() {
+  if (!instance) {
+    instance = this;
+    world().DontDestroyOnLoad(gameObject());
+  } else if (instance != this) {
+    world().Destroy(gameObject());
+  }
+  SetupVariables();
+}
+
+void ScoreManagerCtrl::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void ScoreManagerCtrl::SetupVariables() {
+  ScoreManagerCtrl* survivor = instance;
+  if (!survivor) return;
+  survivor->lastPosition = {0, 0, 0};
+  survivor->getHighScore();
+  if (CanvasGameOverObj) SetAnimatorBool(survivor->CanvasGameOverObj.Get(), "ShowGameOver", false);
+  GameObject* menu = world().FindWithTag(Constants::UI_CANVAS_MAIN_MENU);
+  if (!menu) return;
+  survivor->CanvasMainMenuObj = menu;
+  if (auto* view = menu->GetComponent<ScoreView>()) view->SetupVariables();
+}
+
+void ScoreManagerCtrl::Update() { CalculateCurrentScore(); }
+
+void ScoreManagerCtrl::CalculateCurrentScore() {
+  GameObject* player = playerObj.Get();
+  if (!player) return;
+  const Vector3 position = player->transform().position();
+  // Widened so a base near the int limit cannot overflow the comparison.
+  if (static_cast<long long>(Truncate(position.y)) > static_cast<long long>(Truncate(lastPosition.y)) + kPointStep) {
+    if (currentScore < std::numeric_limits<std::int32_t>::max()) ++currentScore;
+    DisplayCurrentScore();
+    lastPosition = position;
+  }
+}
+
+void ScoreManagerCtrl::DisplayCurrentScore() { SetLabel(currentScoreObj.Get(), currentScore); }
+
+void ScoreManagerCtrl::ResetVariables() {
+  currentScore = 0;
+  currentLevelIndex = 0;
+  lastPosition = {0, 0, 0};
+  if (GameObject* player = playerObj.Get()) player->transform().SetPosition(kPlayerStartPosition);
+  DisplayCurrentScore();
+}
+
+void ScoreManagerCtrl::StartRun() { LoadGameLevel("LevelVertical"); }
+
+void ScoreManagerCtrl::LoadGameLevel(const std::string& levelName) {
+  if (GameObject* screen = loadingGameScreenObj.Get()) {
+    world().DontDestroyOnLoad(*screen);
+    screen->SetActive(true);
+  }
+  scenesLoading.push_back(world().LoadSceneAsync(levelName));
+  StartCoroutine(GetSceneLoadProgress());
+}
+
+Routine ScoreManagerCtrl::GetSceneLoadProgress() {
+  // Indexed: a load started while this waits is appended and waited for too.
+  for (std::size_t i = 0; i < scenesLoading.size(); ++i)
+    while (!scenesLoading[i]->isDone) co_await NextFrame{};
+  SetAnimatorTrigger(loadingGameScreenAnimatorObj.Get(), "CloseWindow");
+  co_await WaitForSeconds{1};
+  if (GameObject* screen = loadingGameScreenObj.Get()) screen->SetActive(false);
+}
+
+void ScoreManagerCtrl::GameOverPage() {
+  CalculateHighScore();
+  GameObject* canvas = CanvasGameOverObj.Get();
+  if (!canvas) return;
+  if (auto* view = canvas->GetComponent<ScoreView>()) view->SetupVariables();
+  SetAnimatorBool(canvas, "ShowGameOver", true);
+}
+
+void ScoreManagerCtrl::CalculateHighScore() {
+  if (currentScore > highScore) {
+    highScore = currentScore;
+    setNewHighScore(currentScore);
+  }
+}
+
+void ScoreManagerCtrl::getHighScore() {
+  highScore = 0;
+  if (!DataEncryptCtrl::instance) return;
+  if (std::optional<std::string> text = DataEncryptCtrl::instance->FetchHighScoreData()) highScore = ParseScore(*text);
+}
+
+void ScoreManagerCtrl::setNewHighScore(int newHighScore) {
+  if (!DataEncryptCtrl::instance) {
+    Log::Warning("best score not saved: no save store");
+    return;
+  }
+  try {
+    DataEncryptCtrl::instance->StoreHighScore(std::to_string(newHighScore));
+  } catch (const std::exception& e) {
+    // The run goes on; the file keeps the previous best (the write is atomic).
+    Log::Warning(std::string("best score not saved: ") + e.what());
+  }
+}
+
+void ScoreManagerCtrl::StoreCurrentGameLevel() {
+  showedRewaredAds = true;
+  enableCountDown = true;
+  if (GameObject* swapner = world().Find("Environment Swapner"))
+    if (auto* env = swapner->GetComponent<EnvSpwanerCtrl>()) currentLevelIndex = env->currentLevelIndex;
+}
+
+std::int32_t ScoreManagerCtrl::ParseScore(const std::string& text) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && isSpace(text[begin])) ++begin;
+  while (end > begin && isSpace(text[end - 1])) --end;
+  bool negative = false;
+  if (begin < end && (text[begin] == '+' || text[begin] == '-')) {
+    negative = text[begin] == '-';
+    ++begin;
+  }
+  if (begin == end) return 0;
+  long long magnitude = 0;
+  const char* first = text.data() + begin;
+  const char* last = text.data() + end;
+  auto [ptr, ec] = std::from_chars(first, last, magnitude);
+  if (ec != std::errc() || ptr != last || magnitude < 0) return 0;
+  const long long value = negative ? -magnitude : magnitude;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace updraft
