@@ -1,0 +1,88 @@
+#pragma once
+// Builds WAV files byte by byte, so the reader is tested against files whose
+// every field the test controls.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace updraft::test {
+
+inline void PutU16(std::vector<std::uint8_t>& b, unsigned v) {
+  b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+inline void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+  PutU16(b, v & 0xFFFF);
+  PutU16(b, v >> 16);
+}
+inline void PutTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct WavSpec {
+  unsigned format = 1;
+  unsigned channels = 1;
+  std::uint32_t rate = 44100;
+  unsigned bits = 16;
+  bool extraChunkBeforeFormat = false;
+};
+
+/// A complete RIFF/WAVE file around `payload` (the raw bytes of the data chunk).
+inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<std::uint8_t>& payload) {
+  std::vector<std::uint8_t> b;
+  PutTag(b, "RIFF");
+  PutU32(b, 0);  // patched below
+  PutTag(b, "WAVE");
+  if (spec.extraChunkBeforeFormat) {
+    PutTag(b, "LIST");
+    PutU32(b, 3);  // odd size: the reader must skip the pad byte
+    b.insert(b.end(), {'a', 'b', 'c', 0});
+  }
+  PutTag(b, "fmt ");
+  PutU32(b, 16);
+  PutU16(b, spec.format);
+  PutU16(b, spec.channels);
+  PutU32(b, spec.rate);
+  unsigned align = spec.channels * spec.bits / 8;
+  PutU32(b, spec.rate * align);
+  PutU16(b, align);
+  PutU16(b, spec.bits);
+  PutTag(b, "data");
+  PutU32(b, static_cast<std::uint32_t>(payload.size()));
+  b.insert(b.end(), payload.begin(), payload.end());
+  std::uint32_t riff = static_cast<std::uint32_t>(b.size() - 8);
+  std::memcpy(b.data() + 4, &riff, 4);  // little-endian host, as every target is
+  return b;
+}
+
+inline std::vector<std::uint8_t> Pcm16(const std::vector<std::int16_t>& samples) {
+  std::vector<std::uint8_t> b;
+  for (std::int16_t s : samples) PutU16(b, static_cast<std::uint16_t>(s));
+  return b;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("updraft-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream out(File(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return File(name);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace updraft::test
