@@ -1,0 +1,62 @@
+#pragma once
+// A pressable UI element. The EventSystem presses it when a touch goes down
+// over its rect (or over a raycast target below it in the tree) and clicks it
+// when that touch is lifted over it again.
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/math/types.h"
+#include "engine/ui/graphic.h"
+
+namespace updraft {
+
+/// The handlers bound to a button, called in the order added.
+class ButtonClickedEvent {
+ public:
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  /// Calls every handler. Handlers may add or remove handlers, deactivate or
+  /// destroy the button, or load a scene: the call runs on a copy of the list.
+  void Invoke();
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+class Button : public Component {
+ public:
+  ButtonClickedEvent onClick;
+  /// A button that is not interactable is neither pressed nor clicked (it
+  /// still catches presses, which clear the selection) and shows `disabledColor`.
+  bool interactable = true;
+  /// The graphic tinted by the button's state; empty at Awake: the Graphic
+  /// on the button's own object, if any.
+  Ref<Graphic> targetGraphic;
+  Color normalColor{1, 1, 1, 1};
+  /// Shown while a touch that went down on the button is held.
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  /// Held down by a touch right now.
+  bool isPressed() const { return pressCount_ > 0; }
+  /// Clicks the button as a release over it would: calls onClick if the
+  /// button is interactable and active. For scripts and keyboard shortcuts.
+  void Click();
+  /// Applies the tint of the current state to targetGraphic. The EventSystem
+  /// calls it every frame.
+  void RefreshTint();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class EventSystem;
+  int pressCount_ = 0;
+};
+
+}  // namespace updraft

@@ -1,0 +1,80 @@
+#pragma once
+// Turns touches into UI presses, clicks and the current selection. Runs every
+// frame in EarlyFrame right after Input (order -50), so behaviours of the
+// frame already see its selection. Touches, the mouse and scripted input all
+// reach it through Input::touches() / released().
+//
+// Hit-testing goes from the topmost element down: canvases by descending
+// sortingOrder (equal orders: the one enabled later first), inside a canvas
+// the later sibling and the child before the parent (the draw order
+// reversed). A hit is a Button or an active, enabled Graphic with
+// raycastTarget on whose screen rect holds the point; a Graphic's hit goes to
+// the nearest Button at or above it.
+//
+//  - A touch going down on an interactable button presses it and makes its
+//    object the current selection.
+//  - A touch going down anywhere else (on no UI element, or on one that is
+//    not an interactable button) clears the selection.
+//  - Lifting a touch that pressed a button clicks it (onClick, once) if the
+//    touch is lifted over that same button and it is still interactable and
+//    active; otherwise nothing is clicked.
+// The selection stays after the click until the next press elsewhere.
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/system.h"
+#include "engine/math/types.h"
+
+namespace updraft {
+
+class Button;
+class Canvas;
+class GameObject;
+class World;
+
+class EventSystem : public System {
+ public:
+  /// The world's event system, made on first use (every Canvas makes sure it exists).
+  static EventSystem& Of(World& world);
+
+  int order() const override { return -50; }
+  void EarlyFrame(World& world) override;
+  void SceneUnloading(World& world) override;
+
+  /// The selected UI object, or nullptr (none, or destroyed since).
+  GameObject* currentSelectedGameObject() const;
+  /// Selects `object` (nullptr clears the selection).
+  void SetSelectedGameObject(GameObject* object);
+
+  /// The topmost UI object hit at `screenPoint` (pixels, y from the bottom):
+  /// the object of the Button a hit goes to, else that of the Graphic, or
+  /// nullptr when no UI element is there.
+  GameObject* RaycastTopmost(Vector2 screenPoint);
+  /// The Button a press at `screenPoint` would go to, or nullptr.
+  Button* ButtonAt(Vector2 screenPoint);
+
+  // Registration, called by Canvas and Button as they are enabled and disabled.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  void AddButton(Button& button);
+  void RemoveButton(Button& button);
+  /// Root canvases, topmost first (sorted each frame).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+ private:
+  struct Press {
+    long long fingerId;
+    Ref<Button> button;
+  };
+  void SortCanvases();
+  void ReleasePress(std::size_t index, const Vector2* releasePosition);
+
+  std::vector<Canvas*> canvases_;
+  std::vector<unsigned long long> canvasSerial_;
+  unsigned long long nextSerial_ = 0;
+  std::vector<Button*> buttons_;
+  std::vector<Press> presses_;
+  Ref<GameObject> selected_;
+};
+
+}  // namespace updraft
