@@ -31,8 +31,9 @@ class Font {
   static Vector2 Measure(std::string_view text, int fontSizePx);
   /// Texture coordinates (u0, v0, u1, v1) of the cell of `c` ('?' for others).
   Vector4 GlyphUV(char c) const;
-  /// The 7 rows of the glyph for `c`, top row first, 5 bits each (bit 4 = left).
-  static const unsigned char* GlyphRows(char c);
+  /// The 5 columns of the glyph for `c` ('?' for others), left first; bit 0
+  /// of each is the top row, bit 6 the bottom row.
+  static const unsigned char* GlyphColumns(char c);
 
  private:
   std::shared_ptr<Texture> atlas_;

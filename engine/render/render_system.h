@@ -132,6 +132,9 @@ class RenderSystem : public System {
   void DrawOverlayText(const Rect& rect, std::string_view text, const TextStyle& style);
 
  private:
+  friend class Graphics;
+  void EffectBlit(RenderTexture& source, RenderTexture& destination, const Material* material);
+
   struct WorldItem {
     enum class Kind : std::uint8_t { Quad, Mesh } kind;
     int sortingLayer;
@@ -180,7 +183,10 @@ class RenderSystem : public System {
 
   DrawList worldList_, screenList_, overlayList_;
   RenderTexture targets_[2];
-  bool collecting_ = false;
+  bool inEffects_ = false;
+  // The system whose image-effect pass is running (Graphics::Blit has no world).
+  static inline RenderSystem* active_ = nullptr;
+  RenderTexture* lastWritten_ = nullptr;
   std::shared_ptr<Font> font_;
 };
 

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <atomic>
+#include <cstring>
+
+#include <stb/stb_image.h>
+
 #include "engine/core/log.h"
 
 namespace updraft {
 
+namespace {
+std::atomic<std::uint64_t> nextTextureId{1};
+}
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(rgba)) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(rgba)), id_(nextTextureId++) {
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
@@ -29,6 +38,28 @@ Color Texture::GetPixel(int x, int y) const {
   if (pixels_.empty()) return Color::Clear();
   std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    const char* reason = stbi_failure_reason();
+    Log::Error("Cannot read image " + path + ": " + (reason ? reason : "unknown error"));
+    return nullptr;
+  }
+  // stb gives the top row first; textures keep the bottom row first.
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, data + static_cast<std::size_t>(y) * row, row);
+  stbi_image_free(data);
+  auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
+  std::size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = file.find_last_of('.');
+  texture->name = dot == std::string::npos ? file : file.substr(0, dot);
+  return texture;
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit, Vector2 pivot) {

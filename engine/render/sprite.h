@@ -17,7 +17,9 @@ enum class TextureWrap { Clamp, Repeat };
 class Texture {
  public:
   Texture(int width, int height, std::vector<std::uint8_t> rgba = {});
-  /// Loads a PNG; nullptr (and an error in the log) when it cannot be read.
+  /// Loads a PNG (any channel count, expanded to RGBA8, flipped so the first
+  /// row is the bottom); nullptr (and an error in the log naming the file)
+  /// when it cannot be read or decoded.
   static std::shared_ptr<Texture> LoadPng(const std::string& path);
 
   int width() const { return width_; }
@@ -30,10 +32,13 @@ class Texture {
   /// Bumped on every change; the backend re-uploads when it moves.
   std::uint64_t version() const { return version_; }
   void MarkChanged() { ++version_; }
+  /// Unique per texture object; the backend keys its GPU copies on it.
+  std::uint64_t id() const { return id_; }
 
   TextureFilter filter = TextureFilter::Nearest;
   TextureWrap wrap = TextureWrap::Clamp;
-  /// Only the alpha channel matters (a single-channel texture on the GPU).
+  /// Only the alpha channel matters. The GPU copy is still RGBA (WebGL2 has no
+  /// channel swizzle), so shaders read `.a`; write (a, a, a, a) or (1, 1, 1, a).
   bool alphaOnly = false;
   std::string name;
 
@@ -41,6 +46,7 @@ class Texture {
   int width_, height_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  std::uint64_t id_;
 };
 
 /// A region of a texture with its scale and pivot.

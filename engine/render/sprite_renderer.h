@@ -23,6 +23,9 @@ class SpriteRenderer : public Renderer {
   /// Centre and half-size in world space, from the sprite's pivot, the draw
   /// size and the object's world position and scale (rotation ignored).
   Bounds bounds() const override;
+  /// Submits one quad: the draw size around the pivot, through the object's
+  /// full transform (rotation included), flipped as set. No sprite: nothing.
+  void Draw(RenderSystem& render) const override;
 
  private:
   Vector2 size_{0, 0};

@@ -1,0 +1,323 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+namespace updraft {
+
+namespace {
+constexpr Vector4 kNoClip{0, 0, -1, -1};
+
+Vector4 ClipOf(const Rect& r) { return r.width < 0 ? kNoClip : Vector4(r.x, r.y, r.width, r.height); }
+}  // namespace
+
+void WorldQuad::SetCenterSize(const Vector3& center, const Vector2& size, float rotationDegrees) {
+  const float rad = glm::radians(rotationDegrees);
+  const float c = std::cos(rad), s = std::sin(rad);
+  const Vector2 h = size * 0.5f;
+  const Vector2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = {center.x + local[i].x * c - local[i].y * s, center.y + local[i].x * s + local[i].y * c, center.z};
+}
+
+void ScreenQuad::SetSprite(const Sprite* sprite) {
+  if (!sprite) return;
+  texture = sprite->texture.get();
+  if (texture && texture->width() > 0 && texture->height() > 0) {
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    uvRect = {sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.z) / w,
+              (sprite->rect.y + sprite->rect.w) / h};
+  }
+}
+
+RenderSystem& RenderSystem::Of(World& world) {
+  if (RenderSystem* r = world.GetSystem<RenderSystem>()) return *r;
+  return world.AddSystem<RenderSystem>();
+}
+
+RenderSystem::RenderSystem() : backend_(std::make_unique<RenderBackend>()), font_(Font::Default()) {}
+
+RenderSystem::~RenderSystem() {
+  for (RenderTexture& t : targets_)
+    if (t.backendId_ != 0) backend_->DestroyTarget(t.backendId_);
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  for (RenderTexture& t : targets_) {
+    if (t.backendId_ != 0) backend_->DestroyTarget(t.backendId_);
+    t.width_ = t.height_ = 0;
+    t.backendId_ = 0;
+    t.backend_ = nullptr;
+  }
+  backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
+}
+
+// ---- Submitting -------------------------------------------------------------------------------
+
+void RenderSystem::DrawQuad(const WorldQuad& quad) {
+  items_.push_back({WorldItem::Kind::Quad, quad.sortingLayer, quad.sortingOrder,
+                    (quad.corners[0].z + quad.corners[2].z) * 0.5f, sequence_++,
+                    static_cast<std::uint32_t>(quads_.size())});
+  quads_.push_back(quad);
+}
+
+void RenderSystem::DrawMesh(const Mesh& mesh, const Material* material, const Matrix4& localToWorld, int sortingLayer,
+                            int sortingOrder) {
+  if (!mesh.IsValid()) {
+    Log::Error("Mesh not drawn: a triangle index is out of range or the index count is not a multiple of 3");
+    return;
+  }
+  if (mesh.triangles().empty()) return;
+  items_.push_back({WorldItem::Kind::Mesh, sortingLayer, sortingOrder, localToWorld[3].z, sequence_++,
+                    static_cast<std::uint32_t>(meshes_.size())});
+  meshes_.push_back({&mesh, material, localToWorld});
+}
+
+void RenderSystem::DrawScreenQuad(const ScreenQuad& quad) {
+  screenItems_.push_back({false, static_cast<std::uint32_t>(screenQuads_.size())});
+  screenQuads_.push_back(quad);
+}
+
+void RenderSystem::DrawText(const Rect& rect, std::string_view text, const TextStyle& style, Rect clip) {
+  if (text.empty()) return;
+  screenItems_.push_back({true, static_cast<std::uint32_t>(texts_.size())});
+  texts_.push_back({rect, static_cast<std::uint32_t>(textChars_.size()), static_cast<std::uint32_t>(text.size()),
+                    style, clip});
+  textChars_.append(text);
+}
+
+void RenderSystem::DrawOverlayText(const Rect& rect, std::string_view text, const TextStyle& style) {
+  if (text.empty()) return;
+  overlayItems_.push_back({true, static_cast<std::uint32_t>(overlayTexts_.size())});
+  overlayTexts_.push_back({rect, static_cast<std::uint32_t>(textChars_.size()),
+                           static_cast<std::uint32_t>(text.size()), style, {0, 0, -1, -1}});
+  textChars_.append(text);
+}
+
+// ---- Building the lists ---------------------------------------------------------------------------
+
+void RenderSystem::CollectRenderers(World& world, const Camera* camera) {
+  if (!camera) return;
+  const Vector3 c = camera->transform().position();
+  const float halfH = camera->orthographicSize, halfW = camera->orthographicSize * camera->aspect();
+  for (const auto& object : world.objects()) {
+    if (object->isDestroyed() || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      const auto* renderer = dynamic_cast<const Renderer*>(component.get());
+      if (!renderer || !renderer->isActiveAndEnabled()) continue;
+      const Bounds b = renderer->bounds();
+      const Vector3 lo = b.min(), hi = b.max();
+      if (hi.x < c.x - halfW || lo.x > c.x + halfW || hi.y < c.y - halfH || lo.y > c.y + halfH) {
+        ++stats_.renderersCulled;
+        continue;
+      }
+      ++stats_.renderersDrawn;
+      renderer->Draw(*this);
+    }
+  }
+}
+
+void RenderSystem::BuildWorldList() {
+  std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.sequence < b.sequence;
+  });
+  worldList_.Clear();
+  for (const WorldItem& item : items_) {
+    if (item.kind == WorldItem::Kind::Quad) {
+      const WorldQuad& q = quads_[item.index];
+      worldList_.Begin(q.material, q.texture, false, kNoClip);
+      worldList_.AddQuad(q.corners, q.uvRect, q.color.ToVector4());
+      ++stats_.worldQuads;
+    } else {
+      const MeshItem& m = meshes_[item.index];
+      const Mesh& mesh = *m.mesh;
+      const std::uint32_t base = worldList_.Begin(m.material, nullptr, false, kNoClip);
+      const bool colors = mesh.colors().size() == mesh.vertices().size();
+      const bool uvs = mesh.uv().size() == mesh.vertices().size();
+      for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
+        Vertex v;
+        v.position = Vector3(m.localToWorld * Vector4(mesh.vertices()[i], 1.0f));
+        if (uvs) v.uv = mesh.uv()[i];
+        if (colors) v.color = mesh.colors()[i].ToVector4();
+        worldList_.AddVertex(v);
+      }
+      for (int index : mesh.triangles()) worldList_.AddIndex(base, static_cast<std::uint32_t>(index));
+      stats_.meshTriangles += static_cast<int>(mesh.triangles().size() / 3);
+    }
+  }
+}
+
+void RenderSystem::AppendText(const TextItem& item, DrawList& list) {
+  const std::string_view text(textChars_.data() + item.offset, item.length);
+  const int scale = Font::ScaleFor(item.style.fontSizePx);
+  const float cellW = static_cast<float>(Font::kCellWidth * scale), cellH = static_cast<float>(Font::kCellHeight * scale);
+  const Vector2 size = Font::Measure(text, item.style.fontSizePx);
+  const int anchor = static_cast<int>(item.style.alignment);
+  const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  // Whole pixels keep the glyphs crisp.
+  float top = item.rect.y + item.rect.height;
+  if (row == 1) top = item.rect.y + std::floor((item.rect.height + size.y) * 0.5f);
+  if (row == 2) top = item.rect.y + size.y;
+  top = std::floor(top);
+  const Vector4 clip = ClipOf(item.clip);
+  const Vector4 color = item.style.color.ToVector4();
+  list.Begin(nullptr, font_->atlas().get(), true, clip);
+  std::size_t lineStart = 0;
+  float lineTop = top;
+  while (lineStart <= text.size()) {
+    std::size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    const float width = Font::Measure(line, item.style.fontSizePx).x;
+    float x = item.rect.x;
+    if (column == 1) x = item.rect.x + (item.rect.width - width) * 0.5f;
+    if (column == 2) x = item.rect.x + item.rect.width - width;
+    x = std::floor(x);
+    for (char ch : line) {
+      if (ch != ' ') {
+        const Vector3 corners[4] = {{x, lineTop - cellH, 0}, {x + cellW, lineTop - cellH, 0}, {x + cellW, lineTop, 0},
+                                    {x, lineTop, 0}};
+        list.AddQuad(corners, font_->GlyphUV(ch), color);
+        ++stats_.glyphs;
+      }
+      x += cellW;
+    }
+    lineTop -= cellH;
+    lineStart = lineEnd + 1;
+  }
+}
+
+void RenderSystem::BuildScreenList(const std::vector<ScreenItem>& items, const std::vector<TextItem>& texts,
+                                   DrawList& list) {
+  list.Clear();
+  for (const ScreenItem& item : items) {
+    if (item.text) {
+      AppendText(texts[item.index], list);
+      continue;
+    }
+    const ScreenQuad& q = screenQuads_[item.index];
+    const Vector3 corners[4] = {{q.rect.x, q.rect.y, 0},
+                                {q.rect.x + q.rect.width, q.rect.y, 0},
+                                {q.rect.x + q.rect.width, q.rect.y + q.rect.height, 0},
+                                {q.rect.x, q.rect.y + q.rect.height, 0}};
+    list.Begin(nullptr, q.texture, false, ClipOf(q.clip));
+    list.AddQuad(corners, q.uvRect, q.color.ToVector4());
+    ++stats_.screenQuads;
+  }
+}
+
+void RenderSystem::EnsureTargets(int width, int height) {
+  for (RenderTexture& t : targets_) {
+    if (t.width_ == width && t.height_ == height && t.backend_ == backend_.get()) continue;
+    if (t.backendId_ != 0) backend_->DestroyTarget(t.backendId_);
+    t.width_ = width;
+    t.height_ = height;
+    t.backend_ = backend_.get();
+    t.backendId_ = backend_->CreateTarget(width, height);
+  }
+}
+
+void RenderSystem::ClearSubmissions() {
+  quads_.clear();
+  meshes_.clear();
+  items_.clear();
+  screenQuads_.clear();
+  texts_.clear();
+  screenItems_.clear();
+  overlayTexts_.clear();
+  overlayItems_.clear();
+  textChars_.clear();
+  sequence_ = 0;
+}
+
+// ---- The frame ------------------------------------------------------------------------------------------
+
+void RenderSystem::EffectBlit(RenderTexture& source, RenderTexture& destination, const Material* material) {
+  backend_->SetTarget(destination.backendId_, destination.width_, destination.height_);
+  backend_->Blit(source.backendId_, material);
+  ++stats_.drawCalls;
+  ++stats_.blits;
+  lastWritten_ = &destination;
+}
+
+void RenderSystem::Render(World& world) {
+  stats_ = {};
+  viewport_.width = std::max(world.screen().width, 1);
+  viewport_.height = std::max(world.screen().height, 1);
+  if (viewport_.drawableWidth < viewport_.x + viewport_.width) viewport_.drawableWidth = viewport_.x + viewport_.width;
+  if (viewport_.drawableHeight < viewport_.y + viewport_.height)
+    viewport_.drawableHeight = viewport_.y + viewport_.height;
+  const int w = viewport_.width, h = viewport_.height;
+
+  Camera* camera = Camera::main(world);
+  CollectRenderers(world, camera);
+  BuildWorldList();
+  const Matrix4 viewProjection = camera ? camera->viewProjection() : Matrix4(1.0f);
+  const Color background = camera ? camera->backgroundColor : Color::Black();
+
+  backend_->BeginFrame(viewport_);
+  int effects = 0;
+  world.ForEachHooked(Hook::RenderImage, [&](Behaviour&) { ++effects; });
+  if (camera && effects > 0) {
+    EnsureTargets(w, h);
+    RenderTexture* current = &targets_[0];
+    RenderTexture* spare = &targets_[1];
+    backend_->SetTarget(current->backendId_, w, h);
+    backend_->Clear(background);
+    backend_->Draw(worldList_, 0, worldList_.batches.size(), viewProjection);
+    stats_.drawCalls += static_cast<int>(worldList_.batches.size());
+    inEffects_ = true;
+    active_ = this;
+    world.ForEachHooked(Hook::RenderImage, [&](Behaviour& b) {
+      lastWritten_ = nullptr;
+      b.OnRenderImage(*current, *spare);
+      // An effect that wrote nothing (or only the base hook) passes the picture on.
+      if (lastWritten_ == spare) {
+        std::swap(current, spare);
+        ++stats_.imageEffects;
+      }
+    });
+    inEffects_ = false;
+    active_ = nullptr;
+    backend_->SetTarget(0, w, h);
+    backend_->Blit(current->backendId_, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.blits;
+  } else {
+    backend_->SetTarget(0, w, h);
+    backend_->Clear(background);
+    backend_->Draw(worldList_, 0, worldList_.batches.size(), viewProjection);
+    stats_.drawCalls += static_cast<int>(worldList_.batches.size());
+  }
+
+  const Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+  BuildScreenList(screenItems_, texts_, screenList_);
+  backend_->Draw(screenList_, 0, screenList_.batches.size(), pixels);
+  stats_.drawCalls += static_cast<int>(screenList_.batches.size());
+
+  world.ForEachHooked(Hook::Overlay, [](Behaviour& b) { b.OnOverlay(); });
+  BuildScreenList(overlayItems_, overlayTexts_, overlayList_);
+  backend_->Draw(overlayList_, 0, overlayList_.batches.size(), pixels);
+  stats_.drawCalls += static_cast<int>(overlayList_.batches.size());
+
+  backend_->EndFrame();
+  lastStats_ = stats_;
+  ClearSubmissions();
+}
+
+}  // namespace updraft

@@ -1,0 +1,101 @@
+#include "engine/render/shader.h"
+
+#include <atomic>
+#include <map>
+
+#include "engine/core/file_io.h"
+#include "engine/core/log.h"
+
+namespace updraft {
+
+namespace {
+
+std::atomic<std::uint64_t> nextShaderId{1};
+
+constexpr const char* kVertex = R"(in vec3 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+// Untextured draws bind a white texel, so this also serves plain colours.
+constexpr const char* kSprite = R"(in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() {
+  o_color = texture(_MainTex, v_uv) * v_color;
+}
+)";
+
+constexpr const char* kVertexColor = R"(in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = v_color;
+}
+)";
+
+constexpr const char* kBlit = R"(in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() {
+  o_color = texture(_MainTex, v_uv);
+}
+)";
+
+constexpr const char* kText = R"(in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() {
+  o_color = vec4(v_color.rgb, v_color.a * texture(_MainTex, v_uv).a);
+}
+)";
+
+}  // namespace
+
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
+    : name_(std::move(name)),
+      vertexSource_(std::move(vertexSource)),
+      fragmentSource_(std::move(fragmentSource)),
+      id_(nextShaderId++) {}
+
+std::shared_ptr<Shader> Shader::Load(const std::string& directory, const std::string& name) {
+  const std::string base = directory + "/" + name;
+  auto vertex = ReadFileBytes(base + ".vert");
+  if (!vertex) {
+    Log::Error("Cannot read shader " + base + ".vert");
+    return nullptr;
+  }
+  auto fragment = ReadFileBytes(base + ".frag");
+  if (!fragment) {
+    Log::Error("Cannot read shader " + base + ".frag");
+    return nullptr;
+  }
+  return std::make_shared<Shader>(name, std::string(vertex->begin(), vertex->end()),
+                                  std::string(fragment->begin(), fragment->end()));
+}
+
+std::shared_ptr<Shader> Shader::Find(const std::string& name) {
+  static const std::map<std::string, std::shared_ptr<Shader>> builtIn = [] {
+    std::map<std::string, std::shared_ptr<Shader>> m;
+    m["Sprites/Default"] = std::make_shared<Shader>("Sprites/Default", kVertex, kSprite);
+    m["Unlit/VertexColor"] = std::make_shared<Shader>("Unlit/VertexColor", kVertex, kVertexColor);
+    m["Hidden/Blit"] = std::make_shared<Shader>("Hidden/Blit", kVertex, kBlit);
+    m["Hidden/Text"] = std::make_shared<Shader>("Hidden/Text", kVertex, kText);
+    return m;
+  }();
+  auto it = builtIn.find(name);
+  return it == builtIn.end() ? nullptr : it->second;
+}
+
+}  // namespace updraft
