@@ -58,19 +58,25 @@ class EventSystem : public System {
   void RemoveCanvas(Canvas& canvas);
   void AddButton(Button& button);
   void RemoveButton(Button& button);
-  /// Root canvases, topmost first (sorted each frame).
+  /// Enabled canvases, topmost first, as of the last SortCanvases (done at
+  /// the start of every EarlyFrame). Nested ones are included; check isRootCanvas().
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  /// Re-sorts canvases() after orders or the set of canvases changed.
+  void SortCanvases();
 
  private:
   struct Press {
     long long fingerId;
     Ref<Button> button;
   };
-  void SortCanvases();
   void ReleasePress(std::size_t index, const Vector2* releasePosition);
 
+  struct CanvasEntry {
+    Canvas* canvas;
+    unsigned long long serial;
+  };
+  std::vector<CanvasEntry> canvasEntries_;
   std::vector<Canvas*> canvases_;
-  std::vector<unsigned long long> canvasSerial_;
   unsigned long long nextSerial_ = 0;
   std::vector<Button*> buttons_;
   std::vector<Press> presses_;

@@ -40,6 +40,9 @@ class RectTransform : public Component {
   /// with every scale on the way up applied. Without a canvas above, the
   /// parent rect is the screen in pixels.
   Rect GetScreenRect() const;
+  /// Screen pixels per unit of this object's own layout: the canvas's
+  /// scaleFactor times every localScale from here up (x and y).
+  Vector2 screenScale() const;
   /// Whether `screenPoint` (pixels, y from the bottom) lies inside GetScreenRect().
   bool ContainsScreenPoint(Vector2 screenPoint) const;
   /// The root canvas this object is drawn on, or nullptr.

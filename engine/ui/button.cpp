@@ -1,0 +1,44 @@
+#include "engine/ui/button.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/event_system.h"
+
+namespace updraft {
+
+void ButtonClickedEvent::Invoke() {
+  // A copy: handlers may change the list or destroy the button.
+  std::vector<std::function<void()>> copy = listeners_;
+  for (auto& listener : copy)
+    if (listener) listener();
+}
+
+void Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  onClick.Invoke();
+}
+
+void Button::RefreshTint() {
+  Graphic* g = targetGraphic.Get();
+  if (!g) return;
+  if (!interactable) g->SetTint(disabledColor);
+  else if (isPressed()) g->SetTint(pressedColor);
+  else g->SetTint(normalColor);
+}
+
+void Button::Awake() {
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Button::OnEnable() {
+  EventSystem::Of(world()).AddButton(*this);
+  RefreshTint();
+}
+
+void Button::OnDisable() {
+  pressCount_ = 0;
+  EventSystem::Of(world()).RemoveButton(*this);
+  RefreshTint();
+}
+
+}  // namespace updraft

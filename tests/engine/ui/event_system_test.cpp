@@ -1,0 +1,172 @@
+#include "engine/ui/event_system.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace updraft {
+namespace {
+
+// A 720 x 1280 canvas with one 200 x 100 button centred at canvas (360, 640).
+class EventSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& root = world.CreateGameObject("Canvas");
+    canvas = &root.AddComponent<Canvas>();
+    root.AddComponent<RectTransform>();
+    buttonObj = &world.CreateGameObject("Button", &root);
+    auto& rt = buttonObj->AddComponent<RectTransform>();
+    rt.sizeDelta = {200, 100};
+    image = &buttonObj->AddComponent<Image>();
+    button = &buttonObj->AddComponent<Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+  }
+
+  void Tap(long long finger, Vector2 down, Vector2 up) {
+    input().FingerDown(finger, down);
+    world.Frame(1 / 60.0f);
+    if (up != down) {
+      input().FingerMove(finger, up);
+      world.Frame(1 / 60.0f);
+    }
+    input().FingerUp(finger);
+    world.Frame(1 / 60.0f);
+  }
+  Input& input() { return Input::Of(world); }
+  EventSystem& events() { return EventSystem::Of(world); }
+
+  World world;
+  Canvas* canvas = nullptr;
+  GameObject* buttonObj = nullptr;
+  Image* image = nullptr;
+  Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(EventSystemTest, PressSelectsAndReleaseOverClicksOnce) {
+  input().FingerDown(1, {360, 640});
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(events().currentSelectedGameObject(), buttonObj);
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_EQ(image->tint(), button->pressedColor);
+  EXPECT_EQ(clicks, 0) << "a press alone does not click";
+  world.RunFrames(3);
+  EXPECT_EQ(clicks, 0);
+  input().FingerUp(1);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(image->tint(), button->normalColor);
+  world.RunFrames(3);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events().currentSelectedGameObject(), buttonObj) << "selection stays after the click";
+}
+
+TEST_F(EventSystemTest, ReleaseElsewhereDoesNotClick) {
+  Tap(1, {360, 640}, {50, 50});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, PressElsewhereClearsSelection) {
+  Tap(1, {360, 640}, {360, 640});
+  ASSERT_EQ(events().currentSelectedGameObject(), buttonObj);
+  input().FingerDown(2, {50, 50});
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(events().currentSelectedGameObject(), nullptr);
+  input().FingerUp(2);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, TapWithinOneFrameClicks) {
+  input().FingerDown(Input::kMouseFingerId, {360, 640});
+  input().FingerUp(Input::kMouseFingerId);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, EdgesOfTheRect) {
+  // The rect spans x [260, 460), y [590, 690) on a 720 x 1280 screen.
+  struct Case {
+    Vector2 at;
+    bool hit;
+  } cases[] = {{{260, 590}, true}, {{459.5f, 689.5f}, true}, {{460, 640}, false}, {{360, 690}, false},
+               {{259, 640}, false}};
+  for (const Case& c : cases) EXPECT_EQ(events().ButtonAt(c.at) == button, c.hit) << c.at.x << "," << c.at.y;
+}
+
+TEST_F(EventSystemTest, NotInteractableOrInactiveDoesNotClick) {
+  button->interactable = false;
+  Tap(1, {360, 640}, {360, 640});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(events().currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(image->tint(), button->disabledColor);
+
+  button->interactable = true;
+  input().FingerDown(1, {360, 640});
+  world.Frame(1 / 60.0f);
+  buttonObj->SetActive(false);  // hidden while held, e.g. by its own press animation's end
+  input().FingerUp(1);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, TopmostElementTakesThePress) {
+  // A later sibling covering the button blocks it; a child label does not.
+  GameObject& label = world.CreateGameObject("Label", buttonObj);
+  label.AddComponent<Text>().text = "Play";
+  label.GetComponent<RectTransform>()->StretchToParent();
+  Tap(1, {360, 640}, {360, 640});
+  EXPECT_EQ(clicks, 1);
+
+  GameObject& cover = world.CreateGameObject("Cover", &canvas->gameObject());
+  cover.AddComponent<Image>();
+  cover.GetComponent<RectTransform>()->StretchToParent();
+  Tap(1, {360, 640}, {360, 640});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events().currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(events().RaycastTopmost({360, 640}), &cover);
+
+  // A canvas with a higher order is above, whatever the creation order.
+  cover.SetActive(false);
+  GameObject& lowRoot = world.CreateGameObject("Low");
+  lowRoot.AddComponent<Canvas>().sortingOrder = -1;
+  GameObject& lowCover = world.CreateGameObject("LowCover", &lowRoot);
+  lowCover.AddComponent<Image>();
+  lowCover.GetComponent<RectTransform>()->StretchToParent();
+  Tap(1, {360, 640}, {360, 640});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EventSystemTest, HandlerMayDestroyItsButtonAndAddListeners) {
+  button->onClick.AddListener([this] {
+    button->onClick.AddListener([this] { clicks += 100; });
+    world.Destroy(*buttonObj);
+  });
+  Tap(1, {360, 640}, {360, 640});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events().currentSelectedGameObject(), nullptr) << "destroyed selection reads as none";
+}
+
+TEST_F(EventSystemTest, SecondFingerOnButtonWhileFirstHeldElsewhere) {
+  input().FingerDown(1, {50, 50});
+  world.Frame(1 / 60.0f);
+  input().FingerDown(2, {360, 640});
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(events().currentSelectedGameObject(), buttonObj);
+  input().FingerUp(1);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 0);
+  input().FingerUp(2);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace updraft
