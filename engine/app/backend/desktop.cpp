@@ -1,0 +1,307 @@
+#include "engine/app/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/backend/gl_render_backend.h"
+#include "engine/render/render_system.h"
+
+namespace updraft {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Desktop GL 3.3 core first; GL ES 3.0 where only that exists (some EGL setups).
+  const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+  for (const auto& p : profiles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!out.window) continue;
+    out.context = SDL_GL_CreateContext(out.window);
+    if (out.context) return true;
+    SDL_DestroyWindow(out.window);
+    out.window = nullptr;
+  }
+  Log::Error(std::string("Cannot open a window with an OpenGL context: ") + SDL_GetError());
+  return false;
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!pixels) return;  // an icon is optional
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+  stbi_image_free(pixels);
+}
+
+// The game area: the largest rectangle of the wanted aspect centred in the drawable.
+Viewport FitViewport(int drawableW, int drawableH, int aspectW, int aspectH) {
+  Viewport v;
+  v.drawableWidth = std::max(drawableW, 1);
+  v.drawableHeight = std::max(drawableH, 1);
+  const double want = static_cast<double>(std::max(aspectW, 1)) / std::max(aspectH, 1);
+  const double have = static_cast<double>(v.drawableWidth) / v.drawableHeight;
+  if (have > want) {
+    v.height = v.drawableHeight;
+    v.width = std::max(1, static_cast<int>(v.drawableHeight * want + 0.5));
+  } else {
+    v.width = v.drawableWidth;
+    v.height = std::max(1, static_cast<int>(v.drawableWidth / want + 0.5));
+  }
+  v.x = (v.drawableWidth - v.width) / 2;
+  v.y = (v.drawableHeight - v.height) / 2;
+  return v;
+}
+
+bool MapKey(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_LEFT: key = Key::Left; return true;
+    case SDLK_RIGHT: key = Key::Right; return true;
+    case SDLK_a: key = Key::A; return true;
+    case SDLK_d: key = Key::D; return true;
+    case SDLK_ESCAPE: key = Key::Escape; return true;
+    case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_F11: key = Key::F11; return true;
+    default: return false;
+  }
+}
+
+class Desktop {
+ public:
+  Desktop(World& world, const DesktopOptions& options, Window& window)
+      : world_(world), options_(options), window_(window) {}
+
+  void UpdateViewport() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
+    SDL_GetWindowSize(window_.window, &ww, &wh);
+    viewport_ = FitViewport(dw, dh, options_.width, options_.height);
+    pixelScaleX_ = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    pixelScaleY_ = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    world_.screen().width = viewport_.width;
+    world_.screen().height = viewport_.height;
+    RenderSystem::Of(world_).SetViewport(viewport_);
+  }
+
+  // Drawable pixels (y from the top) to game-area pixels (y from the bottom), clamped into the area.
+  Vector2 ToGame(float drawX, float drawY) const {
+    float x = drawX - static_cast<float>(viewport_.x);
+    float y = static_cast<float>(viewport_.drawableHeight) - drawY - static_cast<float>(viewport_.y);
+    return {std::clamp(x, 0.0f, static_cast<float>(viewport_.width)),
+            std::clamp(y, 0.0f, static_cast<float>(viewport_.height))};
+  }
+
+  /// Returns false when the window was closed.
+  bool PumpEvents() {
+    Input& input = Input::Of(world_);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.ReleaseAll();
+            mouseDown_ = false;
+            if (options_.onFocusChanged) options_.onFocusChanged(false);
+          }
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && options_.onFocusChanged) options_.onFocusChanged(true);
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // The mouse is fed below as its own finger; never take it twice.
+          if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+          const Vector2 p = ToGame(e.tfinger.x * static_cast<float>(viewport_.drawableWidth),
+                                   e.tfinger.y * static_cast<float>(viewport_.drawableHeight));
+          const long long id = static_cast<long long>(e.tfinger.fingerId);
+          if (e.type == SDL_FINGERDOWN) input.FingerDown(id, p);
+          else if (e.type == SDL_FINGERMOTION) input.FingerMove(id, p);
+          else input.FingerUp(id);
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          if (e.type == SDL_MOUSEBUTTONDOWN) {
+            mouseDown_ = true;
+            input.FingerDown(Input::kMouseFingerId, ToGame(static_cast<float>(e.button.x) * pixelScaleX_,
+                                                           static_cast<float>(e.button.y) * pixelScaleY_));
+          } else if (mouseDown_) {
+            mouseDown_ = false;
+            input.FingerUp(Input::kMouseFingerId);
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+          input.FingerMove(Input::kMouseFingerId, ToGame(static_cast<float>(e.motion.x) * pixelScaleX_,
+                                                         static_cast<float>(e.motion.y) * pixelScaleY_));
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          Key key;
+          if (!MapKey(e.key.keysym.sym, key)) break;
+          input.SetKey(key, e.type == SDL_KEYDOWN);
+          if (key == Key::F11 && e.type == SDL_KEYDOWN) {
+            const bool full = (SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            UpdateViewport();
+          }
+          break;
+        }
+        default: break;
+      }
+    }
+    return true;
+  }
+
+  void ApplySwapInterval() {
+    const int want = world_.device().vSyncCount > 0 ? 1 : 0;
+    if (want == swapInterval_) return;
+    swapInterval_ = want;
+    if (SDL_GL_SetSwapInterval(want) != 0 && want == 1)
+      Log::Warning(std::string("Vertical sync unavailable: ") + SDL_GetError());
+  }
+
+  // Sleeps most of the way to the deadline, then spins the last stretch:
+  // sleep alone overshoots by the scheduler's slack.
+  static void WaitUntil(Clock::time_point deadline) {
+    constexpr auto kSpin = std::chrono::microseconds(1500);
+    auto now = Clock::now();
+    if (deadline - now > kSpin) std::this_thread::sleep_for(deadline - now - kSpin);
+    while (Clock::now() < deadline) std::this_thread::yield();
+  }
+
+  int Run() {
+    UpdateViewport();
+    Clock::time_point last = Clock::now();
+    Clock::time_point deadline = last;
+    std::vector<std::uint8_t> shot;
+    int shotW = 0, shotH = 0;
+    bool haveShot = false;
+    for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+      if (!PumpEvents()) break;
+      ApplySwapInterval();
+      const Clock::time_point now = Clock::now();
+      const float delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+      world_.Frame(frame == 0 ? 1.0f / 60.0f : delta);
+      const bool lastFrame = options_.frames > 0 && frame == options_.frames - 1;
+      if (lastFrame && !options_.screenshotPath.empty())
+        haveShot = RenderSystem::Of(world_).backend().ReadPixels(shot, shotW, shotH);
+      SDL_GL_SwapWindow(window_.window);
+
+      const int target = world_.device().targetFrameRate;
+      if (target > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+        deadline += period;
+        const auto after = Clock::now();
+        // After a long stall, start again from now instead of racing to catch up.
+        if (deadline < after - period) deadline = after;
+        WaitUntil(deadline);
+      } else {
+        deadline = Clock::now();
+      }
+    }
+    if (!options_.screenshotPath.empty()) {
+      if (!haveShot) {
+        Log::Error("No frame to write to " + options_.screenshotPath + " (frames must be above 0)");
+        return 1;
+      }
+      if (!stbi_write_png(options_.screenshotPath.c_str(), shotW, shotH, 4, shot.data(), shotW * 4)) {
+        Log::Error("Cannot write screenshot " + options_.screenshotPath);
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+ private:
+  World& world_;
+  const DesktopOptions& options_;
+  Window& window_;
+  Viewport viewport_;
+  float pixelScaleX_ = 1, pixelScaleY_ = 1;
+  bool mouseDown_ = false;
+  int swapInterval_ = -1;
+};
+
+}  // namespace
+
+int RunDesktop(World& world, const DesktopOptions& options) {
+  // The mouse is fed as finger Input::kMouseFingerId; no synthesized events either way.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+    return 1;
+  }
+  int result = 1;
+  {
+    Window window;
+    if (CreateWindowAndContext(options, window)) {
+      SetIcon(window.window, options.iconPath);
+      RenderSystem& render = RenderSystem::Of(world);
+      render.SetBackend(std::make_unique<GlRenderBackend>());
+      Input::Of(world);
+      world.device().SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
+      });
+      Desktop desktop(world, options, window);
+      result = desktop.Run();
+      // The GL objects go while their context still exists.
+      render.SetBackend(nullptr);
+      world.device().SetUrlOpener(nullptr);
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return result;
+}
+
+std::string DesktopDataDirectory() {
+  char* path = SDL_GetPrefPath("", "Updraft");
+  if (!path) return {};
+  std::string out(path);
+  SDL_free(path);
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+}  // namespace updraft
