@@ -109,6 +109,8 @@ class Animator : public Component {
     Ref<SpriteRenderer> renderer;
     Vector3 vectorAtFadeStart{0, 0, 0};
     Color colorAtFadeStart;
+    // Colour setters cannot be read back; the fade starts from what was written last.
+    Color lastColor;
   };
   struct CompiledCondition {
     int parameter;
@@ -143,6 +145,7 @@ class Animator : public Component {
   void ApplyPose();
   void SnapshotForFade();
   float ClipTime(const Playing& p) const;
+  GameObject* FindPath(const std::string& path) const;
 
   std::shared_ptr<const AnimatorController> bound_;
   std::vector<CompiledState> states_;

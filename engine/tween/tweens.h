@@ -73,7 +73,7 @@ class Tweens : public System {
   /// Kills every tween that targets `object`.
   void KillTweensOf(const GameObject& object);
   /// Tweens and delayed calls waiting or running.
-  int activeCount() const { return static_cast<int>(active_.size()); }
+  int activeCount() const { return liveCount_; }
 
  private:
   friend class Tween;
@@ -104,13 +104,24 @@ class Tweens : public System {
   Tween Make(Kind kind, GameObject* object, const Vector3& to, float duration);
   Entry* Resolve(const Tween& tween) const;
   void Release(std::uint32_t index);
-  /// Writes the value for `t` seconds into the first pass; false when the target is gone.
+  /// Writes the value `t` seconds after the first pass began; false when the target is gone.
   bool Apply(Entry& e, double t);
+  /// Writes from + (to - from) × w; false when the target is gone.
+  bool Write(Entry& e, float w);
 
   World& world_;
   std::vector<std::unique_ptr<Entry>> slots_;  // stable addresses: callbacks may add tweens
   std::vector<std::uint32_t> free_;
-  std::vector<std::uint32_t> active_;          // in creation order
+  // Slots freed while advancing are reused only afterwards, so a callback
+  // never overwrites the entry whose function is running.
+  std::vector<std::uint32_t> pendingFree_;
+  struct ActiveRef {
+    std::uint32_t index;
+    std::uint32_t generation;
+  };
+  std::vector<ActiveRef> active_;  // in creation order; stale refs are skipped, then compacted
+  int liveCount_ = 0;
+  bool advancing_ = false;
 };
 
 }  // namespace updraft
