@@ -94,7 +94,6 @@ F_WHITE = hexc("ffffff")
 F_LIGHT = hexc("e6eaff")
 F_SHADE = hexc("b3bce8")
 GOLD = hexc("ffd54a")
-GOLD_GLOW = hexc("ffe27a", 90)
 C_HI = hexc("e9ffff")
 C_LIGHT = hexc("9ff6ff")
 C_BASE = hexc("4fd8ef")
@@ -366,17 +365,20 @@ def draw_player(falling):
     # head tuft
     def tuft(p):
         if falling:
-            p.poly([(12.5, 8), (12, 1.5), (15, 5), (17, 0.5), (19, 4.5), (20.5, 2), (20, 8)], P_BASE)
+            # blown straight up by the fall
+            p.poly([(13.5, 8), (13, 2), (15.5, 0.5), (16, 8)], P_BASE)
+            p.poly([(16, 8), (17.5, 1.5), (19.5, 2.5), (18.5, 8)], P_BASE)
         else:
-            p.poly([(13, 8), (13.5, 2.5), (16, 5), (18, 1.5), (19.5, 8)], P_BASE)
-        p.recolor(lambda x, y, c: P_LIGHT if x < 16 else c)
+            # a cowlick curling over to the right
+            p.poly([(13.5, 8), (13.2, 5), (14.8, 2.6), (17.5, 1.6), (20.2, 2.6), (17.6, 4.2), (18, 8)], P_BASE)
+        p.recolor(lambda x, y, c: P_LIGHT if x < 15 else c)
     img.blit(part(W, H, tuft))
 
     # little wings at the sides; raised and flapping while falling
     def wings(p):
         if falling:
-            p.ellipse(5.0, 13.0, 2.6, 5.0, P_SHADE, angle=-35)
-            p.ellipse(27.0, 13.0, 2.6, 5.0, P_SHADE, angle=35)
+            p.ellipse(3.8, 15.0, 2.4, 4.8, P_SHADE, angle=-40)
+            p.ellipse(28.2, 15.0, 2.4, 4.8, P_SHADE, angle=40)
         else:
             p.ellipse(4.5, 20.0, 2.5, 4.2, P_SHADE, angle=15)
             p.ellipse(27.5, 20.0, 2.5, 4.2, P_SHADE, angle=-15)
@@ -395,35 +397,30 @@ def draw_player(falling):
                     p.put(x, y, P_BELLY_SHADE if y >= 27 or (y >= 26 and abs(x + 0.5 - 16) > 4) else P_BELLY)
     img.blit(part(W, H, body))
 
-    # big eyes
-    for ex in (10, 18):
-        mirror = ex == 18
+    # big eyes: rounded whites, ringed by the outline colour
+    for ex in (9, 18):
+        inner_side = 1 if ex == 9 else 0
+        eye = Img(W, H)
+        top = 10 if falling else 11
+        rows = 7 if falling else 6
+        eye.rect(ex, top, ex + 4, top + rows - 1, WHITE)
+        for (x, y) in ((ex, top), (ex + 4, top), (ex, top + rows - 1), (ex + 4, top + rows - 1)):
+            eye.put(x, y, CLEAR)
+        eye.outline()
+        img.blit(eye)
         if falling:
-            img.rect(ex, 11, ex + 3, 17, WHITE)
-            for (x, y) in ((ex, 11), (ex + 3, 11), (ex, 17), (ex + 3, 17)):
-                img.put(x, y, OUTLINE)
-            img.rect(ex + 1, 13, ex + 2, 14, OUTLINE)
-        else:
-            img.rect(ex, 12, ex + 3, 18, WHITE)
-            for (x, y) in ((ex, 12), (ex + 3, 12), (ex, 18), (ex + 3, 18)):
-                img.put(x, y, OUTLINE)
-            px0 = ex + 1 if mirror else ex + 1
-            img.rect(px0, 14, px0 + 1, 17, OUTLINE)
-            img.put(px0, 14, WHITE)
-        # eye rim
-        top = 11 if falling else 12
-        for x in range(ex, ex + 4):
-            img.put(x, top - 1, OUTLINE)
-            img.put(x, top + 7, OUTLINE)
-        for y in range(top, top + 7):
-            img.put(ex - 1, y, OUTLINE)
-            img.put(ex + 4, y, OUTLINE)
-        if falling:
+            # tiny pupils: a fright
+            img.rect(ex + 1 + inner_side, top + 2, ex + 2 + inner_side, top + 3, OUTLINE)
             # worried brows
-            if mirror:
-                img.line(ex + 1, top - 3, ex + 4, top - 4, OUTLINE)
+            if ex == 9:
+                img.line(ex - 1, top - 2, ex + 3, top - 3, OUTLINE)
             else:
-                img.line(ex - 1, top - 4, ex + 2, top - 3, OUTLINE)
+                img.line(ex + 1, top - 3, ex + 5, top - 2, OUTLINE)
+        else:
+            px0 = ex + 1
+            img.rect(px0, top + 1, px0 + 2, top + 4, OUTLINE)
+            img.put(px0, top + 1, WHITE)
+            img.put(px0 + 2, top + 4, P_SWEAT)
 
     # cheeks
     for (x, y) in ((7, 20), (8, 20), (23, 20), (24, 20)):
@@ -923,48 +920,62 @@ def sprite_wall_block():
 
 
 # ---------------------------------------------------------------- power-ups
-def draw_feather_wing(p, ox, oy, s=1.0):
-    """A left wing whose root is at (ox, oy); it spreads up and to the left.
-    Drawn as layered feathers: long primaries below, a rounded covert on top."""
-    def E(cx, cy, rx, ry, ang, col):
-        p.ellipse(ox + cx * s, oy + cy * s, rx * s, ry * s, col, angle=ang)
-    # primaries (fan out from the root)
-    E(-13.0, -2.0, 7.5, 2.3, 10, F_SHADE)
-    E(-12.5, -5.5, 8.5, 2.4, 22, F_LIGHT)
-    E(-11.0, -9.0, 8.5, 2.4, 36, F_WHITE)
-    # covert
-    E(-6.0, -7.0, 6.0, 4.6, 30, F_WHITE)
+# A left wing, root at (0, 0), spreading up and to the left (y down): an arched
+# leading edge ending in a tip, and a scalloped trailing edge of four feathers.
+WING_OUTLINE = [(0, -2), (-4, -6), (-9, -9.5), (-14, -11.5), (-19, -12.6), (-21.5, -12.2),
+                (-20, -8.8), (-16, -8.4), (-17, -5.2), (-12, -5.0), (-12.8, -1.6), (-8, -2.0),
+                (-8.2, 1.6), (-4, 0.2), (-2.6, 3.2), (0, 2.5)]
+WING_NOTCHES = [(-16, -8.4), (-12, -5.0), (-8, -2.0), (-4, 0.2)]
 
 
-def wing_shading(p, root_x):
-    def fn(x, y, c):
+def feather_wing(w, h, ox, oy, s=1.0):
+    """A left wing whose root is at (ox, oy); flip it for the right one."""
+    img = Img(w, h)
+    img.poly([(ox + x * s, oy + y * s) for (x, y) in WING_OUTLINE], F_LIGHT)
+    mask = img.copy()
+    band = max(1, int(round(2 * s)))
+
+    def tone(x, y, c):
+        if not mask.opaque(x, y - band) or not mask.opaque(x, y - 1):
+            return F_WHITE
+        if not mask.opaque(x, y + 1):
+            return F_SHADE
         return c
-    p.recolor(fn)
+    img.recolor(tone)
+    # feather separations run from each notch back towards the leading edge
+    for (nx, ny) in WING_NOTCHES:
+        x0, y0 = int(round(ox + nx * s)), int(round(oy + ny * s))
+        x1, y1 = int(round(ox + (nx + 5.5) * s)), int(round(oy + (ny - 2.2) * s))
+        for (x, y) in line_points(x0, y0, x1, y1):
+            if mask.opaque(x, y) and mask.opaque(x, y - 1):
+                img.put(x, y, F_SHADE)
+    img.outline()
+    return img
+
+
+def line_points(x0, y0, x1, y1):
+    pts = []
+    n = max(abs(x1 - x0), abs(y1 - y0), 1)
+    for i in range(n + 1):
+        pts.append((int(round(x0 + (x1 - x0) * i / n)), int(round(y0 + (y1 - y0) * i / n))))
+    return pts
 
 
 def sprite_wings():
     W = H = 32
     img = Img(W, H)
     # golden glow behind the pick-up
-    glow = Img(W, H)
-    glow.ellipse(16, 16, 15, 13, GOLD_GLOW)
-    inner = Img(W, H)
-    inner.ellipse(16, 16, 11, 9, hexc("fff2b0", 110))
-    glow.blit(inner)
-    img.blit(glow)
 
-    def left(p):
-        draw_feather_wing(p, 15.5, 21, 0.95)
-    lw = part(W, H, left)
+    lw = feather_wing(W, H, 15, 21, 0.7)
     img.blit(lw)
     img.blit(lw.flip_x())
 
     def knot(p):
-        p.ellipse(16, 20, 2.6, 2.6, GOLD)
-        p.put(15, 19, hexc("fff6c8"))
+        p.ellipse(16, 21, 2.8, 2.8, GOLD)
+        p.put(15, 20, hexc("fff6c8"))
     img.blit(part(W, H, knot))
     # sparkles
-    for (x, y) in ((5, 5), (27, 7), (25, 27)):
+    for (x, y) in ((4, 5), (27, 6), (22, 28), (8, 27)):
         img.put(x, y, WHITE)
         img.put(x - 1, y, hexc("ffffff", 140)); img.put(x + 1, y, hexc("ffffff", 140))
         img.put(x, y - 1, hexc("ffffff", 140)); img.put(x, y + 1, hexc("ffffff", 140))
@@ -975,9 +986,7 @@ def sprite_wings_worn():
     W, H = 48, 24
     img = Img(W, H)
 
-    def left(p):
-        draw_feather_wing(p, 20, 19, 1.25)
-    lw = part(W, H, left)
+    lw = feather_wing(W, H, 22, 15, 1.0)
     img.blit(lw)
     img.blit(lw.flip_x())
     return img
@@ -1206,12 +1215,18 @@ def cloud_shape(w, h, rng, light, shade, rim=None):
 def sprite_bg_far():
     img = Img(BG_W, BG_H)
     rng = Rng(1234)
-    # distant floating islands, as faint silhouettes
-    for (cx, cy, w) in ((60, 70, 46), (250, 190, 60), (170, 20, 30)):
-        s = Img(w + 4, 30)
-        s.ellipse(w / 2 + 2, 7, w / 2, 4, hexc("3f3a9e", 70))
-        s.poly([(2, 7), (w + 2, 7), (w * 0.62 + 2, 20), (w * 0.42 + 2, 25)], hexc("3f3a9e", 70))
-        blit_wrapped(img, s, cx - w // 2, cy)
+    # far-off cloud banks, a shade darker than the sky
+    sil = hexc("3f3a9e", 46)
+    for (cx, cy, w, h) in ((70, 60, 120, 34), (250, 180, 130, 38), (180, 0, 70, 22)):
+        blit_wrapped(img, cloud_shape(w, h, rng, sil, sil), cx - w // 2, cy)
+    # a small ringed planet
+    planet = Img(20, 14)
+    planet.ellipse(10, 7, 5.0, 5.0, hexc("c7bdea", 120))
+    planet.ellipse(8.5, 5.5, 2.0, 2.0, hexc("ffffff", 110))
+    for x in range(1, 19):
+        y = 7 + (1 if x > 10 else 0) - (1 if x < 5 else 0)
+        planet.put(x, y, hexc("ffffff", 150))
+    blit_wrapped(img, planet, 262, 36)
     for _ in range(70):
         x, y = rng.randint(0, BG_W - 1), rng.randint(0, BG_H - 1)
         a = rng.randint(60, 200)
@@ -1431,68 +1446,67 @@ def sprite_icon_heart():
     return glyph(d)
 
 
-# Chunky 5x7 letters; each cell becomes a 5x5 block of the 280x80 design.
+# Chunky 6x7 letters with two-cell verticals; a cell is 4x5 pixels of the
+# 280x80 design.
 LETTERS = {
-    "U": ["X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."],
-    "P": ["XXXX.", "X...X", "X...X", "XXXX.", "X....", "X....", "X...."],
-    "D": ["XXXX.", "X...X", "X...X", "X...X", "X...X", "X...X", "XXXX."],
-    "R": ["XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"],
-    "A": [".XXX.", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"],
-    "F": ["XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "X...."],
-    "T": ["XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."],
+    "U": ["XX..XX", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XXXXXX", ".XXXX."],
+    "P": ["XXXXX.", "XX..XX", "XX..XX", "XXXXX.", "XX....", "XX....", "XX...."],
+    "D": ["XXXXX.", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XXXXX."],
+    "R": ["XXXXX.", "XX..XX", "XX..XX", "XXXXX.", "XX.XX.", "XX..XX", "XX..XX"],
+    "A": [".XXXX.", "XX..XX", "XX..XX", "XXXXXX", "XX..XX", "XX..XX", "XX..XX"],
+    "F": ["XXXXXX", "XX....", "XX....", "XXXXX.", "XX....", "XX....", "XX...."],
+    "T": ["XXXXXX", "..XX..", "..XX..", "..XX..", "..XX..", "..XX..", "..XX.."],
 }
+CELL_W, CELL_H = 4, 5
 
 
-def letter_mask(ch, cell):
+def letter_mask(ch):
     rows = LETTERS[ch]
-    m = Img(5 * cell, 7 * cell)
-    on = lambda cx, cy: 0 <= cy < 7 and 0 <= cx < 5 and rows[cy][cx] == "X"
+    cw, chh = CELL_W, CELL_H
+    m = Img(6 * cw, 7 * chh)
+    on = lambda cx, cy: 0 <= cy < 7 and 0 <= cx < 6 and rows[cy][cx] == "X"
     for cy in range(7):
-        for cx in range(5):
+        for cx in range(6):
             if not on(cx, cy):
                 continue
-            m.rect(cx * cell, cy * cell, cx * cell + cell - 1, cy * cell + cell - 1, WHITE)
+            m.rect(cx * cw, cy * chh, cx * cw + cw - 1, cy * chh + chh - 1, WHITE)
             # round the outer corners of the strokes
             for (sx, sy) in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
                 if not on(cx + sx, cy) and not on(cx, cy + sy):
-                    bx = cx * cell + (0 if sx < 0 else cell - 1)
-                    by = cy * cell + (0 if sy < 0 else cell - 1)
+                    bx = cx * cw + (0 if sx < 0 else cw - 1)
+                    by = cy * chh + (0 if sy < 0 else chh - 1)
                     m.put(bx, by, CLEAR)
-                    m.put(bx - sx, by, CLEAR)
-                    m.put(bx, by - sy, CLEAR)
     return m
 
 
 def sprite_logo():
     W, H = 280, 80
-    cell = 5
     word = "UPDRAFT"
     gap = 4
-    lw = 5 * cell
+    lw = 6 * CELL_W
     total = len(word) * lw + (len(word) - 1) * gap
     x0 = (W - total) // 2
+    top = 20
     arc = [6, 3, 1, 0, 1, 3, 6]
     letters = Img(W, H)
     for i, ch in enumerate(word):
-        letters.blit(letter_mask(ch, cell), x0 + i * (lw + gap), 20 + arc[i])
-    # fill: a warm vertical gradient in bands, lit top edges
+        letters.blit(letter_mask(ch), x0 + i * (lw + gap), top + arc[i])
+
+    # fill: warm bands from top to bottom, a bright lip on every top edge
     def fn(x, y, c):
         if not letters.opaque(x, y - 1):
             return LOGO_HI
-        if not letters.opaque(x, y - 2):
-            return LOGO_LIGHT
-        if not letters.opaque(x, y + 1) or not letters.opaque(x, y + 2):
+        if not letters.opaque(x, y + 1):
             return LOGO_SHADE
-        rel = y - 20
-        if rel < 14:
+        rel = y - top
+        if rel < 12:
             return LOGO_LIGHT
-        if rel < 28:
+        if rel < 27:
             return LOGO_BASE
         return LOGO_SHADE
     body = letters.copy()
     body.recolor(fn)
     body.outline(OUTLINE, diagonal=True)
-    body.outline(OUTLINE)
     # deep drop shadow under the word
     drop = Img(W, H)
     for y in range(H):
@@ -1503,17 +1517,13 @@ def sprite_logo():
     drop.outline(OUTLINE)
 
     img = Img(W, H)
-    # wings on both ends of the word
-    def left(p):
-        draw_feather_wing(p, x0 - 2, 46, 1.9)
-    lwimg = part(W, H, left)
-    lwimg.outline(OUTLINE)
+    # wings spreading from both ends of the word
+    lwimg = feather_wing(W, H, x0 + 7, 40, 1.95)
     img.blit(lwimg)
     img.blit(lwimg.flip_x())
     img.blit(drop)
     img.blit(body)
-    # sparkles
-    for (x, y) in ((x0 + 4, 12), (x0 + total - 6, 10), (W // 2, 6)):
+    for (x, y) in ((x0 + 30, 9), (x0 + total - 34, 11), (W // 2, 7)):
         img.put(x, y, WHITE)
         for (a, b) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             img.put(x + a, y + b, WHITE)
