@@ -17,6 +17,8 @@ class CameraBrain : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace updraft

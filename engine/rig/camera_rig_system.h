@@ -30,9 +30,13 @@ class CameraRigSystem : public System {
   // Registration, called by VirtualCamera as it is enabled and disabled.
   void AddVirtualCamera(VirtualCamera& vcam);
   void RemoveVirtualCamera(VirtualCamera& vcam);
+  // Registration, called by CameraBrain as it is enabled and disabled.
+  void AddBrain(CameraBrain& brain);
+  void RemoveBrain(CameraBrain& brain);
 
  private:
   std::vector<VirtualCamera*> vcams_;
+  std::vector<CameraBrain*> brains_;
   unsigned long long nextSerial_ = 0;
   Ref<VirtualCamera> lastActive_;
   ImpulseManager impulses_;
