@@ -5,21 +5,15 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "game/flow/constants.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/score_view.h"
 #include "game/level/env_spwaner_ctrl.h"
 
-#if __has_include("engine/anim/animator.h")
-#include "engine/anim/animator.h"
-#define UPDRAFT_HAVE_ANIMATOR 1
-#endif
-#if __has_include("engine/ui/text.h")
-#include "engine/ui/text.h"
-#define UPDRAFT_HAVE_TEXT 1
-#endif
 
 namespace updraft {
 namespace {
@@ -35,30 +29,23 @@ int Truncate(float v) {
 }
 
 void SetAnimatorBool(GameObject* object, const char* name, bool value) {
-#ifdef UPDRAFT_HAVE_ANIMATOR
   if (object)
     if (auto* animator = object->GetComponent<Animator>()) animator->SetBool(name, value);
-#else
-  (void)object, (void)name, (void)value;
-#endif
 }
 
 void SetAnimatorTrigger(GameObject* object, const char* name) {
-#ifdef UPDRAFT_HAVE_ANIMATOR
   if (object)
     if (auto* animator = object->GetComponent<Animator>()) animator->SetTrigger(name);
-#else
-  (void)object, (void)name;
-#endif
 }
 
 void SetLabel(GameObject* object, int value) {
-#ifdef UPDRAFT_HAVE_TEXT
-  if (object)
-    if (auto* text = object->GetComponent<Text>()) text->SetText(std::to_string(value));
-#else
-  (void)object, (void)value;
-#endif
+  if (!object) return;
+  if (auto* text = object->GetComponent<Text>()) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;  // 16 characters hold every int
+    text->SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
 }
 
 }  // namespace
