@@ -1,8 +1,11 @@
 #pragma once
-// A component that plays one clip at a time. Sources play on real time: a
-// time scale of 0 (pause) does not hold them. The fields may be changed at
-// any time; a playing source picks up volume, pitch, mute, loop and group
-// changes by the end of the frame (Play applies them at once).
+// A component that plays one clip at a time through the world's AudioSystem.
+// Sources play on real time: a time scale of 0 (pause) does not hold them.
+// The fields may be changed at any time; a playing source picks up volume,
+// pitch, mute, loop and group changes by the end of the frame (Play applies
+// them at once). Disabling the source, deactivating its object or destroying
+// it stops the sound; enabling it again does not resume it (only
+// playOnAwake starts it anew). Main thread only.
 #include <memory>
 
 #include "engine/audio/audio_backend.h"
