@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 
 namespace updraft {
 
@@ -12,6 +13,8 @@ Camera* Camera::main(World& world) {
       if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
   return nullptr;
 }
+
+void Camera::Awake() { RenderSystem::Of(world()); }
 
 int Camera::pixelWidth() const { return world().screen().width; }
 int Camera::pixelHeight() const { return world().screen().height; }

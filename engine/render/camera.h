@@ -31,6 +31,10 @@ class Camera : public Component {
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   /// Projection times view, mapping world space to clip space.
   Matrix4 viewProjection() const;
+
+ protected:
+  /// Makes sure the world has a render system, so a scene with a camera draws.
+  void Awake() override;
 };
 
 }  // namespace updraft

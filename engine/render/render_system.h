@@ -115,6 +115,7 @@ class RenderSystem : public System {
   /// The batched lists of the last frame: world (camera space) and screen.
   const DrawList& worldList() const { return worldList_; }
   const DrawList& screenList() const { return screenList_; }
+  const DrawList& overlayList() const { return overlayList_; }
 
   // ---- Submitting (current frame) ------------------------------------------
   void DrawQuad(const WorldQuad& quad);

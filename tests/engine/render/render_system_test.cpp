@@ -1,0 +1,304 @@
+#include "engine/render/render_system.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/graphics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/overlay.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace updraft {
+namespace {
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  RenderFixture() {
+    world.screen() = {720, 1280};
+    GameObject& cam = world.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    camera = &cam.AddComponent<Camera>();
+    camera->orthographicSize = 8;
+    texture = std::make_shared<Texture>(32, 32);
+    sprite = Sprite::FromTexture(texture, 32);
+  }
+
+  SpriteRenderer& AddSprite(Vector3 at, std::shared_ptr<const Sprite> s = nullptr) {
+    GameObject& o = world.CreateGameObject("Sprite");
+    o.transform().SetPosition(at);
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = s ? s : sprite;
+    return r;
+  }
+
+  RenderSystem& render() { return RenderSystem::Of(world); }
+
+  World world;
+  Camera* camera = nullptr;
+  std::shared_ptr<Texture> texture;
+  std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(RenderFixture, TwoHundredSpritesSharingATextureTakeOneDrawCall) {
+  for (int i = 0; i < 200; ++i) AddSprite({(i % 10) - 4.5f, (i / 10) * 0.5f - 5.0f, 0}).sortingOrder = i % 3;
+  world.RunFrames(1);
+  EXPECT_EQ(render().stats().renderersDrawn, 200);
+  EXPECT_EQ(render().stats().worldQuads, 200);
+  // Sorting orders interleave but the texture and material never change.
+  EXPECT_EQ(render().stats().drawCalls, 1);
+  EXPECT_EQ(render().worldList().indices.size(), 200u * 6u);
+}
+
+TEST_F(RenderFixture, AlternatingTexturesBreakBatchesAndSortingGroupsThem) {
+  auto other = Sprite::FromTexture(std::make_shared<Texture>(8, 8), 8);
+  for (int i = 0; i < 10; ++i) {
+    SpriteRenderer& r = AddSprite({0, 0, 0}, i % 2 ? other : sprite);
+    r.sortingOrder = i;  // forces alternation
+  }
+  world.RunFrames(1);
+  EXPECT_EQ(render().stats().drawCalls, 10);
+  // Same textures grouped by sorting order: two runs.
+  for (const auto& o : world.objects())
+    if (auto* r = o->GetComponent<SpriteRenderer>()) r->sortingOrder = r->sprite == other ? 1 : 0;
+  world.RunFrames(1);
+  EXPECT_EQ(render().stats().drawCalls, 2);
+}
+
+TEST_F(RenderFixture, SpritesOutsideTheViewAreCulled) {
+  AddSprite({0, 0, 0});
+  AddSprite({0, 30, 0});   // above the 16-unit-high view
+  AddSprite({4.9f, 0, 0}); // half width is 4.5; its left edge is inside
+  world.RunFrames(1);
+  EXPECT_EQ(render().stats().renderersDrawn, 2);
+  EXPECT_EQ(render().stats().renderersCulled, 1);
+}
+
+TEST_F(RenderFixture, DrawOrderIsLayerThenOrderThenFartherFirst) {
+  auto a = Sprite::FromTexture(std::make_shared<Texture>(1, 1), 1);
+  auto b = Sprite::FromTexture(std::make_shared<Texture>(1, 1), 1);
+  auto c = Sprite::FromTexture(std::make_shared<Texture>(1, 1), 1);
+  SpriteRenderer& top = AddSprite({0, 0, 0}, a);
+  top.sortingLayer = 1;
+  SpriteRenderer& near = AddSprite({0, 0, -1}, b);
+  SpriteRenderer& far = AddSprite({0, 0, 5}, c);
+  (void)near;
+  (void)far;
+  world.RunFrames(1);
+  const auto& batches = render().worldList().batches;
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].texture, c->texture.get());
+  EXPECT_EQ(batches[1].texture, b->texture.get());
+  EXPECT_EQ(batches[2].texture, a->texture.get());
+}
+
+TEST_F(RenderFixture, SpriteQuadFollowsPivotDrawSizeFlipAndRotation) {
+  auto s = std::make_shared<Sprite>();
+  s->texture = std::make_shared<Texture>(64, 32);
+  s->rect = {32, 0, 32, 32};
+  s->pixelsPerUnit = 32;
+  s->pivot = {0, 0};
+  SpriteRenderer& r = AddSprite({1, 2, 0}, s);
+  r.SetSize({2, 3});
+  r.flipX = true;
+  r.color = {1, 0, 0, 0.5f};
+  world.RunFrames(1);
+  const auto& v = render().worldList().vertices;
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_FLOAT_EQ(v[0].position.x, 1);
+  EXPECT_FLOAT_EQ(v[0].position.y, 2);
+  EXPECT_FLOAT_EQ(v[2].position.x, 3);
+  EXPECT_FLOAT_EQ(v[2].position.y, 5);
+  EXPECT_FLOAT_EQ(v[0].uv.x, 1.0f);  // flipped: left edge samples the right of the region
+  EXPECT_FLOAT_EQ(v[2].uv.x, 0.5f);
+  EXPECT_FLOAT_EQ(v[0].color.w, 0.5f);
+
+  r.transform().SetEulerZ(90);
+  world.RunFrames(1);
+  const auto& turned = render().worldList().vertices;
+  ASSERT_EQ(turned.size(), 4u);
+  // Bottom-right corner (2 units along x) turns to 2 units along y.
+  EXPECT_NEAR(turned[1].position.x, 1, 1e-5);
+  EXPECT_NEAR(turned[1].position.y, 4, 1e-5);
+}
+
+TEST_F(RenderFixture, BoundsFollowPivotDrawSizeAndScale) {
+  struct Case {
+    Vector2 pivot;
+    bool setSize;
+    Vector2 size;
+    Vector3 scale;
+    Vector3 center, extents;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f}, false, {}, {1, 1, 1}, {0, 0, 0}, {0.5f, 0.5f, 0}},           // 32 px at 32 ppu
+      {{0, 0}, false, {}, {1, 1, 1}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},           // pivot bottom-left
+      {{0.5f, 0.5f}, true, {10, 2}, {1, 1, 1}, {0, 0, 0}, {5, 1, 0}},              // draw size wins
+      {{0.5f, 0}, true, {4, 2}, {-2, 1, 1}, {0, 1, 0}, {4, 1, 0}},                 // mirrored scale stays positive
+  };
+  for (const Case& c : cases) {
+    auto s = Sprite::FromTexture(texture, 32, c.pivot);
+    SpriteRenderer& r = AddSprite({0, 0, 0}, s);
+    r.transform().SetLocalScale(c.scale);
+    if (c.setSize) r.SetSize(c.size);
+    Bounds b = r.bounds();
+    EXPECT_NEAR(b.center.x, c.center.x, 1e-5);
+    EXPECT_NEAR(b.center.y, c.center.y, 1e-5);
+    EXPECT_NEAR(b.extents.x, c.extents.x, 1e-5);
+    EXPECT_NEAR(b.extents.y, c.extents.y, 1e-5);
+  }
+}
+
+TEST_F(RenderFixture, GradientMeshIsOneBatchWithItsVertexColours) {
+  GameObject& bg = world.CreateGameObject("Background");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{-1, -1, 0}, {-1, 0, 0}, {-1, 1, 0}, {1, 1, 0}, {1, 0, 0}, {1, -1, 0}});
+  mesh->SetTriangles({0, 4, 5, 0, 1, 4, 1, 2, 3, 1, 3, 4});
+  const Color c1{1, 0, 0}, c2{0, 1, 0}, c3{0, 0, 1};
+  mesh->SetColors({c3, c2, c1, c1, c2, c3});
+  bg.AddComponent<MeshFilter>().mesh = mesh;
+  auto& mr = bg.AddComponent<MeshRenderer>();
+  mr.material = std::make_shared<Material>(Shader::Find("Unlit/VertexColor"));
+  bg.transform().SetPosition({0, 3, 0});
+  bg.transform().SetLocalScale({4.5f, 8, 1});
+  EXPECT_NEAR(mr.bounds().extents.x, 4.5f, 1e-5);
+  EXPECT_NEAR(mr.bounds().center.y, 3, 1e-5);
+  world.RunFrames(1);
+  EXPECT_EQ(render().stats().drawCalls, 1);
+  EXPECT_EQ(render().stats().meshTriangles, 4);
+  const auto& v = render().worldList().vertices;
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_FLOAT_EQ(v[2].position.y, 11);  // top edge in world space
+  EXPECT_EQ(v[2].color, c1.ToVector4());
+
+  mesh->SetTriangles({0, 4, 9});
+  ScopedLogCapture log;
+  world.RunFrames(1);
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(render().stats().meshTriangles, 0);
+}
+
+TEST_F(RenderFixture, TextIsAlignedByWholePixelsInItsRectangle) {
+  EXPECT_EQ(Font::ScaleFor(38), 4);
+  EXPECT_EQ(Font::ScaleFor(3), 1);
+  EXPECT_EQ(Font::Measure("ab", 16), Vector2(22, 16));  // two 12 px cells less the trailing gap
+  EXPECT_EQ(Font::Measure("a\nabc", 8), Vector2(17, 16));
+
+  struct Case {
+    TextAnchor anchor;
+    float left, top;
+  };
+  const Case cases[] = {{TextAnchor::UpperLeft, 10, 120},
+                        {TextAnchor::MiddleCenter, 10 + (100 - 22) / 2, 20 + (100 + 16) / 2},
+                        {TextAnchor::LowerRight, 110 - 22, 36}};
+  for (const Case& c : cases) {
+    render().DrawText({10, 20, 100, 100}, "ab", {16, Color::White(), c.anchor});
+    world.RunFrames(1);
+    const auto& v = render().screenList().vertices;
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_FLOAT_EQ(v[0].position.x, c.left);
+    EXPECT_FLOAT_EQ(v[3].position.y, c.top);
+  }
+}
+
+class FpsLabel : public Behaviour {
+ public:
+  void OnOverlay() override {
+    const int s = world().screen().height * 2 / 100;
+    Overlay::Label(world(), {0, 0, static_cast<float>(world().screen().width), static_cast<float>(s)}, "16.7 ms (60 fps)",
+                   {s, {0, 0, 0.5f, 1}, TextAnchor::UpperLeft});
+  }
+};
+
+TEST_F(RenderFixture, OverlayLabelsMeasureFromTheTopLeft) {
+  world.CreateGameObject("Fps").AddComponent<FpsLabel>();
+  world.RunFrames(2);
+  const RenderStats& stats = render().stats();
+  EXPECT_EQ(stats.glyphs, 13);  // spaces draw nothing
+  EXPECT_EQ(stats.drawCalls, 1);
+  // s = 25 px: scale 3, so 24-pixel glyphs hang from the top edge of the 1280-pixel screen.
+  const auto& v = render().overlayList().vertices;
+  ASSERT_FALSE(v.empty());
+  EXPECT_FLOAT_EQ(v[0].position.x, 0);
+  EXPECT_FLOAT_EQ(v[3].position.y, 1280);
+  EXPECT_FLOAT_EQ(v[0].position.y, 1256);
+  EXPECT_EQ(v[0].color, Vector4(0, 0, 0.5f, 1));
+}
+
+class Effect : public Behaviour {
+ public:
+  void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+    ++calls;
+    width = source.width();
+    if (copy) Graphics::Blit(source, destination, &material);
+  }
+  Material material{Shader::Find("Hidden/Blit")};
+  bool copy = true;
+  int calls = 0;
+  int width = 0;
+};
+
+TEST_F(RenderFixture, ImageEffectsGetTheCameraPictureAndBlitThroughAMaterial) {
+  auto& effect = camera->gameObject().AddComponent<Effect>();
+  AddSprite({0, 0, 0});
+  world.RunFrames(2);
+  EXPECT_EQ(effect.calls, 2);
+  EXPECT_EQ(effect.width, 720);
+  EXPECT_EQ(render().stats().imageEffects, 1);
+  // The sprite batch, the effect's blit and the copy to the screen.
+  EXPECT_EQ(render().stats().drawCalls, 3);
+
+  effect.copy = false;  // writes nothing: the picture passes on unchanged
+  world.RunFrames(1);
+  EXPECT_EQ(render().stats().imageEffects, 0);
+  EXPECT_EQ(render().stats().blits, 1);
+}
+
+TEST(RenderSystem, BlitOutsideAnEffectIsIgnored) {
+  ScopedLogCapture log;
+  RenderTexture a, b;
+  Graphics::Blit(a, b);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Material, ParametersKeepTheirSlotAndKind) {
+  Material m(Shader::Find("Sprites/Default"));
+  m.SetVector("_Drop1", {1, 2, 3, 4});
+  m.SetColor("_Reflection", {0.5f, 0.5f, 0.5f, 1});
+  const std::uint64_t v = m.version();
+  m.SetVector("_Drop1", {5, 6, 7, 8});
+  EXPECT_GT(m.version(), v);
+  EXPECT_EQ(m.properties().size(), 2u);
+  EXPECT_EQ(m.GetVector("_Drop1"), Vector4(5, 6, 7, 8));
+  EXPECT_EQ(m.GetColor("_Reflection"), Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(m.GetFloat("_Drop1"), 0.0f);  // another kind
+  EXPECT_EQ(m.GetTexture("_Missing"), nullptr);
+}
+
+TEST(Texture, SingleRowAlphaTextureKeepsEveryPixel) {
+  Texture t(2048, 1);
+  t.alphaOnly = true;
+  t.filter = TextureFilter::Bilinear;
+  for (int i = 0; i < 2048; ++i) {
+    float a = static_cast<float>(i) / 2047.0f;
+    t.SetPixel(i, 0, {a, a, a, a});
+  }
+  EXPECT_NEAR(t.GetPixel(0, 0).a, 0, 1e-6);
+  EXPECT_NEAR(t.GetPixel(1024, 0).a, 128 / 255.0f, 1e-6);
+  EXPECT_NEAR(t.GetPixel(2047, 0).a, 1, 1e-6);
+}
+
+TEST(Texture, LoadPngReportsUnreadableFiles) {
+  ScopedLogCapture log;
+  EXPECT_EQ(Texture::LoadPng("/nonexistent/missing.png"), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("/nonexistent/missing.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace updraft
