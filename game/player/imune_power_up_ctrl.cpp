@@ -1,0 +1,52 @@
+#include "game/player/imune_power_up_ctrl.h"
+
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "game/camera/shake_platform_ctrl.h"
+#include "game/flow/audio_constants.h"
+#include "game/flow/audio_manager_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
+
+namespace updraft {
+
+void ImunePowerUpCtrl::Start() {
+  shakePlatformCtrl = GetComponent<ShakePlatformCtrl>();
+  if (Transform* parent = transform().parent()) anim = parent->gameObject().GetComponent<Animator>();
+}
+
+void ImunePowerUpCtrl::OnTriggerEnter2D(Collider2D& other) { PickUp(other); }
+
+void ImunePowerUpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
+  if (collision.collider) PickUp(*collision.collider);
+}
+
+void ImunePowerUpCtrl::PickUp(Collider2D& other) {
+  if (!other.gameObject().CompareTag("Player")) return;
+  ShakePlatformCtrl* shake = shakePlatformCtrl.Get();
+  if (shake) shake->ShakeCamera();
+  if (Animator* a = anim.Get()) {
+    a->SetTrigger("BreakTile");
+  } else {
+    if (shake) shake->ShakeCamera();
+    if (ParticleSystem* burst = particleDestroySystem.Get()) burst->Play();
+    gameObject().SetActive(false);
+  }
+  if (Rigidbody2D* body = other.attachedRigidbody()) {
+    auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>();
+    AudioManagerCtrl* audio = AudioManagerCtrl::instance;
+    if (addImunity) {
+      if (player) player->SetPlayerFlyVariables(speedAtEverySecond, jumpForce, true);
+      if (audio) audio->Play(AudioConstants::IMUNITY_JUMP_ACQUIRED);
+    } else {
+      if (audio) audio->Play(AudioConstants::BOOST_JUMP_ACQUIRED);
+      if (player) player->ApplyBoostJump(false, jumpForce);
+    }
+  }
+  gameObject().SetActive(false);
+}
+
+}  // namespace updraft

@@ -1,0 +1,45 @@
+#include "game/player/jump_platform_ctrl.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "game/camera/shake_platform_ctrl.h"
+#include "game/flow/audio_constants.h"
+#include "game/flow/audio_manager_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
+
+namespace updraft {
+
+void JumpPlatformCtrl::Start() {
+  shakePlatformCtrl = GetComponent<ShakePlatformCtrl>();
+  if (Transform* parent = transform().parent()) anim = parent->gameObject().GetComponent<Animator>();
+}
+
+void JumpPlatformCtrl::Update() {
+  Camera* camera = Camera::main(world());
+  if (!camera) return;
+  if (transform().position().y <= camera->transform().position().y - kSwitchOffDistance) gameObject().SetActive(false);
+}
+
+void JumpPlatformCtrl::OnCollisionEnter2D(const Collision2D& collision) {
+  GameObject& other = collision.gameObject();
+  if (other.CompareTag("SpriteDestroyer")) return;
+  // relativeVelocity is ours minus the other's; the rule wants the other's minus ours.
+  const float v = -collision.relativeVelocity.y;
+  if (v > 0) return;
+  if (ShakePlatformCtrl* shake = shakePlatformCtrl.Get()) shake->ShakeCamera();
+  Rigidbody2D* body = collision.collider ? collision.collider->gameObject().GetComponent<Rigidbody2D>() : nullptr;
+  if (!body) return;
+  auto* player = other.GetComponent<PlayerAltJumpCtrl>();
+  if (!player) return;
+  player->JumpAnimMethod();
+  body->SetVelocity({body->velocity().x, jumpForce});
+  if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::PLATFORM_JUMP);
+  if (Animator* a = anim.Get(); a && !isBreakable) a->SetTrigger("bounce");
+}
+
+}  // namespace updraft

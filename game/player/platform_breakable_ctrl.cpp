@@ -1,0 +1,33 @@
+#include "game/player/platform_breakable_ctrl.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collision_2d.h"
+#include "game/flow/audio_constants.h"
+#include "game/flow/audio_manager_ctrl.h"
+
+namespace updraft {
+
+void PlatformBreakableCtrl::Start() {
+  if (Transform* parent = transform().parent()) anim = parent->gameObject().GetComponent<Animator>();
+}
+
+void PlatformBreakableCtrl::Update() {
+  if (Animator* a = anim.Get(); a && a->GetCurrentAnimatorStateInfo(0).IsName("ResetBreakableTileAnim"))
+    gameObject().SetActive(false);
+}
+
+void PlatformBreakableCtrl::OnCollisionEnter2D(const Collision2D& collision) {
+  if (!collision.gameObject().CompareTag("Player")) return;
+  // relativeVelocity is ours minus the other's; only a body coming down (or level) counts.
+  if (-collision.relativeVelocity.y > 0) return;
+  Animator* a = anim.Get();
+  if (!a) {
+    gameObject().SetActive(false);
+    return;
+  }
+  a->SetTrigger("BreakTile");
+  if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::BREAKABLE_PLATFORM_JUMP);
+}
+
+}  // namespace updraft

@@ -1,0 +1,44 @@
+#pragma once
+// PlayerLevingGameAreaCtrl: on the character. With wrapping on
+// (`isGameOverOnCollision` false) a character whose centre goes more than
+// (its width - `playerOffset`) beyond a side edge of the rink comes back half
+// a width inside the opposite edge, keeping its height and velocity. The test
+// reads the body's position, which lags the move until the next physics step;
+// `isPlayerMoved` skips the one frame in which the old side can still show.
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+namespace updraft {
+
+class GameObject;
+class Rigidbody2D;
+class SpriteRenderer;
+
+class PlayerLevingGameAreaCtrl : public Behaviour {
+ public:
+  /// The character's own renderer and body. Set-up.
+  Ref<SpriteRenderer> spriteRenderer;
+  Ref<Rigidbody2D> rb;
+  /// True: never wrap (the behaviour does nothing); false: wrap at the sides.
+  bool isGameOverOnCollision = true;
+  /// Width of the character's sprite, world units; measured at start.
+  float playerWidth = 0;
+  /// Width of the game area (the rink's sprite bounds), world units; measured at start.
+  float cameraWidth = 0;
+  /// Brings both wrap limits this much nearer to the field, world units.
+  float playerOffset = 0.2f;
+  /// A wrap happened and the next frame has not yet seen through it.
+  bool isPlayerMoved = false;
+  /// The rink object; registered by the spawner before start.
+  Ref<GameObject> rink;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void MoveTo(float x);
+};
+
+}  // namespace updraft

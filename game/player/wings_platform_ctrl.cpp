@@ -1,0 +1,43 @@
+#include "game/player/wings_platform_ctrl.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "game/camera/shake_platform_ctrl.h"
+#include "game/flow/audio_constants.h"
+#include "game/flow/audio_manager_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
+
+namespace updraft {
+namespace {
+
+// Level deadline seam: the level progression learns that its essential wings were taken.
+void TellLevelProgression(float /*wingsActiveTime*/) {}
+
+// Ripple seam: the scene's screen ripple, where there is one.
+void EmitRipple(World& /*world*/, Vector2 /*position*/) {}
+
+}  // namespace
+
+void WingsPlatformCtrl::Update() {
+  Camera* camera = Camera::main(world());
+  if (!camera) return;
+  if (transform().position().y <= camera->transform().position().y - kSwitchOffDistance) gameObject().SetActive(false);
+}
+
+void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
+  if (!other.gameObject().CompareTag("Player")) return;
+  if (Rigidbody2D* body = other.attachedRigidbody()) {
+    if (isNessasoryPowerUp) TellLevelProgression(flyDurationInSeconds);
+    if (auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>())
+      player->SetPlayerFlyVariables(flyDurationInSeconds, speedAtEverySecond, false);
+    if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::WINGS_ACQUIRED);
+    if (auto* shake = GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
+    EmitRipple(world(), {0, 0});
+  }
+  gameObject().SetActive(false);
+}
+
+}  // namespace updraft

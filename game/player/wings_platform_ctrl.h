@@ -1,0 +1,28 @@
+#pragma once
+// WingsPlatformCtrl: the wings power-up. The character entering its trigger
+// flies straight up at `speedAtEverySecond` for `flyDurationInSeconds`,
+// still solid (an "Enemy" still kills it); the camera shakes and a ripple
+// runs across the screen where the scene has them. The power-up is used once
+// (its object is deactivated) and switches itself off 80 units below the camera.
+#include "engine/core/behaviour.h"
+
+namespace updraft {
+
+class WingsPlatformCtrl : public Behaviour {
+ public:
+  /// A power-up this far below the main camera's centre (or farther) deactivates, world units.
+  static constexpr float kSwitchOffDistance = 80;
+
+  /// Length of the flight, seconds of game time.
+  float flyDurationInSeconds = 10;
+  /// Vertical speed of the flight, world units per second.
+  float speedAtEverySecond = 10;
+  /// The essential power-up of its level kind: taking it moves the level deadline.
+  bool isNessasoryPowerUp = false;
+
+ protected:
+  void Update() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+};
+
+}  // namespace updraft
