@@ -544,7 +544,7 @@ def draw_breakable():
             img.put(x, 7, W_SHADE)
     for _ in range(14):
         gx = grain.randint(x0 + 3, x1 - 8)
-        gy = grain.choice if False else (5 if grain.randint(0, 1) else 9)
+        gy = 5 if grain.randint(0, 1) else 9
         for k in range(grain.randint(3, 6)):
             if img.get(gx + k, gy) == W_BASE:
                 img.put(gx + k, gy, W_SHADE)
@@ -552,7 +552,6 @@ def draw_breakable():
     for nx in (x0 + 3, x1 - 3):
         for ny in (5, 9):
             img.put(nx, ny, W_NAIL)
-            img.put(nx + 1, ny + 1, OUTLINE) if False else None
     # cracks
     main_crack = [(36, 3), (35, 4), (36, 5), (37, 6), (36, 7), (35, 8), (36, 9), (37, 10), (36, 11)]
     for (x, y) in main_crack:
@@ -657,20 +656,19 @@ def sprite_platform_breakable_break_4():
 
 
 # ---------------------------------------------------------------- hazards
-def angry_eyes(img, lx, rx, y, brow=True):
-    """Two small white eyes with pupils and frowning brows."""
+def angry_eyes(img, lx, rx, y):
+    """Two 3x3 white eyes with pupils looking inwards and frowning brows; lx
+    and rx are the left columns of the whites, y their top row."""
+    eyes = Img(img.w, img.h)
     for ex in (lx, rx):
-        img.rect(ex, y, ex + 2, y + 2, WHITE)
-        img.rect(ex + (1 if ex == lx else 0), y + 1, ex + (2 if ex == lx else 1), y + 2, OUTLINE)
-        for x in range(ex - 1, ex + 4):
-            img.put(x, y + 3, OUTLINE)
-        img.put(ex - 1, y, OUTLINE); img.put(ex - 1, y + 1, OUTLINE); img.put(ex - 1, y + 2, OUTLINE)
-        img.put(ex + 3, y, OUTLINE); img.put(ex + 3, y + 1, OUTLINE); img.put(ex + 3, y + 2, OUTLINE)
-    if brow:
-        img.line(lx - 1, y - 2, lx + 3, y, OUTLINE)
-        img.line(rx - 1, y, rx + 3, y - 2, OUTLINE)
-        img.line(lx - 1, y - 1, lx + 2, y, OUTLINE)
-        img.line(rx, y, rx + 3, y - 1, OUTLINE)
+        eyes.rect(ex, y, ex + 2, y + 2, WHITE)
+    eyes.outline()
+    img.blit(eyes)
+    img.rect(lx + 2, y + 1, lx + 2, y + 2, OUTLINE)
+    img.rect(rx, y + 1, rx, y + 2, OUTLINE)
+    # brows slant down towards the middle
+    img.line(lx - 1, y - 2, lx + 3, y, OUTLINE)
+    img.line(rx - 1, y, rx + 3, y - 2, OUTLINE)
 
 
 def sprite_enemy_spike():
@@ -679,25 +677,19 @@ def sprite_enemy_spike():
 
     def spikes(p):
         for k in range(8):
-            a = math.radians(k * 45 + 22.5)
-            tip = (16 + 14.5 * math.cos(a), 16 + 14.5 * math.sin(a))
-            b1 = (16 + 8 * math.cos(a - 0.36), 16 + 8 * math.sin(a - 0.36))
-            b2 = (16 + 8 * math.cos(a + 0.36), 16 + 8 * math.sin(a + 0.36))
+            a = math.radians(k * 45)
+            tip = (16 + 15.6 * math.cos(a), 16 + 15.6 * math.sin(a))
+            b1 = (16 + 7 * math.cos(a - 0.4), 16 + 7 * math.sin(a - 0.4))
+            b2 = (16 + 7 * math.cos(a + 0.4), 16 + 7 * math.sin(a + 0.4))
             p.poly([b1, tip, b2], M_BASE)
-        for k in range(4):
-            a = math.radians(k * 90)
-            tip = (16 + 15 * math.cos(a), 16 + 15 * math.sin(a))
-            b1 = (16 + 8 * math.cos(a - 0.34), 16 + 8 * math.sin(a - 0.34))
-            b2 = (16 + 8 * math.cos(a + 0.34), 16 + 8 * math.sin(a + 0.34))
-            p.poly([b1, tip, b2], M_BASE)
-        shade_sphere(p, 16, 16, 15, None, M_LIGHT, M_BASE, M_SHADE, light_at=0.15, shade_at=-0.3)
+        shade_sphere(p, 16, 16, 15, M_HI, M_LIGHT, M_BASE, M_SHADE, hi_at=0.75, light_at=0.15, shade_at=-0.3)
     img.blit(part(W, H, spikes))
 
     def ball(p):
-        p.ellipse(16, 16, 9.5, 9.5, R_BASE)
-        shade_sphere(p, 16, 16, 9.5, R_HI, R_LIGHT, R_BASE, R_SHADE)
+        p.ellipse(16, 16, 9.0, 9.0, R_BASE)
+        shade_sphere(p, 16, 16, 9.0, R_HI, R_LIGHT, R_BASE, R_SHADE)
     img.blit(part(W, H, ball))
-    angry_eyes(img, 12, 18, 15)
+    angry_eyes(img, 11, 18, 14)
     # gritted teeth
     img.rect(13, 20, 18, 21, WHITE)
     img.rect(12, 19, 19, 19, OUTLINE)
@@ -742,7 +734,7 @@ def sprite_enemy_patrol():
         p.rect(13, 25, 13, 26, BAT_SHADE)
         p.rect(18, 25, 18, 26, BAT_SHADE)
     img.blit(part(W, H, feet))
-    angry_eyes(img, 12, 17, 15)
+    angry_eyes(img, 11, 18, 15)
     # mouth with fangs
     img.rect(14, 21, 17, 21, OUTLINE)
     img.put(14, 22, WHITE); img.put(17, 22, WHITE)
@@ -759,7 +751,7 @@ def sprite_laser_emitter():
         fill_mask(p, round_rect_mask(1, 2, 11, 13, 2), M_BASE)
         p.recolor(lambda x, y, c: M_LIGHT if y <= 4 or x <= 2 else (M_SHADE if y >= 11 or x >= 10 else c))
         # bolts
-        p.put(3, 4, M_SHADE); p.put(3, 11, M_HI)
+        p.put(3, 4, M_SHADE)
         p.put(3, 11, M_LIGHT)
     img.blit(part(W, H, housing))
 
@@ -870,9 +862,7 @@ def sprite_gear():
                     d = math.hypot(x + 0.5 - hx, y + 0.5 - hy)
                     if 2.6 < d <= 3.7 and p.opaque(x, y):
                         p.put(x, y, M_SHADE if (y + 0.5 - hy) < 0 or (x + 0.5 - hx) < -1 else M_LIGHT)
-    g = part(W, H, body)
-    # hole edges are transparent; outline them too
-    img.blit(g)
+    img.blit(part(W, H, body))
 
     def hub(p):
         p.ellipse(c, c, 5.0, 5.0, R_BASE)
@@ -884,7 +874,7 @@ def sprite_gear():
         for x in range(W):
             r = math.hypot(x + 0.5 - c, y + 0.5 - c)
             if 15.6 < r <= 16.6 and img.get(x, y) in (M_BASE, M_LIGHT, M_HI, M_SHADE):
-                img.put(x, y, M_SHADE if sphere_tone(x, y, c, c, 16) > 0 else M_LIGHT if False else M_SHADE)
+                img.put(x, y, M_SHADE)
     return img
 
 
@@ -928,10 +918,13 @@ WING_OUTLINE = [(0, -2), (-4, -6), (-9, -9.5), (-14, -11.5), (-19, -12.6), (-21.
 WING_NOTCHES = [(-16, -8.4), (-12, -5.0), (-8, -2.0), (-4, 0.2)]
 
 
-def feather_wing(w, h, ox, oy, s=1.0):
-    """A left wing whose root is at (ox, oy); flip it for the right one."""
+def feather_wing(w, h, ox, oy, s=1.0, lift=0.0):
+    """A left wing whose root is at (ox, oy); flip it for the right one.
+    lift (degrees) swings the tip further up."""
+    ca, sa = math.cos(math.radians(lift)), math.sin(math.radians(lift))
+    turn = lambda x, y: (x * ca + y * sa, -x * sa + y * ca)
     img = Img(w, h)
-    img.poly([(ox + x * s, oy + y * s) for (x, y) in WING_OUTLINE], F_LIGHT)
+    img.poly([(ox + turn(x, y)[0] * s, oy + turn(x, y)[1] * s) for (x, y) in WING_OUTLINE], F_LIGHT)
     mask = img.copy()
     band = max(1, int(round(2 * s)))
 
@@ -944,8 +937,9 @@ def feather_wing(w, h, ox, oy, s=1.0):
     img.recolor(tone)
     # feather separations run from each notch back towards the leading edge
     for (nx, ny) in WING_NOTCHES:
-        x0, y0 = int(round(ox + nx * s)), int(round(oy + ny * s))
-        x1, y1 = int(round(ox + (nx + 5.5) * s)), int(round(oy + (ny - 2.2) * s))
+        (ax, ay), (bx, by) = turn(nx, ny), turn(nx + 5.5, ny - 2.2)
+        x0, y0 = int(round(ox + ax * s)), int(round(oy + ay * s))
+        x1, y1 = int(round(ox + bx * s)), int(round(oy + by * s))
         for (x, y) in line_points(x0, y0, x1, y1):
             if mask.opaque(x, y) and mask.opaque(x, y - 1):
                 img.put(x, y, F_SHADE)
@@ -966,7 +960,7 @@ def sprite_wings():
     img = Img(W, H)
     # golden glow behind the pick-up
 
-    lw = feather_wing(W, H, 15, 21, 0.7)
+    lw = feather_wing(W, H, 15, 22, 0.74, lift=-22)
     img.blit(lw)
     img.blit(lw.flip_x())
 
@@ -1052,21 +1046,16 @@ def sprite_boost():
     img.blit(part(W, H, base))
 
     def coil(p):
-        for k, y in enumerate(range(10, 19, 2)):
+        for k, y in enumerate(range(8, 19, 2)):
             p.rect(7, y, 16, y, M_LIGHT if k % 2 == 0 else M_BASE)
             p.put(16 if k % 2 == 0 else 7, y + 1, M_SHADE)
     img.blit(part(W, H, coil))
 
     def cap(p):
-        fill_mask(p, round_rect_mask(3, 6, 20, 9, 2), S_PINK)
-        p.recolor(lambda x, y, c: S_PINK_LIGHT if y == 6 else (S_PINK_SHADE if y == 9 else c))
+        fill_mask(p, round_rect_mask(2, 2, 21, 7, 2), S_PINK)
+        p.recolor(lambda x, y, c: S_PINK_LIGHT if y == 3 else (S_PINK_SHADE if y >= 6 else c))
+        p.rect(5, 3, 7, 3, WHITE)
     img.blit(part(W, H, cap))
-
-    # an up arrow above it
-    def arrow(p):
-        p.poly([(12, 0.5), (16.5, 4.5), (7.5, 4.5)], WHITE)
-    a = part(W, H, arrow)
-    img.blit(a)
     return img
 
 
@@ -1366,21 +1355,28 @@ def sprite_icon_sound_on():
                 dx, dy = x + 0.5 - 11, y + 0.5 - 12
                 r = math.hypot(dx, dy)
                 ang = abs(math.degrees(math.atan2(dy, dx)))
-                if dx > 0 and ang < 52 and (4.8 <= r <= 6.6 or 8.4 <= r <= 10.4):
+                if dx > 0 and ang < 50 and (4.6 <= r <= 6.8 or 8.6 <= r <= 10.8):
                     g.put(x, y, WHITE)
     return glyph(d)
+
+
+def thick_line(g, x0, y0, x1, y1, r, c):
+    """Every pixel whose centre is within r of the segment."""
+    dx, dy = x1 - x0, y1 - y0
+    ll = dx * dx + dy * dy
+    for y in range(g.h):
+        for x in range(g.w):
+            px, py = x + 0.5 - x0, y + 0.5 - y0
+            t = max(0.0, min(1.0, (px * dx + py * dy) / ll))
+            if math.hypot(px - t * dx, py - t * dy) <= r:
+                g.put(x, y, c)
 
 
 def sprite_icon_sound_off():
     def d(g):
         speaker(g)
-        for t in range(-1, 2):
-            g.line(14 + t, 8, 21 + t, 15, WHITE) if t == 0 else None
-        for off in (0, 1):
-            g.line(14 + off, 8, 20 + off, 15, WHITE)
-            g.line(20 + off, 8, 14 + off, 15, WHITE)
-            g.line(14, 8 + off, 20, 15 + off, WHITE)
-            g.line(20, 8 + off, 14, 15 + off, WHITE)
+        thick_line(g, 14.5, 8.5, 21.5, 15.5, 1.25, WHITE)
+        thick_line(g, 21.5, 8.5, 14.5, 15.5, 1.25, WHITE)
     return glyph(d)
 
 
@@ -1430,9 +1426,8 @@ def sprite_icon_tv():
         fill_mask(g, round_rect_mask(1, 7, 22, 20, 3), WHITE)
         knock(g, lambda c: fill_mask(c, round_rect_mask(4, 10, 19, 17, 1), WHITE))
         g.poly([(10, 11), (10, 16.5), (14.5, 13.5)], WHITE)
-        for off in (0, 1):
-            g.line(11 + off, 6, 7 + off, 1, WHITE)
-            g.line(12 - off, 6, 16 - off, 1, WHITE)
+        thick_line(g, 11.5, 7, 7.5, 1.5, 0.9, WHITE)
+        thick_line(g, 12.5, 7, 16.5, 1.5, 0.9, WHITE)
         g.rect(6, 21, 8, 22, WHITE)
         g.rect(15, 21, 17, 22, WHITE)
     return glyph(d)
@@ -1533,31 +1528,43 @@ def sprite_logo():
 
 
 # ---------------------------------------------------------------- app icon
-def sky_bands(w, h, colours):
+def lerp_colour(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3)) + (255,)
+
+
+def flat_sky(w, h, bands):
+    """Sky in flat bands between the gradient's colours, stepped with a
+    one-row checker at each seam; no blended pixels."""
     img = Img(w, h)
-    n = len(colours)
+    cols = []
+    for i in range(bands):
+        t = i / (bands - 1)
+        cols.append(lerp_colour(SKY_TOP, SKY_MID, t * 2) if t <= 0.5 else lerp_colour(SKY_MID, SKY_BOTTOM, t * 2 - 1))
     for y in range(h):
-        f = y / (h - 1) * (n - 1)
-        i = min(int(f), n - 2)
-        t = f - i
-        # ordered dither between the two nearest bands; no blended pixels
-        thr = ((y % 2) * 2 + 1) / 4.0
+        b = min(bands - 1, y * bands // h)
+        seam = (y + 1) * bands // h != b and b + 1 < bands
         for x in range(w):
-            th = ((x + y * 2) % 4 + 0.5) / 4.0
-            img.put(x, y, colours[i + 1] if t > th else colours[i])
+            img.put(x, y, cols[b + 1] if seam and (x + y) % 2 == 0 else cols[b])
     return img
 
 
 def icon_image():
-    img = sky_bands(32, 32, [SKY_TOP, SKY_MID, SKY_BOTTOM])
+    img = flat_sky(64, 64, 6)
     rng = Rng(3)
-    cloud = cloud_shape(20, 8, rng, CLOUD, CLOUD_SHADE)
-    img.blit(cloud, -4, 24)
-    img.blit(cloud_shape(16, 7, rng, CLOUD, CLOUD_SHADE), 20, 26)
-    for (x, y) in ((4, 4), (27, 6), (24, 2)):
+    for (x, y) in ((6, 6), (55, 9), (47, 4), (12, 17), (58, 22)):
         img.put(x, y, WHITE)
-    img.blit(sprite_player(), 0, 0)
-    return img.scaled(2)
+    for (x, y) in ((9, 10), (51, 15)):
+        img.blit(sprite_star(), x - 4, y - 4)
+    rim = hexc("b9aef0")
+    img.blit(cloud_shape(40, 14, rng, CLOUD, CLOUD_SHADE, rim=rim), -8, 51)
+    img.blit(cloud_shape(34, 12, rng, CLOUD, CLOUD_SHADE, rim=rim), 36, 54)
+    # a trail of dots under the climb
+    for (x, y, a) in ((31, 52, 120), (32, 56, 80), (31, 60, 50)):
+        img.put(x, y, hexc("ffffff", a))
+        img.put(x + 1, y, hexc("ffffff", a))
+    img.blit(sprite_wings_worn(), 8, 16)
+    img.blit(sprite_player(), 16, 14)
+    return img
 
 
 # ---------------------------------------------------------------- registry
@@ -1668,7 +1675,7 @@ def contact_sheet(images, names, scale, bg, cols_px):
         placed.append((n, x, y))
         x += im.w + pad
         row_h = max(row_h, im.h)
-    sheet = sky_bands(cols_px, y + row_h + pad, bg)
+    sheet = flat_sky(cols_px, y + row_h + pad, 6)
     for (n, px, py) in placed:
         sheet.blit(images[n], px, py)
     return sheet.scaled(scale)
@@ -1677,7 +1684,7 @@ def contact_sheet(images, names, scale, bg, cols_px):
 def scene_preview(images):
     """The field at 1x: gradient, layers, rink, a few objects."""
     w, h = 320, 568
-    img = sky_bands(w, h, [SKY_TOP, SKY_MID, SKY_BOTTOM])
+    img = flat_sky(w, h, 12)
     for layer, oy in (("bg_far.png", 0), ("bg_mid.png", 40), ("bg_near.png", 90)):
         for k in range(-1, 3):
             img.blit(images[layer], 0, oy + k * 256)
@@ -1741,7 +1748,7 @@ def main():
         with open(base + "_scene" + ext, "wb") as f:
             f.write(scene_preview(images).scaled(2).png_bytes())
         with open(base + "_icon" + ext, "wb") as f:
-            f.write(icon_image().scaled(3).png_bytes())
+            f.write(icon_image().scaled(4).png_bytes())
     return 0
 
 
