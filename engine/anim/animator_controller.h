@@ -4,10 +4,10 @@
 //
 //   auto c = std::make_shared<AnimatorController>();
 //   c->AddTrigger("bounce")
-//    .AddState({.name = "Idle", .loop = true})
-//    .AddState({.name = "Bounce", .length = 0.3f, .clip = bounceClip})
-//    .AddTransition({.from = "Idle", .to = "Bounce", .conditions = {{"bounce"}}})
-//    .AddTransition({.from = "Bounce", .to = "Idle", .hasExitTime = true, .exitTime = 1});
+//    .AddState("Idle", 1, /*loop=*/true)
+//    .AddState("Bounce", 0.3f, false, bounceClip)
+//    .AddTransition(AnimatorTransition::Between("Idle", "Bounce").When("bounce"))
+//    .AddTransition(AnimatorTransition::Between("Bounce", "Idle").WithExitTime(1));
 //
 // The first state added is the default state unless `defaultState` names
 // another. Names are exact and case-sensitive. A transition that names an
@@ -69,6 +69,19 @@ struct AnimatorTransition {
   /// state being faded to); the running fade is cut off.
   bool canInterrupt = false;
   bool canTransitionToSelf = false;
+
+  // Fluent building (designated initializers work too, but -Wextra flags the
+  // members they leave out).
+  /// A transition from state `from` to state `to`.
+  static AnimatorTransition Between(std::string from, std::string to);
+  /// A transition from any state to `to`.
+  static AnimatorTransition FromAny(std::string to);
+  /// Adds a condition: a bool equal to `value`, or a trigger that is set.
+  AnimatorTransition& When(std::string parameter, bool value = true);
+  AnimatorTransition& WithExitTime(float normalizedTime);
+  AnimatorTransition& WithDuration(float seconds);
+  AnimatorTransition& Interrupting(bool value = true);
+  AnimatorTransition& ToSelf(bool value = true);
 };
 
 class AnimatorController {
@@ -83,6 +96,9 @@ class AnimatorController {
   AnimatorController& AddBool(std::string name, bool defaultValue = false);
   AnimatorController& AddTrigger(std::string name);
   AnimatorController& AddState(AnimatorState state);
+  /// A state of `length` seconds (0: the clip's length) playing `clip`.
+  AnimatorController& AddState(std::string name, float length = 0, bool loop = false,
+                               std::shared_ptr<const AnimationClip> clip = nullptr, float speed = 1);
   AnimatorController& AddTransition(AnimatorTransition transition);
 
   /// Index of the state named `name`, or -1.
