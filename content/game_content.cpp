@@ -1,23 +1,20 @@
 #include "content/game_content.h"
 
+#include <memory>
+
+#include "content/common_objects.h"
+#include "content/level_vertical_scene.h"
+#include "content/menu_scene.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 
 namespace updraft {
-namespace {
-
-void AddMainCamera(World& world) {
-  GameObject& camera = world.CreateGameObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.transform().SetPosition({0, 0, -10});
-  camera.AddComponent<Camera>();
-}
-
-}  // namespace
 
 void RegisterGameScenes(World& world) {
-  world.RegisterScene("Menu", [](World& w) { AddMainCamera(w); });
-  world.RegisterScene("LevelVertical", [](World& w) { AddMainCamera(w); });
+  // Loaded and checked once, before any scene exists: a bad file stops the
+  // game here with a message naming the file and the field.
+  auto content = std::make_shared<const ContentData>(LoadContentData());
+  world.RegisterScene("Menu", [content](World& w) { BuildMenuScene(w, *content); });
+  world.RegisterScene("LevelVertical", [content](World& w) { BuildLevelVerticalScene(w, *content); });
 }
 
 }  // namespace updraft

@@ -5,7 +5,10 @@ namespace updraft {
 
 class World;
 
-/// Registers every scene of the game with `world` (it does not load one).
+/// Loads and checks the content files (content/settings.json, content/sounds.json
+/// and the clips they name), then registers every scene of the game with
+/// `world` (it does not load one). Throws ContentError, naming the file and
+/// the field, when a content file is missing or wrong: the game must not start.
 void RegisterGameScenes(World& world);
 
 /// The scene the application opens first.

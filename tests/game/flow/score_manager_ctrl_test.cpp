@@ -33,7 +33,7 @@ class CountingView : public Behaviour, public ScoreView {
 
 std::shared_ptr<AnimatorController> Controller() {
   auto c = std::make_shared<AnimatorController>();
-  c->AddBool("ShowGameOver").AddTrigger("CloseWindow").AddState({.name = "Idle", .loop = true});
+  c->AddBool("ShowGameOver").AddTrigger("CloseWindow").AddState("Idle", 0, /*loop=*/true);
   return c;
 }
 

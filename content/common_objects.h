@@ -1,0 +1,35 @@
+#pragma once
+// Objects both scenes carry, and the checked content they are built from.
+// Each scene holds its own copy of the game-flow singletons so that either
+// scene can be the first; copies in a later scene destroy themselves.
+#include <memory>
+#include <vector>
+
+#include "content/settings.h"
+#include "game/flow/audio_manager_ctrl.h"
+
+namespace updraft {
+
+class AudioMixerGroup;
+class World;
+
+/// Everything loaded from content/ at start, shared by every build of a scene.
+struct ContentData {
+  GameSettings settings;
+  std::vector<AudioManagerCtrl::Sound> sounds;
+  std::shared_ptr<AudioMixerGroup> soundGroup;
+};
+
+/// Loads and checks content/settings.json and content/sounds.json (with the
+/// clips). Throws ContentError naming the file and the field.
+ContentData LoadContentData();
+
+/// The game-flow singletons in the order their start must run: the save
+/// store, the sound player, then the run manager (which reads the best score
+/// from the save store) with its loading screen. Add these first in a scene.
+void AddFlowObjects(World& world, const ContentData& content);
+
+/// "Main Camera": tag "MainCamera", an orthographic Camera and the rig's CameraBrain.
+void AddMainCamera(World& world);
+
+}  // namespace updraft

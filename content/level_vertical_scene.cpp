@@ -1,0 +1,19 @@
+#include "content/level_vertical_scene.h"
+
+#include "content/common_objects.h"
+
+namespace updraft {
+
+void BuildLevelVerticalScene(World& world, const ContentData& content) {
+  // A run manager here too resets the scoring base at every load of the game
+  // scene, so the first point after a continue comes 11 units above the new
+  // start rather than above the height where the lost run ended.
+  AddFlowObjects(world, content);
+  AddMainCamera(world);
+  // Groups added by their own builders, each in its own file under content/:
+  //   the character spawner and the platforms (player),
+  //   "Environment Swapner" with EnvSpwanerCtrl, the pool, spawn points (level),
+  //   the in-game menu, the game-over canvas and the countdown (menus).
+}
+
+}  // namespace updraft

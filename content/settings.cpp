@@ -1,0 +1,62 @@
+#include "content/settings.h"
+
+#include "content/asset_root.h"
+#include "content/json_fields.h"
+#include "engine/core/file_io.h"
+
+namespace updraft {
+namespace {
+
+using namespace content_json;
+
+std::string RequireAscii(const Json& root, const char* key, std::size_t length, const std::string& file) {
+  std::string value = RequireString(root, key, file);
+  bool ascii = true;
+  for (unsigned char c : value) ascii = ascii && c >= 0x20 && c < 0x7F;
+  // Never echo the value: it is the save files' secret.
+  if (value.size() != length || !ascii)
+    Fail(file, key, "must be exactly " + std::to_string(length) + " printable ASCII characters");
+  return value;
+}
+
+std::string RequireNonEmpty(const Json& object, const char* key, const std::string& file, const std::string& parent) {
+  std::string value = RequireString(object, key, file, parent);
+  if (value.empty()) Fail(file, Join(parent, key), "must not be empty");
+  return value;
+}
+
+std::string RequireUrl(const Json& object, const char* key, const std::string& file, const std::string& parent) {
+  std::string value = RequireNonEmpty(object, key, file, parent);
+  if (value.rfind("https://", 0) != 0 && value.rfind("http://", 0) != 0)
+    Fail(file, Join(parent, key), "must be an http:// or https:// address");
+  return value;
+}
+
+}  // namespace
+
+GameSettings ParseGameSettings(const std::string& json, const std::string& fileName) {
+  const Json root = Parse(json, fileName);
+  if (!root.is_object()) Fail(fileName, "(top level)", "must be an object");
+  GameSettings s;
+  s.saveKey = RequireAscii(root, "saveKey", 24, fileName);
+  s.saveIv = RequireAscii(root, "saveIv", 16, fileName);
+  const Json& ads = Require(root, "ads", fileName, {});
+  s.adsTestMode = RequireBool(ads, "testMode", fileName, "ads");
+  s.rewardedAdUnitIdTest = RequireNonEmpty(ads, "rewardedTestId", fileName, "ads");
+  s.rewardedAdUnitIdProduction = RequireNonEmpty(ads, "rewardedProductionId", fileName, "ads");
+  const Json& links = Require(root, "links", fileName, {});
+  s.instagramUrl = RequireUrl(links, "instagram", fileName, "links");
+  s.youtubeUrl = RequireUrl(links, "youtube", fileName, "links");
+  s.patreonUrl = RequireUrl(links, "patreon", fileName, "links");
+  return s;
+}
+
+GameSettings LoadGameSettings(const std::string& path) {
+  std::optional<Bytes> bytes = ReadFileBytes(path);
+  if (!bytes) throw ContentError(path + ": cannot be read");
+  return ParseGameSettings(std::string(bytes->begin(), bytes->end()), path);
+}
+
+GameSettings LoadGameSettings() { return LoadGameSettings(AssetPath("content/settings.json")); }
+
+}  // namespace updraft
