@@ -12,6 +12,9 @@
 // (or finished one-shot) system has died; isStopped() when it is not playing
 // and no particle is left. A disabled system (or inactive object) freezes;
 // with playOnAwake it plays again when enabled, unless it is still playing.
+// Set the modules before Awake (inside a World::BuildScope, as scene and
+// template builds do): a system added outside one wakes, allocates its pool
+// and starts playing inside AddComponent.
 #include <cstdint>
 #include <memory>
 #include <vector>

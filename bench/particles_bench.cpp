@@ -1,0 +1,67 @@
+// Steady-state cost of simulating and drawing particle systems. The allocation
+// counter checks that a frame of simulation allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/anim/particle_system.h"
+#include "engine/core/world.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace updraft {
+namespace {
+
+void BM_ParticleSimulate(benchmark::State& state) {
+  World world(WorldSettings{.seeded = true, .seed = 1, .dataDirectory = ""});
+  GameObject& object = world.CreateGameObject("Trail");
+  ParticleSystem& ps = object.AddComponent<ParticleSystem>();
+  ps.main.maxParticles = static_cast<int>(state.range(0));
+  ps.main.startLifetime = 1;
+  ps.main.gravityModifier = 1;
+  ps.emission.rateOverTime = static_cast<float>(state.range(0));
+  ps.colorOverLifetime.enabled = true;
+  ps.Play();
+  for (int i = 0; i < 120; ++i) ps.Simulate(1.0f / 60.0f);  // reach steady state
+  long before = allocations.load();
+  for (auto _ : state) {
+    ps.Simulate(1.0f / 60.0f);
+    benchmark::DoNotOptimize(ps.particleCount());
+  }
+  state.counters["particles"] = ps.particleCount();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ParticleSimulate)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_ParticleFrames(benchmark::State& state) {
+  World world(WorldSettings{.seeded = true, .seed = 1, .dataDirectory = ""});
+  for (int i = 0; i < 8; ++i) {
+    ParticleSystem& ps = world.CreateGameObject("Trail").AddComponent<ParticleSystem>();
+    ps.main.startLifetime = 1;
+    ps.emission.rateOverTime = 200;
+  }
+  world.RunFrames(120);
+  long before = allocations.load();
+  for (auto _ : state) world.Frame(1.0f / 60.0f);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ParticleFrames);
+
+}  // namespace
+}  // namespace updraft
+
+BENCHMARK_MAIN();
