@@ -74,11 +74,19 @@ class SimulatedAdNetwork : public AdNetwork {
     std::weak_ptr<Client> client;
     unsigned long long session;
     JobKind kind;
+    // VideoEnd only: the video closes itself after the reward.
+    bool alsoClose;
   };
 
-  void Schedule(const std::shared_ptr<Client>& client, unsigned long long session, JobKind kind, double delaySeconds);
-  void Cancel(const Client& client);
+  void Schedule(const std::shared_ptr<Client>& client, unsigned long long session, JobKind kind, double delaySeconds,
+                bool alsoClose = false);
+  /// Drops the client's pending jobs (or only its VideoEnd); true if a
+  /// VideoEnd was among them.
+  bool Cancel(const Client& client, bool onlyVideoEnd = false);
   void WorkerLoop();
+  /// Hands every due job to the main-thread queue. Worker thread, or the
+  /// main thread where threads are unavailable. Called with the lock held.
+  void RunDueJobs(std::unique_lock<std::mutex>& lock);
   void OpenVideo(const std::shared_ptr<Client>& client);
   void CloseVideoCanvas();
 
@@ -92,7 +100,9 @@ class SimulatedAdNetwork : public AdNetwork {
   std::thread worker_;
 
   // Main thread only.
+  std::vector<std::weak_ptr<Client>> clients_;
   std::shared_ptr<Client> showing_;
+  bool videoAlsoCloses_ = true;
   std::chrono::steady_clock::time_point videoEnd_;
   Ref<GameObject> canvas_;
   Ref<GameObject> closeButton_;

@@ -37,6 +37,8 @@ Component* HitInTree(Transform& t, Vector2 p) {
 
 EventSystem& EventSystem::Of(World& world) {
   if (EventSystem* s = world.GetSystem<EventSystem>()) return *s;
+  // Made now: adding a system while the world walks its systems is not allowed.
+  Input::Of(world);
   return world.AddSystem<EventSystem>();
 }
 

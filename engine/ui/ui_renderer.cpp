@@ -14,6 +14,8 @@ namespace updraft {
 
 UiRenderer& UiRenderer::Of(World& world) {
   if (UiRenderer* s = world.GetSystem<UiRenderer>()) return *s;
+  // Made now: adding a system while the world walks its systems is not allowed.
+  RenderSystem::Of(world);
   return world.AddSystem<UiRenderer>();
 }
 

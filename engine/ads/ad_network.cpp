@@ -1,0 +1,42 @@
+#include "engine/ads/ad_network.h"
+
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/core/system.h"
+#include "engine/core/world.h"
+
+namespace updraft {
+
+namespace {
+
+// Owns the world's network so it goes with the world's systems, after the
+// objects (whose ads may still release themselves on the way out).
+class AdSystem : public System {
+ public:
+  // After input and the UI event system: the video's close button has been handled.
+  int order() const override { return -40; }
+  void EarlyFrame(World& world) override {
+    if (network) network->Frame(world);
+  }
+  std::unique_ptr<AdNetwork> network;
+};
+
+AdSystem& SystemOf(World& world) {
+  if (AdSystem* s = world.GetSystem<AdSystem>()) return *s;
+  return world.AddSystem<AdSystem>();
+}
+
+}  // namespace
+
+AdNetwork& AdNetwork::Of(World& world) {
+  AdSystem& system = SystemOf(world);
+  if (!system.network) system.network = std::make_unique<SimulatedAdNetwork>(world);
+  return *system.network;
+}
+
+AdNetwork& AdNetwork::Install(World& world, std::unique_ptr<AdNetwork> network) {
+  AdSystem& system = SystemOf(world);
+  system.network = std::move(network);
+  return *system.network;
+}
+
+}  // namespace updraft
