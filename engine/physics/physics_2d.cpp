@@ -313,7 +313,8 @@ Physics2D& Physics2D::Of(World& world) {
 }
 
 Physics2D::Physics2D()
-    : world_(std::make_unique<b2World>(ToB2(gravity_))), callbacks_(std::make_unique<Callbacks>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), callbacks_(std::make_unique<Callbacks>(*this)) {
+  world_->SetGravity(ToB2(gravity_));
   world_->SetContactListener(callbacks_.get());
   world_->SetContactFilter(callbacks_.get());
   for (auto& m : collisionMask_) m = 0xFFFFFFFFu;
