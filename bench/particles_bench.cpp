@@ -27,13 +27,17 @@ namespace {
 void BM_ParticleSimulate(benchmark::State& state) {
   World world(WorldSettings{.seeded = true, .seed = 1, .dataDirectory = ""});
   GameObject& object = world.CreateGameObject("Trail");
-  ParticleSystem& ps = object.AddComponent<ParticleSystem>();
-  ps.main.maxParticles = static_cast<int>(state.range(0));
-  ps.main.startLifetime = 1;
-  ps.main.gravityModifier = 1;
-  ps.emission.rateOverTime = static_cast<float>(state.range(0));
-  ps.colorOverLifetime.enabled = true;
-  ps.Play();
+  ParticleSystem* system;
+  {
+    World::BuildScope build(world);  // configure before Awake sizes the pool
+    system = &object.AddComponent<ParticleSystem>();
+    system->main.maxParticles = static_cast<int>(state.range(0));
+    system->main.startLifetime = 1;
+    system->main.gravityModifier = 1;
+    system->emission.rateOverTime = static_cast<float>(state.range(0));
+    system->colorOverLifetime.enabled = true;
+  }
+  ParticleSystem& ps = *system;
   for (int i = 0; i < 120; ++i) ps.Simulate(1.0f / 60.0f);  // reach steady state
   long before = allocations.load();
   for (auto _ : state) {
@@ -48,10 +52,13 @@ BENCHMARK(BM_ParticleSimulate)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_ParticleFrames(benchmark::State& state) {
   World world(WorldSettings{.seeded = true, .seed = 1, .dataDirectory = ""});
-  for (int i = 0; i < 8; ++i) {
-    ParticleSystem& ps = world.CreateGameObject("Trail").AddComponent<ParticleSystem>();
-    ps.main.startLifetime = 1;
-    ps.emission.rateOverTime = 200;
+  {
+    World::BuildScope build(world);
+    for (int i = 0; i < 8; ++i) {
+      ParticleSystem& ps = world.CreateGameObject("Trail").AddComponent<ParticleSystem>();
+      ps.main.startLifetime = 1;
+      ps.emission.rateOverTime = 200;
+    }
   }
   world.RunFrames(120);
   long before = allocations.load();
