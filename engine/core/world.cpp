@@ -51,6 +51,12 @@ World::BuildScope::~BuildScope() {
 }
 
 void World::InsertSystem(std::unique_ptr<System> system) {
+  // A system made while the systems run a phase (say, on first use from
+  // another system) joins once the phase is over.
+  if (systemPhaseDepth_ > 0) {
+    addedDuringPhase_.push_back(std::move(system));
+    return;
+  }
   auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                              [](int order, const std::unique_ptr<System>& s) { return order < s->order(); });
   systems_.insert(at, std::move(system));
@@ -135,6 +141,18 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 // ---- Lifecycle -------------------------------------------------------------------
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+  ++systemPhaseDepth_;
+  for (auto& s : systems_) fn(*s);
+  --systemPhaseDepth_;
+  if (systemPhaseDepth_ == 0 && !addedDuringPhase_.empty()) {
+    std::vector<std::unique_ptr<System>> added;
+    added.swap(addedDuringPhase_);
+    for (auto& s : added) InsertSystem(std::move(s));
+  }
+}
 
 void World::ComponentAdded(Component& component) {
   if (buildDepth_ > 0) {
@@ -391,7 +409,7 @@ void World::LoadSceneNow(const std::string& name) {
 }
 
 void World::ReplaceScene(const std::string& name) {
-  for (auto& s : systems_) s->SceneUnloading(*this);
+  ForEachSystem([this](System& s) { s.SceneUnloading(*this); });
   std::vector<Ref<GameObject>> doomed;
   for (const auto& o : objects_)
     if (!o->transform().parent() && o->sceneId_ != kPersistentScene) doomed.emplace_back(o.get());
@@ -501,7 +519,7 @@ void World::Frame(float realDeltaSeconds) {
   time_.unscaledTime_ += real;
 
   mainThread_.Drain();
-  for (auto& s : systems_) s->EarlyFrame(*this);
+  ForEachSystem([this](System& s) { s.EarlyFrame(*this); });
 
   StartPending();
   time_.accumulator_ += time_.deltaTime_;
@@ -512,7 +530,7 @@ void World::Frame(float realDeltaSeconds) {
     ++steps;
     time_.inFixedStep_ = true;
     RunHook(Hook::FixedUpdate);
-    for (auto& s : systems_) s->PhysicsStep(*this, time_.fixedDeltaTime_);
+    ForEachSystem([this](System& s) { s.PhysicsStep(*this, time_.fixedDeltaTime_); });
     time_.inFixedStep_ = false;
   }
   // Past the step cap the simulation falls behind rather than spiralling.
@@ -523,9 +541,9 @@ void World::Frame(float realDeltaSeconds) {
   RunHook(Hook::Update);
   RunRoutines();
   RunHook(Hook::LateUpdate);
-  for (auto& s : systems_) s->LateFrame(*this);
-  for (auto& s : systems_) s->Render(*this);
-  for (auto& s : systems_) s->EndFrame(*this);
+  ForEachSystem([this](System& s) { s.LateFrame(*this); });
+  ForEachSystem([this](System& s) { s.Render(*this); });
+  ForEachSystem([this](System& s) { s.EndFrame(*this); });
   EndOfFrame();
 }
 

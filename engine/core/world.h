@@ -176,6 +176,8 @@ class World {
   };
 
   void InsertSystem(std::unique_ptr<System> system);
+  template <class Fn>
+  void ForEachSystem(Fn&& fn);
   void ComponentAdded(Component& component);
   void FlushAwake();
   void Wake(Component& component);
@@ -229,6 +231,8 @@ class World {
 
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::type_index, System*> systemsByType_;
+  std::vector<std::unique_ptr<System>> addedDuringPhase_;
+  int systemPhaseDepth_ = 0;
 };
 
 }  // namespace updraft

@@ -167,3 +167,30 @@ TEST(Random, SameSeedSameSequence) {
 
 }  // namespace
 }  // namespace updraft
+
+namespace updraft {
+namespace {
+
+TEST(Systems, ASystemMadeDuringAPhaseJoinsAfterIt) {
+  struct Late : System {
+    int frames = 0;
+    void EarlyFrame(World&) override { ++frames; }
+  };
+  struct Maker : System {
+    int order() const override { return -10; }
+    void EarlyFrame(World& world) override {
+      for (int i = 0; i < 8; ++i)  // enough inserts to move the vector's storage
+        if (!world.GetSystem<Late>()) world.AddSystem<Late>();
+    }
+  };
+  World world;
+  world.AddSystem<Maker>();
+  world.Frame(1 / 60.f);
+  ASSERT_NE(world.GetSystem<Late>(), nullptr);
+  EXPECT_EQ(world.GetSystem<Late>()->frames, 0);
+  world.Frame(1 / 60.f);
+  EXPECT_EQ(world.GetSystem<Late>()->frames, 1);
+}
+
+}  // namespace
+}  // namespace updraft
