@@ -163,7 +163,7 @@ void PlayerAltJumpCtrl::ApplyBoostJump(bool /*isImune*/, float jumpForce) {
 
 void PlayerAltJumpCtrl::MakePlayerFly() {
   if (!playerFlyObject.isFlyActivated) return;
-  if (world().time().timeAsDouble() > playerFlyObject.duration && !flyStopRoutineIsRunning) {
+  if (world().time().time() > playerFlyObject.duration && !flyStopRoutineIsRunning) {
     GameObject* ring = imunityRing.Get();
     if (ring && ring->activeSelf()) {
       StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
