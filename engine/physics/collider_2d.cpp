@@ -29,7 +29,7 @@ class BoundsSink : public ColliderShapeSink {
   void AddPolygon(const Vector2* points, int count) override {
     for (int i = 0; i < count; ++i) Grow(Apply(points[i]));
   }
-  void AddEdge(Vector2 a, Vector2 b) override {
+  void AddEdge(Vector2, Vector2 a, Vector2 b, Vector2) override {
     Grow(Apply(a));
     Grow(Apply(b));
   }

@@ -42,8 +42,10 @@ class ColliderShapeSink {
   virtual void AddCircle(Vector2 center, float radius) = 0;
   /// A convex polygon of 3 to 8 points, in either winding.
   virtual void AddPolygon(const Vector2* points, int count) = 0;
-  /// A two-sided segment.
-  virtual void AddEdge(Vector2 a, Vector2 b) = 0;
+  /// A two-sided segment from `a` to `b`; `before` and `after` are the
+  /// neighbouring points of the line (or the segment extended), so bodies
+  /// slide across joints without catching on them.
+  virtual void AddEdge(Vector2 before, Vector2 a, Vector2 b, Vector2 after) = 0;
 
  protected:
   ~ColliderShapeSink() = default;
@@ -106,6 +108,7 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;         // internal static body of a collider without a Rigidbody2D
   std::vector<b2Fixture*> fixtures_;
   int activeSlot_ = -1;  // index in the physics system's active list
+  bool queued_ = false;  // waiting to be built
 
   // What the fixtures were built from.
   bool builtTrigger_ = false;

@@ -38,12 +38,22 @@ struct Physics2D::ContactRecord {
   bool reported;  // counted in its pair (a one-way contact only once it lands)
 };
 
+// Keyed by handles, not addresses: a pair whose collider died must never
+// match a new collider that took its memory.
 struct Physics2D::PairRecord {
-  Collider2D* a;  // the lower address of the pair
-  Collider2D* b;
-  int count;      // reported touching Box2D contacts
+  Handle a, b;  // a before b in HandleBefore order
+  int count;    // reported touching Box2D contacts
   bool trigger;
+  Vector2 exitVelocity;  // a's minus b's when the count fell to 0
 };
+
+namespace {
+
+bool HandleBefore(Handle x, Handle y) {
+  return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
+
+}  // namespace
 
 // ---- Box2D callbacks: they only record ----------------------------------------------
 
@@ -154,7 +164,7 @@ class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
     return best;
   }
 
-  PairRecord* FindPair(Collider2D* a, Collider2D* b) {
+  PairRecord* FindPair(Handle a, Handle b) {
     for (PairRecord& p : p_.pairs_)
       if (p.a == a && p.b == b) return &p;
     return nullptr;
@@ -167,17 +177,31 @@ class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fb = contact->GetFixtureB();
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
-    bool swapped = std::less<Collider2D*>()(b, a);
+    bool swapped = HandleBefore(b->handle(), a->handle());
     if (swapped) {
       std::swap(a, b);
       std::swap(fa, fb);
     }
-    if (PairRecord* pair = FindPair(a, b)) {
-      ++pair->count;
-      return;
-    }
+    // Another piece of the pair already touches, or the pair parted earlier
+    // in this step (its exit not yet out): no new enter.
     bool trigger = fa->IsSensor() || fb->IsSensor();
-    p_.pairs_.push_back({a, b, 1, trigger});
+    if (PairRecord* pair = FindPair(a->handle(), b->handle())) {
+      if (pair->trigger == trigger || pair->count > 0) {
+        ++pair->count;
+        return;
+      }
+      // Rebuilt as (or from) a trigger within the step: the old kind of
+      // contact ends and the new one begins.
+      PendingEvent exit;
+      exit.kind = pair->trigger ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
+      exit.a = pair->a;
+      exit.b = pair->b;
+      exit.relativeVelocity = pair->exitVelocity;
+      p_.events_.push_back(exit);
+      *pair = p_.pairs_.back();
+      p_.pairs_.pop_back();
+    }
+    p_.pairs_.push_back({a->handle(), b->handle(), 1, trigger, {0, 0}});
 
     PendingEvent e;
     e.kind = trigger ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::CollisionEnter;
@@ -207,20 +231,15 @@ class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fb = contact->GetFixtureB();
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
-    if (std::less<Collider2D*>()(b, a)) {
+    if (HandleBefore(b->handle(), a->handle())) {
       std::swap(a, b);
       std::swap(fa, fb);
     }
-    PairRecord* pair = FindPair(a, b);
+    PairRecord* pair = FindPair(a->handle(), b->handle());
     if (!pair || --pair->count > 0) return;
-    PendingEvent e;
-    e.kind = pair->trigger ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
-    e.a = a->handle();
-    e.b = b->handle();
-    e.relativeVelocity = FromB2(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
-    *pair = p_.pairs_.back();
-    p_.pairs_.pop_back();
-    p_.events_.push_back(e);
+    // The exit goes out after the step, unless another piece touches again
+    // within it (a body rolling from one edge segment onto the next).
+    pair->exitVelocity = FromB2(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
   }
 
   Physics2D& p_;
@@ -273,13 +292,18 @@ class Physics2D::ShapeBuilder : public ColliderShapeSink {
     Create(shape);
   }
 
-  void AddEdge(Vector2 a, Vector2 b) override {
-    b2Vec2 va = Apply(a), vb = Apply(b);
-    if (!std::isfinite(va.x + va.y + vb.x + vb.y)) return Fail("edge point is not a number");
+  void AddEdge(Vector2 before, Vector2 a, Vector2 b, Vector2 after) override {
+    b2Vec2 v0 = Apply(before), va = Apply(a), vb = Apply(b), v3 = Apply(after);
+    if (!std::isfinite(v0.x + v0.y + va.x + va.y + vb.x + vb.y + v3.x + v3.y))
+      return Fail("edge point is not a number");
     if (b2DistanceSquared(va, vb) < b2_linearSlop * b2_linearSlop) return;
-    b2EdgeShape shape;
-    shape.SetTwoSided(va, vb);
-    Create(shape);
+    // Box2D smooths joints only for one-sided edges: two back to back make a
+    // two-sided line without ghost bumps where segments meet.
+    b2EdgeShape front, back;
+    front.SetOneSided(v0, va, vb, v3);
+    back.SetOneSided(v3, vb, va, v0);
+    Create(front);
+    Create(back);
   }
 
  private:
@@ -381,17 +405,35 @@ void Physics2D::RefilterAll() {
 
 // ---- Deferral --------------------------------------------------------------------------
 
-void Physics2D::Defer(Component& component) {
-  if (std::find(deferred_.begin(), deferred_.end(), &component) == deferred_.end()) deferred_.push_back(&component);
+void Physics2D::DeferBody(Rigidbody2D& rb) {
+  if (rb.queued_) return;
+  rb.queued_ = true;
+  deferredBodies_.push_back(&rb);
+}
+
+void Physics2D::DeferCollider(Collider2D& c) {
+  if (c.queued_) return;
+  c.queued_ = true;
+  deferredColliders_.push_back(&c);
 }
 
 void Physics2D::ApplyDeferred() {
-  if (deferred_.empty() || locked()) return;
-  std::vector<Component*> batch;
-  batch.swap(deferred_);
-  for (Component* c : batch) {
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) RefreshBodyEnabled(*rb);
-    else if (auto* col = dynamic_cast<Collider2D*>(c)) RefreshCollider(*col);
+  if (locked()) return;
+  // Building may queue more (a body created for a collider); loop until quiet.
+  while (!deferredBodies_.empty() || !deferredColliders_.empty()) {
+    std::vector<Rigidbody2D*> bodies;
+    bodies.swap(deferredBodies_);
+    for (Rigidbody2D* rb : bodies) {
+      rb->queued_ = false;
+      EnsureBody(*rb);
+      RefreshBodyEnabled(*rb);
+    }
+    for (std::size_t i = 0; i < deferredColliders_.size(); ++i) {
+      Collider2D* c = deferredColliders_[i];
+      c->queued_ = false;
+      RefreshCollider(*c);
+    }
+    deferredColliders_.clear();
   }
 }
 
@@ -420,7 +462,7 @@ void Physics2D::UnregisterBody(Rigidbody2D& rb) {
 void Physics2D::EnsureBody(Rigidbody2D& rb) {
   if (rb.body_) return;
   if (locked()) {
-    Defer(rb);
+    DeferBody(rb);
     return;
   }
   Transform& t = rb.transform();
@@ -448,14 +490,14 @@ void Physics2D::EnsureBody(Rigidbody2D& rb) {
   std::vector<Collider2D*> below;
   rb.gameObject().GetComponentsInChildren<Collider2D>(below, false);
   for (Collider2D* c : below)
-    if (c->physics_ == this && c->activeSlot_ >= 0) RefreshCollider(*c);
+    if (c->physics_ == this && c->activeSlot_ >= 0 && !c->queued_) RefreshCollider(*c);
   ApplyMass(rb);
 }
 
 void Physics2D::RefreshBodyEnabled(Rigidbody2D& rb) {
   if (!rb.body_) return;
   if (locked()) {
-    Defer(rb);
+    DeferBody(rb);
     return;
   }
   bool desired = rb.activeSlot_ >= 0 && rb.simulated_;
@@ -476,7 +518,10 @@ void Physics2D::RefreshBodyEnabled(Rigidbody2D& rb) {
 
 void Physics2D::DestroyBody(Rigidbody2D& rb) {
   if (rb.activeSlot_ >= 0) UnregisterBody(rb);
-  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &rb), deferred_.end());
+  if (rb.queued_) {
+    deferredBodies_.erase(std::remove(deferredBodies_.begin(), deferredBodies_.end(), &rb), deferredBodies_.end());
+    rb.queued_ = false;
+  }
   if (!rb.body_) return;
   std::vector<Collider2D*> orphans;
   orphans.swap(rb.colliders_);
@@ -553,7 +598,7 @@ void Physics2D::RegisterCollider(Collider2D& c) {
     c.activeSlot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
   }
-  RefreshCollider(c);
+  DeferCollider(c);
 }
 
 void Physics2D::UnregisterCollider(Collider2D& c) {
@@ -564,11 +609,10 @@ void Physics2D::UnregisterCollider(Collider2D& c) {
     colliders_.pop_back();
     c.activeSlot_ = -1;
   }
-  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &c), deferred_.end());
   if (locked()) {
-    // Not reachable from game code (no hook runs inside a step); the fixtures
-    // cannot go now, so the collider is left to be rebuilt or removed later.
-    Defer(c);
+    // Not reachable from game code (no hook runs inside a step): the fixtures
+    // go before the next step.
+    DeferCollider(c);
     return;
   }
   DestroyFixtures(c);
@@ -576,7 +620,7 @@ void Physics2D::UnregisterCollider(Collider2D& c) {
 
 void Physics2D::RefreshCollider(Collider2D& c) {
   if (locked()) {
-    Defer(c);
+    DeferCollider(c);
     return;
   }
   if (c.activeSlot_ < 0) {
@@ -680,6 +724,12 @@ void Physics2D::BuildCollider(Collider2D& c, Rigidbody2D* rb) {
 }
 
 void Physics2D::DestroyFixtures(Collider2D& c) {
+  if (c.queued_ && c.activeSlot_ < 0 && !c.isActiveAndEnabled()) {
+    // Leaving for good (or disabled): it needs no build.
+    deferredColliders_.erase(std::remove(deferredColliders_.begin(), deferredColliders_.end(), &c),
+                             deferredColliders_.end());
+    c.queued_ = false;
+  }
   if (c.boundBody_) {
     Rigidbody2D* rb = c.boundBody_;
     if (rb->body_)
@@ -757,7 +807,26 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
   Dispatch();
 }
 
+void Physics2D::FlushPairExits() {
+  for (std::size_t i = 0; i < pairs_.size();) {
+    PairRecord& pair = pairs_[i];
+    if (pair.count > 0) {
+      ++i;
+      continue;
+    }
+    PendingEvent e;
+    e.kind = pair.trigger ? PendingEvent::Kind::TriggerExit : PendingEvent::Kind::CollisionExit;
+    e.a = pair.a;
+    e.b = pair.b;
+    e.relativeVelocity = pair.exitVelocity;
+    events_.push_back(e);
+    pair = pairs_.back();
+    pairs_.pop_back();
+  }
+}
+
 void Physics2D::Dispatch() {
+  FlushPairExits();
   dispatching_.swap(events_);
   for (std::size_t i = 0; i < dispatching_.size(); ++i) {
     const PendingEvent e = dispatching_[i];

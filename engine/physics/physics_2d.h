@@ -14,6 +14,11 @@
 //      that touched and parted within the step still reports its enter. The
 //      receivers of one contact are chosen before any of its hooks runs, so a
 //      hook that deactivates the other object does not rob it of the event.
+//      Exits come after the enters of their step.
+//
+// Colliders enabled since the last step are built at the next step or query
+// (so fields set right after AddComponent are the ones built); bodies are
+// created at once, so velocities and forces can be set straight away.
 //
 // Contacts are counted per collider pair: a collider with several pieces
 // (split polygon, edge line) enters once and exits when its last piece parts.
@@ -40,7 +45,6 @@ class b2Fixture;
 namespace updraft {
 
 class Collider2D;
-class Component;
 class Rigidbody2D;
 class World;
 
@@ -105,8 +109,10 @@ class Physics2D : public System {
   class ShapeBuilder;
 
   bool locked() const;
-  void Defer(Component& component);
+  void DeferBody(Rigidbody2D& rb);
+  void DeferCollider(Collider2D& c);
   void ApplyDeferred();
+  void FlushPairExits();
 
   // Bodies.
   void RegisterBody(Rigidbody2D& rb);
@@ -142,7 +148,8 @@ class Physics2D : public System {
 
   std::vector<Rigidbody2D*> bodies_;      // enabled bodies
   std::vector<Collider2D*> colliders_;    // enabled colliders
-  std::vector<Component*> deferred_;      // asked for while Box2D was locked
+  std::vector<Rigidbody2D*> deferredBodies_;   // asked for while Box2D was locked
+  std::vector<Collider2D*> deferredColliders_; // to build before the next step or query
 
   std::vector<PendingEvent> events_;       // found since the last dispatch
   std::vector<PendingEvent> dispatching_;  // being dispatched

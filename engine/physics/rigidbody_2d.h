@@ -130,6 +130,7 @@ class Rigidbody2D : public Component {
   b2Body* body_ = nullptr;
   std::vector<Collider2D*> colliders_;
   int activeSlot_ = -1;
+  bool queued_ = false;
 
   bool simulated_ = true;
   float massOverride_ = 0;
