@@ -90,6 +90,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 }
 
 float Rigidbody2D::mass() const {
+  if (physics_) physics_->ApplyDeferred();  // colliders added since the last step count
   if (body_) return body_->GetMass();
   return massOverride_ > 0 ? massOverride_ : 1.0f;
 }
