@@ -1,6 +1,7 @@
 #include "content/level_vertical_scene.h"
 
 #include "content/common_objects.h"
+#include "content/player_objects.h"
 
 namespace updraft {
 
@@ -10,6 +11,7 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   // start rather than above the height where the lost run ended.
   AddFlowObjects(world, content);
   AddMainCamera(world);
+  AddPlayerObjects(world);
   // Groups added by their own builders, each in its own file under content/:
   //   the character spawner and the platforms (player),
   //   "Environment Swapner" with EnvSpwanerCtrl, the pool, spawn points (level),

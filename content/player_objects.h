@@ -1,0 +1,29 @@
+#pragma once
+// The player's part of the game scene: the character template (with its
+// immunity ring and particle systems), the normal and breakable platform
+// templates, and the hand-placed start column with one hazard.
+#include "engine/core/template.h"
+#include "engine/math/types.h"
+
+namespace updraft {
+
+class GameObject;
+class World;
+
+/// The character: tag "Player", sprite, box collider, dynamic body (gravity
+/// scale 1, no drag), PlayerAltJumpCtrl, PlayerLevingGameAreaCtrl (wrapping
+/// on a 10-unit field), the ring child and the four particle systems. Placed at `position`.
+Template MakePlayerTemplate(Vector3 position = {0, 2, 0});
+/// A one-way platform that launches at `jumpForce` units/s, under a parent with the "bounce" animator.
+Template MakeNormalPlatformTemplate(float jumpForce = 10);
+/// A one-way platform that launches once and breaks ("BreakTile" on the parent's animator).
+Template MakeBreakablePlatformTemplate(float jumpForce = 10);
+/// A static hazard tagged "Enemy".
+Template MakeSpikeTemplate();
+
+/// Adds the character spawner and the start column of platforms to the scene
+/// being built. `vcam` is the virtual camera object with the camera axis lock,
+/// or nullptr when the scene has none yet; `rink` likewise.
+void AddPlayerObjects(World& world, GameObject* vcam = nullptr, GameObject* rink = nullptr);
+
+}  // namespace updraft
