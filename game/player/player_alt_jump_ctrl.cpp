@@ -244,7 +244,9 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
 void PlayerAltJumpCtrl::ChangeCameraYScreenOffset(float offset) {
   GameObject* camera = GetVcamCamreaObject();
   if (!camera) return;
-  // Camera axis lock seam: filled in once the lock exists.
+  // Camera axis lock seam: the lock does not exist yet; once it does, call
+  // ChangeYscreenOffset(offset) on the CameraAxisLockCtrl of this object.
+  // Without one the camera step is skipped, as for a missing virtual camera.
   (void)offset;
 }
 

@@ -8,7 +8,8 @@
 namespace updraft {
 namespace {
 
-// Camera axis lock seam: the lock on `vcam` takes the character as its follow target.
+// Camera axis lock seam: the lock does not exist yet; once it does, set its
+// `player` (SetupPlayerObject) on the CameraAxisLockCtrl of `vcam` here.
 void RegisterWithCameraAxisLock(GameObject* /*vcam*/, GameObject& /*player*/) {}
 
 }  // namespace

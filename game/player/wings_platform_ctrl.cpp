@@ -8,15 +8,14 @@
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 
 namespace updraft {
 namespace {
 
-// Level deadline seam: the level progression learns that its essential wings were taken.
-void TellLevelProgression(float /*wingsActiveTime*/) {}
-
-// Ripple seam: the scene's screen ripple, where there is one.
+// Ripple seam: the screen ripple does not exist yet; once it does, emit on
+// the scene's first RippleEffect here. Without one the step is skipped.
 void EmitRipple(World& /*world*/, Vector2 /*position*/) {}
 
 }  // namespace
@@ -30,7 +29,8 @@ void WingsPlatformCtrl::Update() {
 void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   if (Rigidbody2D* body = other.attachedRigidbody()) {
-    if (isNessasoryPowerUp) TellLevelProgression(flyDurationInSeconds);
+    if (isNessasoryPowerUp && EnvSpwanerCtrl::instance)
+      EnvSpwanerCtrl::instance->onEssentialPowerUpWingsActivated(flyDurationInSeconds);
     if (auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>())
       player->SetPlayerFlyVariables(flyDurationInSeconds, speedAtEverySecond, false);
     if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::WINGS_ACQUIRED);
