@@ -1,0 +1,51 @@
+#include "game/level/move_to_point_ctrl.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/rig/camera_rig_system.h"
+#include "engine/rig/virtual_camera.h"
+
+namespace updraft {
+namespace {
+
+Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
+  Vector3 d = to - from;
+  float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  if (length <= maxDistance || length == 0) return to;
+  return from + d / length * maxDistance;
+}
+
+}  // namespace
+
+void MoveToPointCtrl::LateUpdate() {
+  if (!vcam) {
+    VirtualCamera* active = CameraRigSystem::Of(world()).ActiveVirtualCamera();
+    if (!active) return;
+    vcam = active;
+    cameraHeight = active->lens.orthographicSize * 2.0f;
+  }
+  Camera* camera = Camera::main(world());
+  GameObject* target = targetPointGameObj.Get();
+  if (!camera || !target) return;
+  if (!(transform().position().y + animOffset < camera->transform().position().y + cameraHeight * 0.5f)) return;
+  Vector3 t = target->transform().position();
+  float step = speed * world().time().deltaTime();
+  for (const Ref<GameObject>& ref : gameObjects) {
+    GameObject* g = ref.Get();
+    if (!g) return;
+    auto* renderer = g->GetComponent<SpriteRenderer>();
+    // Without a renderer there is no width: the objects after it wait too.
+    if (!renderer) return;
+    float w = renderer->bounds().size().x;
+    Vector3 p = g->transform().position();
+    Vector3 destination = p.x > t.x ? Vector3{t.x + w * 0.5f + offset, t.y, t.z}
+                                    : Vector3{t.x - w * 0.5f - offset, t.y, t.z};
+    g->transform().SetPosition(MoveTowards(p, destination, step));
+  }
+}
+
+}  // namespace updraft

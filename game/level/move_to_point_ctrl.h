@@ -1,0 +1,39 @@
+#pragma once
+// MoveToPointCtrl, closing walls: once the behaviour's height (plus
+// `animOffset`) is below the top edge of the view, each object of
+// `gameObjects` slides toward the target from its side and stops with its
+// near edge `offset` units from the target's x, at the target's height. An
+// object exactly at the target's x goes to the left side.
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+namespace updraft {
+
+class GameObject;
+class VirtualCamera;
+
+class MoveToPointCtrl : public Behaviour {
+ public:
+  /// The objects that close in; each needs a SpriteRenderer (its width). Setting.
+  std::vector<Ref<GameObject>> gameObjects;
+  /// The point they close in on. Setting.
+  Ref<GameObject> targetPointGameObj;
+  /// World units per second. Setting.
+  float speed = 0;
+  /// Gap between each object's near edge and the target's x, world units.
+  float offset = 1;
+  /// Added to the behaviour's own height before it is compared with the view's top edge. Setting.
+  float animOffset = 0;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  /// The full visible height, taken once with the camera.
+  float cameraHeight = 0;
+  Ref<VirtualCamera> vcam;
+};
+
+}  // namespace updraft

@@ -1,0 +1,41 @@
+#pragma once
+// ShootCtrl, a shooter: while it is in the middle half of the view it fires a
+// copy of `bulletTemplate` every `spawnBulletEachTimeSeconds` of game time,
+// turned like the shooter and pushed once along the shooter's down
+// direction. Bullets live on physics layer 12, whose members never collide
+// with one another.
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
+
+namespace updraft {
+
+class GameObject;
+
+class ShootCtrl : public Behaviour {
+ public:
+  /// Physics layer of bullets; collisions within it are switched off.
+  static constexpr int kBulletLayer = 12;
+
+  /// The bullet to copy; its root needs a Rigidbody2D for the push. Setting.
+  Template bulletTemplate;
+  /// Strength of the push given to each bullet (a force for one physics step).
+  float bulletSpeed = 2;
+  /// Seconds of game time between shots. Setting.
+  float spawnBulletEachTimeSeconds = 1;
+  /// Half the visible height, refreshed every frame from the active virtual camera.
+  float cameraHeight = 0;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  /// Game time after which the next shot may go.
+  float nextFire = 0;
+  /// The last bullet made.
+  Ref<GameObject> bullet;
+};
+
+}  // namespace updraft

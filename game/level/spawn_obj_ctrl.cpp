@@ -1,0 +1,33 @@
+#include "game/level/spawn_obj_ctrl.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/flow/constants.h"
+#include "game/level/object_pooler_ctrl.h"
+#include "game/player/wings_platform_ctrl.h"
+
+namespace updraft {
+
+GameObject* SpawnObjCtrl::SpawnObject(float currentLevelDuration, bool isEssentialWings, float buffer) {
+  Vector3 p = transform().position();
+  Random& random = world().random();
+  float x = random.Range(p.x + xMin, p.x + xMax);
+  float y = random.Range(p.y + yMin, p.y + yMax);
+  GameObject* parent = world().FindWithTag("SpawnerParent");
+  ObjectPoolerCtrl* pool = ObjectPoolerCtrl::Instance;
+  if (!pool || !parent) return nullptr;
+  GameObject* placed = pool->SpawnFromPool(platformType, {x, y, p.z}, IdentityRotation(), false, parent, true);
+  if (!placed) return nullptr;
+  if (placed->CompareTag(Constants::POWERUP_WINGS)) {
+    auto* wings = placed->GetComponent<WingsPlatformCtrl>();
+    if (!wings) return nullptr;
+    wings->flyDurationInSeconds = (currentLevelDuration + buffer) - world().time().time();
+    wings->isNessasoryPowerUp = isEssentialWings;
+  }
+  if (rotateObj) RotateObject(rotationDegreeZ, *placed);
+  return placed;
+}
+
+void SpawnObjCtrl::RotateObject(float degreeZ, GameObject& target) { target.transform().SetRotation(RotationZ(degreeZ)); }
+
+}  // namespace updraft
