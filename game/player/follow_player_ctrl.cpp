@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/player/smooth_damp.h"
+#include "engine/math/smooth_damp.h"
 
 namespace updraft {
 
@@ -18,7 +18,7 @@ void FollowPlayerCtrl::FixedUpdate() {
   const Vector3 own = transform().position();
   if (own.y - target.y == yOffset) return;
   const float dt = world().time().fixedDeltaTime();
-  transform().SetPosition(SmoothDamp(own, {target.x, target.y + yOffset, target.z}, velocity, dt, dt));
+  transform().SetPosition(SmoothDamp(own, Vector3(target.x, target.y + yOffset, target.z), velocity, dt, dt));
 }
 
 }  // namespace updraft

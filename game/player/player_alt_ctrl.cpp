@@ -5,7 +5,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/player/smooth_damp.h"
+#include "engine/math/smooth_damp.h"
 
 namespace updraft {
 
@@ -53,7 +53,7 @@ void PlayerALTCtrl::Move(float move, bool crouch, bool jump) {
     }
     if (body) {
       const Vector2 v = body->velocity();
-      const Vector3 next = SmoothDamp({v.x, v.y, 0}, {move * 10.0f, v.y, 0}, m_Velocity, m_MovementSmoothing,
+      const Vector3 next = SmoothDamp(Vector3(v.x, v.y, 0), Vector3(move * 10.0f, v.y, 0), m_Velocity, m_MovementSmoothing,
                                       world().time().deltaTime());
       body->SetVelocity({next.x, next.y});
     }
