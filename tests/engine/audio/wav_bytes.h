@@ -31,25 +31,25 @@ struct WavSpec {
 };
 
 /// A complete RIFF/WAVE file around `payload` (the raw bytes of the data chunk).
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> MakeWav(const WavSpec& layout, const std::vector<std::uint8_t>& payload) {
   std::vector<std::uint8_t> b;
   PutTag(b, "RIFF");
   PutU32(b, 0);  // patched below
   PutTag(b, "WAVE");
-  if (spec.extraChunkBeforeFormat) {
+  if (layout.extraChunkBeforeFormat) {
     PutTag(b, "LIST");
     PutU32(b, 3);  // odd size: the reader must skip the pad byte
     b.insert(b.end(), {'a', 'b', 'c', 0});
   }
   PutTag(b, "fmt ");
   PutU32(b, 16);
-  PutU16(b, spec.format);
-  PutU16(b, spec.channels);
-  PutU32(b, spec.rate);
-  unsigned align = spec.channels * spec.bits / 8;
-  PutU32(b, spec.rate * align);
+  PutU16(b, layout.format);
+  PutU16(b, layout.channels);
+  PutU32(b, layout.rate);
+  unsigned align = layout.channels * layout.bits / 8;
+  PutU32(b, layout.rate * align);
   PutU16(b, align);
-  PutU16(b, spec.bits);
+  PutU16(b, layout.bits);
   PutTag(b, "data");
   PutU32(b, static_cast<std::uint32_t>(payload.size()));
   b.insert(b.end(), payload.begin(), payload.end());
