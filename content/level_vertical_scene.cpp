@@ -1,6 +1,7 @@
 #include "content/level_vertical_scene.h"
 
 #include "content/common_objects.h"
+#include "content/game_ui_objects.h"
 #include "content/player_objects.h"
 
 namespace updraft {
@@ -12,6 +13,7 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   AddFlowObjects(world, content);
   AddMainCamera(world);
   AddPlayerObjects(world);
+  AddGameUiObjects(world, content);
   // Groups added by their own builders, each in its own file under content/:
   //   the character spawner and the platforms (player),
   //   "Environment Swapner" with EnvSpwanerCtrl, the pool, spawn points (level),

@@ -1,0 +1,148 @@
+#include "content/game_ui_objects.h"
+
+#include <memory>
+
+#include "content/common_objects.h"
+#include "content/menu_objects.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "game/flow/constants.h"
+#include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/touch_to_play_ctrl.h"
+#include "game/ui/ui_menu_ctrl.h"
+#include "game/ui/ui_tweener_ctrl.h"
+
+namespace updraft {
+namespace {
+
+using namespace ui_kit;
+
+/// "Hidden": the canvas's "Content" is off. "Shown": it is on and pops in
+/// (scale 0 to a little over 1 and back to 1). Driven by "ShowGameOver".
+std::shared_ptr<const AnimatorController> GameOverController() {
+  auto hidden = std::make_shared<AnimationClip>();
+  hidden->Active("Content", {{0, false}}).LocalScale("Content", {{0, {0, 0, 0}}});
+  auto shown = std::make_shared<AnimationClip>();
+  shown->Active("Content", {{0, true}})
+      .LocalScale("Content", {{0, {0.2f, 0.2f, 1}}, {0.18f, {1.08f, 1.08f, 1}}, {0.3f, {1, 1, 1}}});
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("ShowGameOver", false)
+      .AddState("Hidden", 0, /*loop=*/false, hidden)
+      .AddState("Shown", 0, /*loop=*/false, shown)
+      .AddTransition(AnimatorTransition::Between("Hidden", "Shown").When("ShowGameOver", true))
+      .AddTransition(AnimatorTransition::Between("Shown", "Hidden").When("ShowGameOver", false));
+  return c;
+}
+
+void AddInGameMenu(World& world) {
+  GameObject& canvas = AddCanvas(world, "In-Game Menu", 10);
+  canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
+  auto& menu = canvas.AddComponent<UIMenuCtrl>();
+  Ref<UIMenuCtrl> handler(menu);
+
+  const Vector2 topLeft{0, 1}, topRight{1, 1};
+  const Vector2 left{72, -72}, right{-72, -72};
+  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", canvas, topLeft, left, 96, "icon_pause.png",
+                                        palette::kRound, [handler] {
+                                          if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
+                                        });
+  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", canvas, topLeft, left, 96, "icon_play.png", palette::kGo,
+                                       [handler] {
+                                         if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
+                                       });
+  menu.enableAudioGameObj = AddRoundButton(world, "Sound On Button", canvas, topRight, right, 96, "icon_sound_on.png",
+                                           palette::kRound, [handler] {
+                                             if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
+                                           });
+  menu.muteAudioGameObj = AddRoundButton(world, "Sound Off Button", canvas, topRight, right, 96,
+                                         "icon_sound_off.png", palette::kRound, [handler] {
+                                           if (UIMenuCtrl* m = handler.Get()) m->OnMuteButtonClicked();
+                                         });
+
+  GameObject& score = AddRect(world, Constants::UI_CURRENT_SCORE, canvas, {0.5f, 1}, {0, -76}, {360, 80});
+  AddText(score, "0", 64, palette::kLight);
+  menu.scoreCalGameObj = score;
+}
+
+void AddGameOverCanvas(World& world) {
+  GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, 20);
+  canvas.AddComponent<Animator>().controller = GameOverController();
+  canvas.AddComponent<UITweenerCtrl>().type = Ease::InOutSine;
+  auto& page = canvas.AddComponent<GameOverMenuCtrl>();
+  Ref<GameOverMenuCtrl> handler(page);
+
+  GameObject& content = AddStretched(world, "Content", canvas);
+  // The dim catches presses, so a tap on the page does not reach the game behind it.
+  AddImage(AddStretched(world, "Dim", content), nullptr, palette::kDim, true);
+
+  GameObject& panel = AddRect(world, "Panel", content, {0.5f, 0.6f}, {0, 0}, {600, 450});
+  AddImage(panel, UiSprite("ui_panel.png"), Color::White());
+  AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 56}), "GAME OVER", 48, palette::kInk);
+  AddText(AddRect(world, "Score Caption", panel, {0.5f, 0.5f}, {0, 48}, {520, 32}), "SCORE", 24, palette::kInk);
+  GameObject& score = AddRect(world, "CurrentScore", panel, {0.5f, 0.5f}, {0, -8}, {520, 80});
+  AddText(score, "0", 72, palette::kInk);
+  AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-70, -88}, {200, 40}), "BEST", 32, palette::kInk);
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {70, -88}, {200, 40});
+  AddText(best, "0", 32, Color{0.85f, 0.45f, 0.05f, 1});
+  page.currentScoreTxtObj = score;
+  page.highScoreTxtObj = best;
+
+  GameObject& resume = AddRect(world, "Continue Button", content, {0.5f, 0.36f}, {0, 0}, {384, 126});
+  AddButton(resume, UiSprite("ui_button.png"), palette::kGo, [handler] {
+    if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();
+  });
+  AddImage(AddRect(world, "Icon", resume, {0, 0.5f}, {66, 6}, {60, 60}), UiSprite("icon_video.png"), palette::kInk);
+  AddText(AddRect(world, "Label", resume, {0.5f, 0.5f}, {30, 6}, {280, 48}), "CONTINUE", 40, palette::kInk);
+  page.rewardAdsObj = resume;
+
+  AddRoundButton(world, "Home Button", content, {0.5f, 0.22f}, {-100, 0}, 132, "icon_home.png", palette::kRound,
+                 [handler] {
+                   if (GameOverMenuCtrl* p = handler.Get()) p->onHomeClickBtn();
+                 });
+  AddRoundButton(world, "Play Again Button", content, {0.5f, 0.22f}, {100, 0}, 132, "icon_replay.png", palette::kPlay,
+                 [handler] {
+                   if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
+                 });
+}
+
+void AddInfoAndCountdown(World& world) {
+  GameObject& info = AddCanvas(world, "Info Panel", 25);
+  AddImage(AddStretched(world, "Dim", info), nullptr, palette::kDim, true);
+  GameObject& panel = AddRect(world, "Panel", info, {0.5f, 0.55f}, {0, 0}, {600, 450});
+  AddImage(panel, UiSprite("ui_panel.png"), Color::White());
+  AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 48}), "HOW TO PLAY", 40, palette::kInk);
+  AddText(AddRect(world, "Body", panel, {0.5f, 0.5f}, {0, -24}, {540, 200}),
+          "HOLD THE LEFT OR\nRIGHT SIDE TO STEER.\n\nBOUNCE AS HIGH\nAS YOU CAN!", 32, palette::kInk);
+
+  GameObject& countdown = AddCanvas(world, "Count Down", 30);
+  AddImage(AddStretched(world, "Dim", countdown), nullptr, Color{0.05f, 0.04f, 0.15f, 0.35f}, true);
+  AddText(AddRect(world, "Caption", countdown, {0.5f, 0.62f}, {0, 0}, {600, 48}), "GET READY", 40, palette::kLight);
+  GameObject& number = AddRect(world, "Count", countdown, {0.5f, 0.5f}, {0, 0}, {400, 200});
+  AddText(number, "", 192, palette::kGold);
+
+  GameObject& driver = world.CreateGameObject("Touch To Play");
+  auto& touch = driver.AddComponent<TouchToPlayCtrl>();
+  touch.countDownTxt = number;
+  touch.countDownPanel = countdown;
+  touch.touchToPlayPanel = info;
+  Ref<TouchToPlayCtrl> handler(touch);
+  GameObject& ok = AddRect(world, "Ok Button", info, {0.5f, 0.28f}, {0, 0}, {288, 108});
+  AddButton(ok, UiSprite("ui_button.png"), palette::kGo, [handler] {
+    if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
+  });
+  AddText(AddRect(world, "Label", ok, {0.5f, 0.5f}, {0, 6}, {260, 48}), "GOT IT", 40, palette::kInk);
+}
+
+}  // namespace
+
+void AddGameUiObjects(World& world, const ContentData& content) {
+  AddAdsAndFramePacing(world, content);
+  AddInGameMenu(world);
+  AddGameOverCanvas(world);
+  AddInfoAndCountdown(world);
+}
+
+}  // namespace updraft

@@ -1,0 +1,200 @@
+#include "content/menu_objects.h"
+
+#include <map>
+#include <utility>
+
+#include "content/asset_root.h"
+#include "content/common_objects.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads/ads_ctrl.h"
+#include "game/flow/audio_manager_ctrl.h"
+#include "game/flow/constants.h"
+#include "game/ui/fps_counter_ctrl.h"
+#include "game/ui/main_menu_ctrl.h"
+#include "game/ui/ui_tweener_ctrl.h"
+
+namespace updraft {
+namespace ui_kit {
+
+std::shared_ptr<const Sprite> UiSprite(const std::string& file) {
+  // Scenes are rebuilt on every load; the pixels are read once.
+  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
+  auto it = cache.find(file);
+  if (it != cache.end()) return it->second;
+  std::shared_ptr<const Sprite> sprite;
+  if (std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + file))) {
+    texture->name = file;
+    sprite = Sprite::FromTexture(std::move(texture));
+  }
+  cache.emplace(file, sprite);
+  return sprite;
+}
+
+GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder) {
+  GameObject& root = world.CreateGameObject(name);
+  auto& canvas = root.AddComponent<Canvas>();
+  canvas.sortingOrder = sortingOrder;
+  canvas.referenceResolution = {720, 1280};
+  // Between width and height: a wide window keeps the layout on screen, a
+  // tall phone keeps it full width.
+  canvas.matchWidthOrHeight = 0.5f;
+  root.AddComponent<RectTransform>().StretchToParent();
+  return root;
+}
+
+GameObject& AddRect(World& world, const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+  GameObject& object = world.CreateGameObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.anchorMin = anchor;
+  rect.anchorMax = anchor;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return object;
+}
+
+GameObject& AddStretched(World& world, const std::string& name, GameObject& parent) {
+  GameObject& object = world.CreateGameObject(name, &parent);
+  object.AddComponent<RectTransform>().StretchToParent();
+  return object;
+}
+
+Image& AddImage(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, bool raycastTarget) {
+  auto& image = object.AddComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  image.raycastTarget = raycastTarget;
+  return image;
+}
+
+Text& AddText(GameObject& object, const std::string& text, int fontSize, Color color, TextAnchor alignment) {
+  auto& label = object.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = alignment;
+  return label;
+}
+
+Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, std::function<void()> onClick) {
+  AddImage(object, std::move(sprite), color, true);
+  auto& button = object.AddComponent<Button>();
+  button.onClick.AddListener([] {
+    if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play("ButtonClick");
+  });
+  button.onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, Vector2 anchor,
+                           Vector2 position, float size, const std::string& icon, Color color,
+                           std::function<void()> onClick) {
+  GameObject& object = AddRect(world, name, parent, anchor, position, {size, size});
+  AddButton(object, UiSprite("ui_button_round.png"), color, std::move(onClick));
+  // 48 px icons on 80 px buttons: the same ratio at any size, nudged up to
+  // sit on the button's face rather than its rim.
+  GameObject& glyph = AddRect(world, "Icon", object, {0.5f, 0.5f}, {0, size * 0.03f}, {size * 0.6f, size * 0.6f});
+  AddImage(glyph, UiSprite(icon), palette::kLight);
+  return object;
+}
+
+void AddSky(World& world, GameObject& canvas) {
+  GameObject& sky = AddStretched(world, "Sky", canvas);
+  constexpr int kBands = 16;
+  for (int i = 0; i < kBands; ++i) {
+    // Band 0 is the top one; the upper half blends top to middle, the lower middle to bottom.
+    const float t = static_cast<float>(i) / (kBands - 1);
+    const Color color = t < 0.5f ? Color::Lerp(palette::kSkyTop, palette::kSkyMiddle, t * 2)
+                                 : Color::Lerp(palette::kSkyMiddle, palette::kSkyBottom, t * 2 - 1);
+    GameObject& band = world.CreateGameObject("Band", &sky);
+    auto& rect = band.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 1 - static_cast<float>(i + 1) / kBands};
+    rect.anchorMax = {1, 1 - static_cast<float>(i) / kBands};
+    rect.sizeDelta = {0, 0};
+    AddImage(band, nullptr, color);
+  }
+  // 320 x 256 layers drawn 720 wide keep their proportions at 576 high.
+  GameObject& far = AddRect(world, "Islands", sky, {0.5f, 1}, {0, -288}, {720, 576});
+  AddImage(far, UiSprite("bg_far.png"), Color{1, 1, 1, 0.8f});
+  GameObject& clouds = AddRect(world, "Clouds", sky, {0.5f, 0}, {0, 288}, {720, 576});
+  AddImage(clouds, UiSprite("bg_mid.png"), Color{1, 1, 1, 0.9f});
+}
+
+}  // namespace ui_kit
+
+using namespace ui_kit;
+
+void AddAdsAndFramePacing(World& world, const ContentData& content) {
+  GameObject& ads = world.CreateGameObject("Ads Controller");
+  auto& controller = ads.AddComponent<AdsCtrl>();
+  controller.testMode = content.settings.adsTestMode;
+  controller.Android_Admob_interstitial_Rewarded_Video_ID = content.settings.rewardedAdUnitIdTest;
+  controller.PROD_ANDROID_ADMOB_REWARDED_INTERSTITIAL_VIDEO_ID = content.settings.rewardedAdUnitIdProduction;
+
+  GameObject& fps = world.CreateGameObject("Fps Counter");
+  fps.AddComponent<FpsCounterCtrl>().displayFPS = false;
+}
+
+void AddMainMenuObjects(World& world, const ContentData& content) {
+  AddAdsAndFramePacing(world, content);
+
+  GameObject& canvas = AddCanvas(world, "Main Menu", 0);
+  canvas.SetTag(Constants::UI_CANVAS_MAIN_MENU);
+  canvas.AddComponent<UITweenerCtrl>().type = Ease::OutBack;
+  auto& menu = canvas.AddComponent<MainMenuCtrl>();
+  menu.instagramUrl = content.settings.instagramUrl;
+  menu.youtubeUrl = content.settings.youtubeUrl;
+  menu.patreonUrl = content.settings.patreonUrl;
+  Ref<MainMenuCtrl> handler(menu);
+
+  AddSky(world, canvas);
+
+  GameObject& logo = AddRect(world, "Logo", canvas, {0.5f, 0.79f}, {0, 0}, {560, 160});
+  AddImage(logo, UiSprite("logo.png"), Color::White());
+
+  GameObject& bestCaption = AddRect(world, "Best Caption", canvas, {0.5f, 0.655f}, {0, 0}, {400, 40});
+  AddText(bestCaption, "BEST", 32, palette::kLight);
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, canvas, {0.5f, 0.605f}, {0, 0}, {600, 72});
+  AddText(best, "0", 64, palette::kGold);
+  menu.highScoreObj = best;
+
+  GameObject& play = AddRect(world, "Play Button", canvas, {0.5f, 0.43f}, {0, 0}, {336, 126});
+  AddButton(play, UiSprite("ui_button.png"), palette::kPlay, [handler] {
+    if (MainMenuCtrl* m = handler.Get()) m->onClickPlayBtn();
+  });
+  GameObject& playLabel = AddRect(world, "Label", play, {0.5f, 0.5f}, {0, 6}, {320, 64});
+  AddText(playLabel, "PLAY", 56, palette::kInk);
+
+  GameObject& linksCaption = AddRect(world, "Links Caption", canvas, {0.5f, 0.255f}, {0, 0}, {600, 40});
+  AddText(linksCaption, "FOLLOW UPDRAFT", 32, palette::kInk);
+  struct Link {
+    const char* name;
+    const char* icon;
+    Color color;
+    void (MainMenuCtrl::*onClick)();
+    Ref<GameObject> MainMenuCtrl::*field;
+  };
+  const Link links[] = {
+      {"Photo Button", "icon_photo.png", palette::kPhoto, &MainMenuCtrl::onClickInstaButton, &MainMenuCtrl::instagramButton},
+      {"Video Button", "icon_tv.png", palette::kVideoChannel, &MainMenuCtrl::onClickYoutubeButton, &MainMenuCtrl::youtubeButton},
+      {"Support Button", "icon_heart.png", palette::kHeart, &MainMenuCtrl::onClickPatreonButton, &MainMenuCtrl::patreonButton},
+  };
+  float x = -170;
+  for (const Link& link : links) {
+    auto onClick = link.onClick;
+    GameObject& button = AddRoundButton(world, link.name, canvas, {0.5f, 0.17f}, {x, 0}, 120, link.icon, link.color,
+                                        [handler, onClick] {
+                                          if (MainMenuCtrl* m = handler.Get()) (m->*onClick)();
+                                        });
+    menu.*link.field = button;
+    x += 170;
+  }
+}
+
+}  // namespace updraft

@@ -1,0 +1,76 @@
+#include "game/ads/ads_ctrl.h"
+
+#include <functional>
+
+#include "engine/ads/ad_request.h"
+#include "engine/ads/rewarded_ad.h"
+#include "engine/core/world.h"
+#include "game/flow/score_manager_ctrl.h"
+
+namespace updraft {
+namespace {
+
+/// Runs `task` now on the main thread, or hands it to the main thread from any other.
+void OnMainThread(World* world, std::function<void()> task) {
+  if (world->mainThread().IsMainThread()) task();
+  else world->mainThread().Post(std::move(task));
+}
+
+}  // namespace
+
+AdsCtrl::AdsCtrl() = default;
+AdsCtrl::~AdsCtrl() = default;
+
+void AdsCtrl::Start() {
+  if (instance && instance != this) {
+    world().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  world().DontDestroyOnLoad(gameObject());
+  RequestInterstitialReward();
+}
+
+void AdsCtrl::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void AdsCtrl::RequestInterstitialReward() {
+  const std::string& unit =
+      testMode ? Android_Admob_interstitial_Rewarded_Video_ID : PROD_ANDROID_ADMOB_REWARDED_INTERSTITIAL_VIDEO_ID;
+  interstitalRewardAd = std::make_unique<RewardedAd>(world(), unit);
+  // The listeners may fire after this controller is gone (a video plays on
+  // past a dropped ad), so they hold a handle, not the pointer.
+  World* owner = &world();
+  Ref<AdsCtrl> self(this);
+  interstitalRewardAd->OnUserEarnedReward().AddListener([owner, self](const Reward& reward) {
+    OnMainThread(owner, [self, reward] {
+      if (AdsCtrl* ads = self.Get()) ads->HandleUserEarnedReward(nullptr, reward);
+    });
+  });
+  interstitalRewardAd->OnAdClosed().AddListener([owner, self] {
+    OnMainThread(owner, [self] {
+      if (AdsCtrl* ads = self.Get()) ads->HandleOnInterstitialRewardAdClose(nullptr);
+    });
+  });
+  interstitalRewardAd->LoadAd(AdRequest::Builder().Build());
+}
+
+void AdsCtrl::ShowInterstitalRewardAd() {
+  if (interstitalRewardAd && interstitalRewardAd->IsLoaded()) interstitalRewardAd->Show();
+}
+
+bool AdsCtrl::IsRewardAdReady() const { return interstitalRewardAd && interstitalRewardAd->IsLoaded(); }
+
+void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*reward*/) {
+  RequestInterstitialReward();
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  manager->StoreCurrentGameLevel();
+  manager->enableCountDown = true;
+  world().LoadScene(world().activeSceneName());
+}
+
+void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) { RequestInterstitialReward(); }
+
+}  // namespace updraft

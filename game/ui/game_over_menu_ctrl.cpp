@@ -1,0 +1,71 @@
+#include "game/ui/game_over_menu_ctrl.h"
+
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/ads/ads_ctrl.h"
+#include "game/flow/score_manager_ctrl.h"
+#include "game/ui/ui_tweener_ctrl.h"
+
+namespace updraft {
+namespace {
+
+constexpr float kScoreLabelScale = 0.85f;
+
+void SetNumber(GameObject& label, int value) {
+  if (auto* text = label.GetComponent<Text>()) text->SetText(std::to_string(value));
+}
+
+}  // namespace
+
+void GameOverMenuCtrl::Start() {
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  manager->CanvasGameOverObj = gameObject();
+  if (manager->showedRewaredAds) {
+    if (GameObject* button = rewardAdsObj.Get()) button->SetActive(false);
+    manager->showedRewaredAds = false;
+  }
+}
+
+void GameOverMenuCtrl::Update() {
+  GameObject* object = rewardAdsObj.Get();
+  if (!object || !object->activeInHierarchy()) return;
+  if (auto* button = object->GetComponent<Button>())
+    button->interactable = AdsCtrl::instance && AdsCtrl::instance->IsRewardAdReady();
+}
+
+void GameOverMenuCtrl::SetupVariables() {
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  if (GameObject* best = highScoreTxtObj.Get()) SetNumber(*best, manager->highScore);
+  if (GameObject* score = currentScoreTxtObj.Get()) {
+    score->transform().SetLocalScale({kScoreLabelScale, kScoreLabelScale, kScoreLabelScale});
+    SetNumber(*score, manager->currentScore);
+    if (auto* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealPingPongText(score);
+  }
+}
+
+void GameOverMenuCtrl::onClickPlayAgainBtn() {
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  manager->enableCountDown = false;
+  manager->ResetVariables();
+  manager->StartRun();
+}
+
+void GameOverMenuCtrl::onHomeClickBtn() {
+  world().LoadScene("Menu");
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  manager->enableCountDown = false;
+  manager->ResetVariables();
+}
+
+void GameOverMenuCtrl::ShowRewardAdd() {
+  if (AdsCtrl::instance) AdsCtrl::instance->ShowInterstitalRewardAd();
+}
+
+}  // namespace updraft

@@ -1,0 +1,44 @@
+#pragma once
+// GameOverMenuCtrl: the game-over canvas of "LevelVertical" (with an Animator
+// whose bool "ShowGameOver" brings it in, and a UITweenerCtrl). The run
+// manager fills it (ScoreView) when a run ends. It offers play again, home,
+// and one continue per run for watching a rewarded ad.
+//
+// The canvas must be active when the scene loads: its start registers it
+// with the run manager and hides the continue of a run that already used it.
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "game/flow/score_view.h"
+
+namespace updraft {
+
+class GameOverMenuCtrl : public Behaviour, public ScoreView {
+ public:
+  /// Text label of the best score. Setting.
+  Ref<GameObject> highScoreTxtObj;
+  /// Text label of the run's score. Setting.
+  Ref<GameObject> currentScoreTxtObj;
+  /// The continue button (a Button on it is greyed out while no ad is ready). Setting.
+  Ref<GameObject> rewardAdsObj;
+
+  /// Best score into its label; the run's score into its label at 0.85 of
+  /// full size, pulsing to full size and back (unscaled time). A missing
+  /// label is skipped; without a run manager nothing happens.
+  void SetupVariables() override;
+  /// New run behind the loading screen: no countdown, ResetVariables, StartRun.
+  void onClickPlayAgainBtn();
+  /// "Menu" replaces this scene at the end of the frame, directly; no
+  /// countdown; ResetVariables.
+  void onHomeClickBtn();
+  /// Asks the ad controller to show the rewarded ad; nothing happens when
+  /// there is no ad controller or no ad is loaded.
+  void ShowRewardAdd();
+
+ protected:
+  void Start() override;
+  /// Keeps the continue button's interactable flag in step with the ad.
+  void Update() override;
+};
+
+}  // namespace updraft
