@@ -2,6 +2,7 @@
 
 #include "content/common_objects.h"
 #include "content/game_ui_objects.h"
+#include "content/level_objects.h"
 #include "content/player_objects.h"
 
 namespace updraft {
@@ -13,6 +14,7 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   AddFlowObjects(world, content);
   AddMainCamera(world);
   AddPlayerObjects(world);
+  AddLevelObjects(world);
   AddGameUiObjects(world, content);
   // Groups added by their own builders, each in its own file under content/:
   //   the character spawner and the platforms (player),

@@ -1,0 +1,416 @@
+#include "content/level_objects.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "content/asset_root.h"
+#include "content/json_fields.h"
+#include "content/player_objects.h"
+#include "engine/core/file_io.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/level/bullet_ctrl.h"
+#include "game/level/move_to_point_ctrl.h"
+#include "game/level/object_pooler_ctrl.h"
+#include "game/level/patrol_ctrl.h"
+#include "game/level/remove_sprites_ctrl.h"
+#include "game/level/rotate_ctrl.h"
+#include "game/level/shoot_ctrl.h"
+#include "game/level/spawn_obj_ctrl.h"
+#include "game/player/imune_power_up_ctrl.h"
+#include "game/player/wings_platform_ctrl.h"
+
+namespace updraft {
+namespace {
+
+using namespace content_json;
+
+constexpr float kPixelsPerUnit = 32;
+constexpr float kFieldHalfWidth = 5;
+
+// ---- Parsing ------------------------------------------------------------------------
+
+float RequireFinite(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_number()) Fail(file, Join(parent, key), "must be a number");
+  float f = v.get<float>();
+  if (!std::isfinite(f)) Fail(file, Join(parent, key), "must be a finite number");
+  return f;
+}
+
+int RequireInt(const Json& object, const std::string& key, int minimum, const std::string& file,
+               const std::string& parent) {
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_number_integer()) Fail(file, Join(parent, key), "must be a whole number");
+  long long i = v.get<long long>();
+  if (i < minimum || i > 1000000) Fail(file, Join(parent, key), "must be from " + std::to_string(minimum) + " to 1000000");
+  return static_cast<int>(i);
+}
+
+const Json& RequireArray(const Json& object, const std::string& key, const std::string& file,
+                         const std::string& parent) {
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_array()) Fail(file, Join(parent, key), "must be an array");
+  return v;
+}
+
+std::string RequireName(const Json& object, const std::string& key, const std::string& file,
+                        const std::string& parent) {
+  std::string s = RequireString(object, key, file, parent);
+  if (s.empty()) Fail(file, Join(parent, key), "must not be empty");
+  return s;
+}
+
+std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
+
+LevelSpawnPointData ParseSpawnPoint(const Json& j, const std::set<std::string>& poolKeys, const std::string& file,
+                                    const std::string& path) {
+  LevelSpawnPointData p;
+  p.at = {RequireFinite(j, "x", file, path), RequireFinite(j, "y", file, path)};
+  p.xMin = RequireFinite(j, "xMin", file, path);
+  p.xMax = RequireFinite(j, "xMax", file, path);
+  p.yMin = RequireFinite(j, "yMin", file, path);
+  p.yMax = RequireFinite(j, "yMax", file, path);
+  if (p.xMin > p.xMax) Fail(file, Join(path, "xMax"), "must not be less than xMin");
+  if (p.yMin > p.yMax) Fail(file, Join(path, "yMax"), "must not be less than yMin");
+  p.platformType = RequireName(j, "platformType", file, path);
+  if (!poolKeys.count(p.platformType))
+    Fail(file, Join(path, "platformType"), "\"" + p.platformType + "\" names no pool in pools");
+  p.rotateObj = OptionalBool(j, "rotateObj", false, file, path);
+  p.rotationDegreeZ = OptionalNumber(j, "rotationDegreeZ", 0, file, path);
+  if (!std::isfinite(p.rotationDegreeZ)) Fail(file, Join(path, "rotationDegreeZ"), "must be a finite number");
+  return p;
+}
+
+EnvSpwanerCtrl::SubLevel TileRef(const Json& j, const std::map<std::string, float>& heights, const std::string& file,
+                                 const std::string& path) {
+  if (!j.is_string() || j.get<std::string>().empty()) Fail(file, path, "must be a tile name");
+  std::string name = j.get<std::string>();
+  auto it = heights.find(name);
+  if (it == heights.end()) Fail(file, path, "\"" + name + "\" names no tile in tiles");
+  return {name, it->second};
+}
+
+EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const std::map<std::string, float>& heights,
+                                      const std::string& file, const std::string& path) {
+  EnvSpwanerCtrl::LevelsType level;
+  level.name = RequireName(j, "name", file, path);
+  const std::string& expected = EnvSpwanerCtrl::LevelIndexOrder()[index];
+  if (level.name != expected) Fail(file, Join(path, "name"), "must be \"" + expected + "\" (kinds go in index order)");
+  const Json& tiles = RequireArray(j, "tiles", file, path);
+  if (tiles.empty()) Fail(file, Join(path, "tiles"), "must list at least one tile");
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    level.tiles.push_back(TileRef(tiles[i], heights, file, Index(Join(path, "tiles"), i)));
+  level.minScorePointsCollected = RequireInt(j, "minScorePointsCollected", 0, file, path);
+  level.isPowerUpNeeded = RequireBool(j, "isPowerUpNeeded", file, path);
+  const Json& next = RequireArray(j, "nextLevel", file, path);
+  if (next.empty()) Fail(file, Join(path, "nextLevel"), "must list at least one level kind");
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    std::string at = Index(Join(path, "nextLevel"), i);
+    EnvSpwanerCtrl::LevelNames name;
+    if (!next[i].is_string() || !EnvSpwanerCtrl::TryParse(next[i].get<std::string>(), name))
+      Fail(file, at, "must be a level name");
+    if (EnvSpwanerCtrl::LevelIndexOf(next[i].get<std::string>()) < 0)
+      Fail(file, at, "\"" + next[i].get<std::string>() + "\" has no level kind");
+    level.nextLevel.push_back(name);
+  }
+  level.minDurationInMin = RequireFinite(j, "minDurationInMin", file, path);
+  level.maxDurationInMin = RequireFinite(j, "maxDurationInMin", file, path);
+  if (level.minDurationInMin < 0) Fail(file, Join(path, "minDurationInMin"), "must not be negative");
+  if (level.maxDurationInMin < level.minDurationInMin)
+    Fail(file, Join(path, "maxDurationInMin"), "must not be less than minDurationInMin");
+  if (auto it = j.find("powerUpTile"); it != j.end())
+    level.powerUpTile = TileRef(*it, heights, file, Join(path, "powerUpTile"));
+  else if (level.isPowerUpNeeded)
+    Fail(file, Join(path, "powerUpTile"), "missing (isPowerUpNeeded is true)");
+  return level;
+}
+
+// ---- Level objects ------------------------------------------------------------------
+
+std::shared_ptr<const Sprite> LoadSprite(const std::string& name) {
+  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + name));
+  std::shared_ptr<const Sprite> sprite = texture ? Sprite::FromTexture(texture, kPixelsPerUnit) : nullptr;
+  cache[name] = sprite;
+  return sprite;
+}
+
+SpriteRenderer& AddSprite(GameObject& object, const char* sprite, Vector2 size, int order = 2) {
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  renderer.sprite = LoadSprite(sprite);
+  renderer.SetSize(size);
+  renderer.sortingOrder = order;
+  return renderer;
+}
+
+GameObject& EnemyPart(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 box) {
+  GameObject& part = parent.world().CreateGameObject(name, &parent);
+  part.SetTag("Enemy");
+  AddSprite(part, sprite, size);
+  part.AddComponent<BoxCollider2D>().size = box;
+  return part;
+}
+
+void BuildWings(GameObject& root) {
+  root.SetTag("Wings");
+  AddSprite(root, "wings.png", {1, 1}, 3);
+  auto& trigger = root.AddComponent<CircleCollider2D>();
+  trigger.radius = 0.5f;
+  trigger.isTrigger = true;
+  root.AddComponent<WingsPlatformCtrl>();
+}
+
+void BuildImunePowerUp(GameObject& root, bool immunity) {
+  AddSprite(root, immunity ? "immunity_orb.png" : "boost.png", {0.75f, 0.75f}, 3);
+  auto& trigger = root.AddComponent<CircleCollider2D>();
+  trigger.radius = 0.4f;
+  trigger.isTrigger = true;
+  auto& ctrl = root.AddComponent<ImunePowerUpCtrl>();
+  ctrl.addImunity = immunity;
+  // Immunity: 2 s at 14 units/s; boost: one launch three times as high as a platform's.
+  ctrl.jumpForce = immunity ? 14.0f : 17.0f;
+}
+
+// Two blocks that close in on the root from the field's edges, leaving a gap
+// of twice `offset`. The root shares the blocks' tag so the remover takes the
+// whole trap at once and the pool brings it back whole.
+void BuildClosingWalls(GameObject& root) {
+  World& world = root.world();
+  root.SetTag("Enemy");
+  GameObject& target = world.CreateGameObject("Target", &root);
+  auto& move = root.AddComponent<MoveToPointCtrl>();
+  move.targetPointGameObj = target;
+  move.speed = 2.5f;
+  move.offset = 1.3f;
+  move.animOffset = -3;  // starts once the trap is well inside the view
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& wall = EnemyPart(root, side < 0 ? "WallLeft" : "WallRight", "wall_block.png", {5, 0.75f}, {5, 0.7f});
+    wall.transform().SetLocalPosition({side * 7.5f, 0, 0});
+    move.gameObjects.push_back(wall);
+  }
+}
+
+// An emitter on one edge of the field and a beam across 6 of its 10 units.
+void BuildLaser(GameObject& root, bool fromLeft) {
+  World& world = root.world();
+  root.SetTag("Enemy");
+  auto& emitter = AddSprite(root, "laser_emitter.png", {0.6f, 0.6f}, 3);
+  emitter.flipX = !fromLeft;
+  GameObject& beam = EnemyPart(root, "Beam", "laser_beam.png", {6, 0.25f}, {6, 0.2f});
+  beam.transform().SetLocalPosition({fromLeft ? 3.2f : -3.2f, 0, 0});
+  (void)world;
+}
+
+// A root with two patrol points and the patrolling part between them.
+void BuildPatrol(GameObject& root, const char* sprite, Vector2 size, float halfRange, float speed, bool constant) {
+  World& world = root.world();
+  root.SetTag("Enemy");
+  GameObject& a = world.CreateGameObject("PointA", &root);
+  a.transform().SetLocalPosition({-halfRange, 0, 0});
+  GameObject& b = world.CreateGameObject("PointB", &root);
+  b.transform().SetLocalPosition({halfRange, 0, 0});
+  GameObject& mover = EnemyPart(root, "Mover", sprite, size, size * 0.8f);
+  auto& patrol = root.AddComponent<PatrolCtrl>();
+  patrol.points = {a, b};
+  patrol.movingObj = mover;
+  patrol.speed = speed;
+  patrol.constantSpeed = constant;
+}
+
+void BuildShooter(GameObject& root) {
+  root.SetTag("Enemy");
+  AddSprite(root, "shooter.png", {1, 1}, 3);
+  root.AddComponent<BoxCollider2D>().size = {0.9f, 0.9f};
+  auto& shoot = root.AddComponent<ShootCtrl>();
+  shoot.bulletTemplate = MakeBulletTemplate();
+  shoot.spawnBulletEachTimeSeconds = 1.8f;
+}
+
+using Builder = void (*)(GameObject&);
+
+const std::map<std::string, Builder>& Builders() {
+  static const std::map<std::string, Builder> builders = {
+      {"Wings", [](GameObject& r) { BuildWings(r); }},
+      {"Immunity", [](GameObject& r) { BuildImunePowerUp(r, true); }},
+      {"Boost", [](GameObject& r) { BuildImunePowerUp(r, false); }},
+      {"ClosingWalls", [](GameObject& r) { BuildClosingWalls(r); }},
+      {"LaserLeft", [](GameObject& r) { BuildLaser(r, true); }},
+      {"LaserRight", [](GameObject& r) { BuildLaser(r, false); }},
+      {"PatrolEnemy", [](GameObject& r) { BuildPatrol(r, "enemy_patrol.png", {1, 1}, 3.8f, 2.5f, true); }},
+      {"PatrolGear", [](GameObject& r) { BuildPatrol(r, "gear.png", {2.2f, 2.2f}, 3.2f, 0.9f, false); }},
+      {"Shooter", [](GameObject& r) { BuildShooter(r); }},
+      {"SpikeBar",
+       [](GameObject& r) {
+         r.SetTag("Enemy");
+         AddSprite(r, "wall_block.png", {3, 0.5f});
+         r.AddComponent<BoxCollider2D>().size = {3, 0.45f};
+       }},
+      {"LargeGear",
+       [](GameObject& r) {
+         r.SetTag("Enemy");
+         AddSprite(r, "gear.png", {3, 3});
+         r.AddComponent<CircleCollider2D>().radius = 1.35f;
+         r.AddComponent<RotateCtrl>();
+       }},
+  };
+  return builders;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LevelObjectNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out = {"NormalPlatform", "BreakablePlatform", "Spike"};
+    for (const auto& [name, builder] : Builders()) out.push_back(name);
+    return out;
+  }();
+  return names;
+}
+
+Template MakeLevelObjectTemplate(const std::string& name) {
+  // Platforms and the spike are the player's own templates.
+  if (name == "NormalPlatform") return MakeNormalPlatformTemplate();
+  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate();
+  if (name == "Spike") {
+    Template spike = MakeSpikeTemplate();
+    return Template("Spike", [spike](GameObject& root) {
+      spike.Build(root);
+      root.AddComponent<RotateCtrl>();
+    });
+  }
+  auto it = Builders().find(name);
+  if (it == Builders().end()) return {};
+  Builder build = it->second;
+  return Template(name, [build](GameObject& root) { build(root); });
+}
+
+Template MakeBulletTemplate() {
+  return Template("Bullet", [](GameObject& root) {
+    root.SetTag("Enemy");
+    root.SetLayer(ShootCtrl::kBulletLayer);
+    AddSprite(root, "bullet.png", {0.3f, 0.3f}, 4);
+    auto& body = root.AddComponent<Rigidbody2D>();
+    body.bodyType = RigidbodyType2D::Kinematic;
+    root.AddComponent<CircleCollider2D>().radius = 0.15f;
+    root.AddComponent<BulletCtrl>().bulletSpeed = 5;
+  });
+}
+
+Template MakeTileTemplate(const LevelTileData& tile) {
+  return Template(tile.name, [tile](GameObject& root) {
+    World& world = root.world();
+    for (std::size_t i = 0; i < tile.spawnPoints.size(); ++i) {
+      const LevelSpawnPointData& p = tile.spawnPoints[i];
+      GameObject& point = world.CreateGameObject("SpawnPoint" + std::to_string(i), &root);
+      point.transform().SetLocalPosition({p.at.x, p.at.y, 0});
+      auto& spawn = point.AddComponent<SpawnObjCtrl>();
+      spawn.xMin = p.xMin;
+      spawn.xMax = p.xMax;
+      spawn.yMin = p.yMin;
+      spawn.yMax = p.yMax;
+      spawn.platformType = p.platformType;
+      spawn.rotateObj = p.rotateObj;
+      spawn.rotationDegreeZ = p.rotationDegreeZ;
+    }
+  });
+}
+
+LevelContentData ParseLevelContent(const std::string& text, const std::string& file) {
+  const Json root = Parse(text, file);
+  if (!root.is_object()) Fail(file, "(top level)", "must be an object");
+  LevelContentData data;
+  data.nextSpawnPosition = {0, RequireFinite(root, "startHeight", file, ""), 0};
+  data.cameraHeight = RequireFinite(root, "cameraHalfHeight", file, "");
+  if (data.cameraHeight <= 0) Fail(file, "cameraHalfHeight", "must be more than 0");
+  data.removerOffsetY = RequireFinite(root, "removerOffsetY", file, "");
+
+  std::set<std::string> poolKeys;
+  const Json& pools = RequireArray(root, "pools", file, "");
+  for (std::size_t i = 0; i < pools.size(); ++i) {
+    std::string path = Index("pools", i);
+    LevelPoolData pool;
+    pool.tag = RequireName(pools[i], "tag", file, path);
+    if (!poolKeys.insert(pool.tag).second) Fail(file, Join(path, "tag"), "\"" + pool.tag + "\" is repeated");
+    pool.templateName = RequireName(pools[i], "template", file, path);
+    if (!MakeLevelObjectTemplate(pool.templateName))
+      Fail(file, Join(path, "template"), "\"" + pool.templateName + "\" is no level object");
+    pool.size = RequireInt(pools[i], "size", 1, file, path);
+    data.pools.push_back(std::move(pool));
+  }
+
+  std::map<std::string, float> heights;
+  const Json& tiles = RequireArray(root, "tiles", file, "");
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    std::string path = Index("tiles", i);
+    LevelTileData tile;
+    tile.name = RequireName(tiles[i], "name", file, path);
+    tile.height = RequireFinite(tiles[i], "height", file, path);
+    if (tile.height <= 0) Fail(file, Join(path, "height"), "must be more than 0");
+    if (!heights.emplace(tile.name, tile.height).second)
+      Fail(file, Join(path, "name"), "\"" + tile.name + "\" is repeated");
+    tile.instances = RequireInt(tiles[i], "instances", 1, file, path);
+    const Json& points = RequireArray(tiles[i], "spawnPoints", file, path);
+    for (std::size_t k = 0; k < points.size(); ++k)
+      tile.spawnPoints.push_back(ParseSpawnPoint(points[k], poolKeys, file, Index(Join(path, "spawnPoints"), k)));
+    data.tiles.push_back(std::move(tile));
+  }
+
+  const Json& levels = RequireArray(root, "levels", file, "");
+  const auto& order = EnvSpwanerCtrl::LevelIndexOrder();
+  if (levels.size() != order.size())
+    Fail(file, "levels", "must hold exactly " + std::to_string(order.size()) + " level kinds");
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    data.levels.push_back(ParseLevel(levels[i], i, heights, file, Index("levels", i)));
+  return data;
+}
+
+LevelContentData LoadLevelContent(const std::string& path) {
+  std::optional<Bytes> bytes = ReadFileBytes(path);
+  if (!bytes) throw ContentError(path + ": cannot be read");
+  return ParseLevelContent(std::string(bytes->begin(), bytes->end()), path);
+}
+
+LevelContentData LoadLevelContent() { return LoadLevelContent(AssetPath("content/levels.json")); }
+
+void AddLevelObjects(World& world, const LevelContentData& data) {
+  GameObject& poolObject = world.CreateGameObject("Object Pool");
+  auto& pool = poolObject.AddComponent<ObjectPoolerCtrl>();
+  for (const LevelPoolData& p : data.pools)
+    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(p.templateName)}, true, p.size});
+  for (const LevelTileData& t : data.tiles) pool.levelPools.push_back({t.name, {MakeTileTemplate(t)}, true, t.instances});
+
+  world.CreateGameObject("Spawned Objects").SetTag("SpawnerParent");
+
+  GameObject& swapner = world.CreateGameObject("Environment Swapner");
+  auto& env = swapner.AddComponent<EnvSpwanerCtrl>();
+  env.nextSpawnPosition = data.nextSpawnPosition;
+  env.cameraHeight = data.cameraHeight;
+  env.Levels = data.levels;
+
+  GameObject& remover = world.CreateGameObject("Sprite Destroyer");
+  remover.SetTag("SpriteDestroyer");
+  remover.transform().SetPosition({0, -100, 0});
+  auto& body = remover.AddComponent<Rigidbody2D>();
+  body.gravityScale = 0;
+  body.fixedRotation = true;
+  auto& box = remover.AddComponent<BoxCollider2D>();
+  // Wider than the field, so nothing slips past at the edges.
+  box.size = {kFieldHalfWidth * 4, 1};
+  box.isTrigger = true;
+  remover.AddComponent<RemoveSpritesCtrl>().offsetY = data.removerOffsetY;
+}
+
+void AddLevelObjects(World& world) {
+  static const LevelContentData data = LoadLevelContent();
+  AddLevelObjects(world, data);
+}
+
+}  // namespace updraft

@@ -1,0 +1,84 @@
+#pragma once
+// The level's part of the game scene, built from content/levels.json: the
+// object pool with its queue pools (platforms, power-ups, hazards) and level
+// pools (the tiles with their spawn points), the object tagged
+// "SpawnerParent", "Environment Swapner" with the level kinds, and the
+// remover below the camera.
+#include <string>
+#include <vector>
+
+#include "engine/core/template.h"
+#include "engine/math/types.h"
+#include "game/level/env_spwaner_ctrl.h"
+
+namespace updraft {
+
+class World;
+
+/// One spawn point of a tile: its place relative to the tile's centre and its SpawnObjCtrl settings.
+struct LevelSpawnPointData {
+  Vector2 at{0, 0};
+  float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  std::string platformType;
+  bool rotateObj = false;
+  float rotationDegreeZ = 0;
+};
+
+/// One level tile: the key of its level pool, its height, how many instances the pool holds.
+struct LevelTileData {
+  std::string name;
+  float height = 0;
+  int instances = 1;
+  std::vector<LevelSpawnPointData> spawnPoints;
+};
+
+/// One queue pool: its key, the level object it copies, and how many copies.
+struct LevelPoolData {
+  std::string tag;
+  std::string templateName;
+  int size = 1;
+};
+
+struct LevelContentData {
+  /// Bottom edge of the first tile.
+  Vector3 nextSpawnPosition{0, 0, 0};
+  /// Half the view's height until a virtual camera reports it, world units.
+  float cameraHeight = 8.9f;
+  /// The remover's distance below the view's bottom edge (negative: below).
+  float removerOffsetY = -4;
+  std::vector<LevelPoolData> pools;
+  std::vector<LevelTileData> tiles;
+  /// The twelve level kinds in the order of the level index table.
+  std::vector<EnvSpwanerCtrl::LevelsType> levels;
+};
+
+/// Parses and checks the text of a levels file; `file` names it in errors.
+/// Throws ContentError "<file>: <field>: <what is wrong>" for a missing or
+/// wrong field, an unknown level object, pool key, tile or level kind, a
+/// repeated key, a kind without tiles or followers, or kinds out of order.
+LevelContentData ParseLevelContent(const std::string& text, const std::string& file);
+/// Reads and checks `path` (default content/levels.json under the asset root).
+LevelContentData LoadLevelContent(const std::string& path);
+LevelContentData LoadLevelContent();
+
+/// The level objects a pool may copy, by name: "NormalPlatform",
+/// "BreakablePlatform", "Spike", "Wings", "Immunity", "Boost",
+/// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
+/// "SpikeBar", "LargeGear", "PatrolGear". An empty template for any other name.
+Template MakeLevelObjectTemplate(const std::string& name);
+/// The names MakeLevelObjectTemplate knows.
+const std::vector<std::string>& LevelObjectNames();
+/// A bullet: kinematic body (so it meets the character but not the static
+/// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
+Template MakeBulletTemplate();
+/// A tile: an empty root with one child per spawn point.
+Template MakeTileTemplate(const LevelTileData& tile);
+
+/// Adds the pool (first, so it fills before anything spawns), "SpawnerParent",
+/// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being built.
+void AddLevelObjects(World& world, const LevelContentData& data);
+/// The same from content/levels.json, read and checked once per process.
+/// Throws ContentError when the file is missing or wrong.
+void AddLevelObjects(World& world);
+
+}  // namespace updraft
