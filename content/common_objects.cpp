@@ -75,12 +75,13 @@ void AddFlowObjects(World& world, const ContentData& content) {
   AddRunManager(world);
 }
 
-void AddMainCamera(World& world) {
+GameObject& AddMainCamera(World& world) {
   GameObject& camera = world.CreateGameObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.transform().SetPosition({0, 0, -10});
   camera.AddComponent<Camera>();
   camera.AddComponent<CameraBrain>();
+  return camera;
 }
 
 }  // namespace updraft

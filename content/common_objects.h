@@ -11,6 +11,7 @@
 namespace updraft {
 
 class AudioMixerGroup;
+class GameObject;
 class World;
 
 /// Everything loaded from content/ at start, shared by every build of a scene.
@@ -30,6 +31,6 @@ ContentData LoadContentData();
 void AddFlowObjects(World& world, const ContentData& content);
 
 /// "Main Camera": tag "MainCamera", an orthographic Camera and the rig's CameraBrain.
-void AddMainCamera(World& world);
+GameObject& AddMainCamera(World& world);
 
 }  // namespace updraft

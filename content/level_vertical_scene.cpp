@@ -1,5 +1,6 @@
 #include "content/level_vertical_scene.h"
 
+#include "content/camera_objects.h"
 #include "content/common_objects.h"
 #include "content/game_ui_objects.h"
 #include "content/level_objects.h"
@@ -12,8 +13,8 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   // scene, so the first point after a continue comes 11 units above the new
   // start rather than above the height where the lost run ended.
   AddFlowObjects(world, content);
-  AddMainCamera(world);
-  AddPlayerObjects(world);
+  const GameCameraObjects camera = AddGameCameraObjects(world);
+  AddPlayerObjects(world, camera.vcam, camera.rink);
   AddLevelObjects(world);
   AddGameUiObjects(world, content);
   // Groups added by their own builders, each in its own file under content/:
