@@ -82,7 +82,7 @@ void AddGameOverCanvas(World& world) {
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
   AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 56}), "GAME OVER", 48, palette::kInk);
   AddText(AddRect(world, "Score Caption", panel, {0.5f, 0.5f}, {0, 48}, {520, 32}), "SCORE", 24, palette::kInk);
-  GameObject& score = AddRect(world, "CurrentScore", panel, {0.5f, 0.5f}, {0, -8}, {520, 80});
+  GameObject& score = AddRect(world, "Run Score", panel, {0.5f, 0.5f}, {0, -8}, {520, 80});
   AddText(score, "0", 72, palette::kInk);
   AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-70, -88}, {200, 40}), "BEST", 32, palette::kInk);
   GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {70, -88}, {200, 40});
@@ -110,7 +110,9 @@ void AddGameOverCanvas(World& world) {
 
 void AddInfoAndCountdown(World& world) {
   GameObject& info = AddCanvas(world, "Info Panel", 25);
-  AddImage(AddStretched(world, "Dim", info), nullptr, palette::kDim, true);
+  // The game runs behind the panel, so its dim lets presses through to the
+  // pause and sound buttons.
+  AddImage(AddStretched(world, "Dim", info), nullptr, Color{0.05f, 0.04f, 0.15f, 0.4f});
   GameObject& panel = AddRect(world, "Panel", info, {0.5f, 0.55f}, {0, 0}, {600, 450});
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
   AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 48}), "HOW TO PLAY", 40, palette::kInk);
