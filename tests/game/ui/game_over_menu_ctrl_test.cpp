@@ -1,0 +1,78 @@
+#include "game/ui/game_over_menu_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "game/flow/score_manager_ctrl.h"
+#include "game/ui/ui_tweener_ctrl.h"
+#include "tests/game/ui/ui_test_support.h"
+
+namespace updraft {
+namespace {
+
+using testing_ui::kFrame;
+
+struct PageWorld {
+  PageWorld() {
+    manager = &world.CreateGameObject("Score Manager").AddComponent<ScoreManagerCtrl>();
+    GameObject& canvas = world.CreateGameObject("GameOver");
+    canvas.AddComponent<UITweenerCtrl>().type = Ease::Linear;
+    page = &canvas.AddComponent<GameOverMenuCtrl>();
+    score = &world.CreateGameObject("Run Score", &canvas).AddComponent<Text>();
+    best = &world.CreateGameObject("HighScore", &canvas).AddComponent<Text>();
+    resume = &world.CreateGameObject("Continue Button", &canvas);
+    page->currentScoreTxtObj = score->gameObject();
+    page->highScoreTxtObj = best->gameObject();
+    page->rewardAdsObj = resume;
+  }
+  World world;
+  ScoreManagerCtrl* manager;
+  GameOverMenuCtrl* page;
+  Text* score;
+  Text* best;
+  GameObject* resume;
+};
+
+TEST(GameOverMenuCtrlTest, StartRegistersTheCanvasAndHidesAUsedContinue) {
+  PageWorld w;
+  w.manager->showedRewaredAds = true;
+  w.world.Frame(kFrame);
+  EXPECT_EQ(w.manager->CanvasGameOverObj.Get(), &w.page->gameObject());
+  EXPECT_FALSE(w.resume->activeSelf());
+  EXPECT_FALSE(w.manager->showedRewaredAds) << "consumed: the next run offers it again";
+}
+
+TEST(GameOverMenuCtrlTest, FillsTheLabelsAndPulsesTheScore) {
+  PageWorld w;
+  w.world.Frame(kFrame);
+  w.manager->currentScore = 42;
+  w.manager->highScore = 99;
+  w.page->SetupVariables();
+  EXPECT_EQ(w.score->text, "42");
+  EXPECT_EQ(w.best->text, "99");
+  EXPECT_FLOAT_EQ(testing_ui::ScaleX(w.score->gameObject()), 0.85f);
+  testing_ui::RunSeconds(w.world, 0.5f);
+  EXPECT_NEAR(testing_ui::ScaleX(w.score->gameObject()), 1.0f, 1e-4f);
+}
+
+TEST(GameOverMenuCtrlTest, AMissingLabelIsSkipped) {
+  PageWorld w;
+  w.world.Destroy(w.best->gameObject());
+  w.world.Frame(kFrame);
+  w.manager->currentScore = 7;
+  w.page->SetupVariables();
+  EXPECT_EQ(w.score->text, "7");
+}
+
+TEST(GameOverMenuCtrlTest, ContinueWithoutAnAdControllerDoesNothing) {
+  PageWorld w;
+  w.world.Frame(kFrame);
+  w.page->ShowRewardAdd();
+  w.world.RunFrames(3, kFrame);
+  EXPECT_FALSE(w.manager->showedRewaredAds);
+  EXPECT_FALSE(w.manager->enableCountDown);
+}
+
+}  // namespace
+}  // namespace updraft
