@@ -5,6 +5,7 @@
 #include "engine/core/system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
 
@@ -12,9 +13,54 @@ namespace updraft {
 namespace {
 
 constexpr long long kBotFinger = 7;
-// Platforms the character can still reach with one launch (about 5.1 units up).
-constexpr float kReachAbove = 4.8f;
 constexpr float kDeadBand = 0.25f;
+// The character's sideways speed and the game's two gravities, as the controller applies them.
+constexpr float kSideSpeed = 10.0f;
+constexpr float kRiseGravity = 9.8f;
+constexpr float kFallGravity = 20.0f;
+// Half a platform's width, less a margin so the landing is not on the very edge.
+constexpr float kLandingHalfWidth = 0.9f;
+
+/// Seconds until a body at height 0 moving up at `vy` falls through height `dy`
+/// (negative below), with the rise and fall gravities; -1 when it never gets there.
+float TimeToReach(float vy, float dy) {
+  float t = 0;
+  float apex = 0;
+  if (vy > 0) {
+    t = vy / kRiseGravity;
+    apex = vy * vy / (2 * kRiseGravity);
+    vy = 0;
+  }
+  float drop = apex - dy;  // still to fall from the apex
+  if (drop < 0) return -1;
+  // drop = -vy t + g/2 t^2 with vy <= 0.
+  float g = kFallGravity;
+  return t + (vy + std::sqrt(vy * vy + 2 * g * drop)) / g;
+}
+
+/// The highest platform the character can still land on, given where it is
+/// and how fast it rises or falls; nullptr when none is in reach.
+const GameObject* PickPlatform(World& world, const Vector3& p, float vy) {
+  const GameObject* best = nullptr;
+  float bestY = -1e9f;
+  float apex = vy > 0 ? vy * vy / (2 * kRiseGravity) : 0.0f;
+  for (const auto& o : world.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy() || !o->GetComponent<JumpPlatformCtrl>()) continue;
+    Vector3 q = o->transform().position();
+    float dy = q.y - p.y;
+    // The character lands only from above: the platform must be below its apex.
+    if (dy > apex - 0.4f || dy < -12.0f) continue;
+    float t = TimeToReach(vy, dy);
+    if (t < 0) continue;
+    float reach = kSideSpeed * t + kLandingHalfWidth;
+    if (std::fabs(q.x - p.x) > reach) continue;
+    if (q.y > bestY) {
+      bestY = q.y;
+      best = o.get();
+    }
+  }
+  return best;
+}
 
 class Bot : public System {
  public:
@@ -39,20 +85,9 @@ class Bot : public System {
       return;
     }
     Vector3 p = player->transform().position();
-    const GameObject* best = nullptr;
-    float bestScore = -1e9f;
-    for (const auto& o : world.objects()) {
-      if (o->isDestroyed() || !o->activeInHierarchy() || !o->GetComponent<JumpPlatformCtrl>()) continue;
-      Vector3 q = o->transform().position();
-      float dy = q.y - p.y;
-      if (dy < -0.5f || dy > kReachAbove) continue;
-      // Prefer high platforms that are not far to the side.
-      float score = dy - 0.35f * std::fabs(q.x - p.x);
-      if (score > bestScore) {
-        bestScore = score;
-        best = o.get();
-      }
-    }
+    const Rigidbody2D* body = player->GetComponent<Rigidbody2D>();
+    float vy = body ? body->velocity().y : 0.0f;
+    const GameObject* best = PickPlatform(world, p, vy);
     if (!best) {
       Lift(input);
       return;

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace updraft {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error) {
+  std::vector<char*> argv;
+  static std::string program = "updraft";
+  argv.push_back(program.data());
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Options, ParsesTheDocumentedOptions) {
+  std::string error;
+  auto o = Parse({"--headless", "--frames", "30", "--seed", "4294967295", "--data-dir", "/tmp/x", "--scene",
+                  "LevelVertical", "--bot", "--input", "replay.txt"},
+                 &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 30);
+  EXPECT_TRUE(o->seeded);
+  EXPECT_EQ(o->seed, 4294967295u);
+  EXPECT_EQ(o->dataDir, "/tmp/x");
+  EXPECT_EQ(o->scene, "LevelVertical");
+  EXPECT_TRUE(o->bot);
+  EXPECT_EQ(o->inputPath, "replay.txt");
+}
+
+TEST(Options, RefusesBadValuesWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames"}, "--frames"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "12x"}, "--frames"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
+      {{"--wat"}, "unknown option --wat"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(Options, AScreenshotRendersSomeFramesByDefault) {
+  std::string error;
+  auto o = Parse({"--screenshot", "out.png"}, &error);
+  ASSERT_TRUE(o);
+  EXPECT_GT(o->frames, 0);
+}
+
+}  // namespace
+}  // namespace updraft
