@@ -40,7 +40,11 @@ void CameraAxisLockCtrl::LateUpdate() {
 
   FramingTransposer& framing = camera->framing();
   if (framing.m_ScreenY == m_ScreenY_target_pos) return;
-  t += world().time().deltaTime() * kEaseRate;
+  // Each step closes a share t of the gap, so a paused frame must not step at
+  // all: with t unchanged it would still pull the height on.
+  const float dt = world().time().deltaTime();
+  if (dt <= 0) return;
+  t += dt * kEaseRate;
   framing.m_ScreenY = mathf::Lerp(framing.m_ScreenY, m_ScreenY_target_pos, t);
   if (t > kEaseSnap) {
     framing.m_ScreenY = m_ScreenY_target_pos;

@@ -29,6 +29,8 @@ class ParallaxCameraDelegate {
   struct Entry {
     Ref<Object> owner;
     Listener listener;
+    // Marked rather than cleared: the listener may be the one running.
+    bool removed = false;
   };
   void Compact();
   std::vector<Entry> entries_;
