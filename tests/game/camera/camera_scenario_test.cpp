@@ -1,0 +1,66 @@
+// The real game scene, headless: the camera objects fit a 10-unit view, hold
+// x, follow the climb without dropping back, and stay on the pixel grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "content/game_content.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/render_system.h"
+#include "engine/rig/camera_rig_system.h"
+#include "engine/rig/virtual_camera.h"
+#include "game/camera/camera_axis_lock_ctrl.h"
+#include "game/camera/mesh_generator.h"
+
+namespace updraft {
+namespace {
+
+TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
+  WorldSettings settings;
+  settings.seeded = true;
+  settings.seed = 3;
+  settings.dataDirectory = (std::filesystem::temp_directory_path() / "updraft-camera-scenario").string();
+  World w(settings);
+  w.screen() = {1080, 1920};
+  CameraAxisLockCtrl::t = 0;
+  RegisterGameScenes(w);
+  w.LoadSceneNow("LevelVertical");
+  w.RunFrames(1);
+  GameObject* player = w.FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  auto* lock = w.FindObjectOfType<CameraAxisLockCtrl>();
+  ASSERT_NE(lock, nullptr);
+  // The spawner registers the character; make sure of it whatever its state.
+  lock->SetupPlayerObject(player);
+  Camera* camera = Camera::main(w);
+  ASSERT_NE(camera, nullptr);
+
+  w.RunFrames(1);
+  EXPECT_NEAR(camera->visibleSize().x, 10.0f, 1e-4f);
+  auto* background = w.FindObjectOfType<MeshGenerator>();
+  ASSERT_NE(background, nullptr);
+  EXPECT_NEAR(background->width, 5.0f, 1e-4f);
+  ASSERT_TRUE(background->GetComponent<MeshFilter>()->mesh);
+
+  float lowest = camera->transform().position().y, highest = lowest, playerHighest = -1e9f;
+  for (int frame = 0; frame < 240 && player->activeInHierarchy(); ++frame) {
+    const float before = camera->transform().position().y;
+    w.RunFrames(1);
+    const Vector3 c = camera->transform().position();
+    EXPECT_EQ(c.x, 0.0f);
+    EXPECT_EQ(c.y * 32.0f, std::nearbyint(c.y * 32.0f)) << frame;
+    EXPECT_GE(c.y, before) << "the view never drops back, frame " << frame;
+    lowest = std::min(lowest, c.y);
+    highest = std::max(highest, c.y);
+    playerHighest = std::max(playerHighest, player->transform().position().y);
+  }
+  EXPECT_GT(highest - lowest, 1.0f) << "the camera climbed with the character (highest " << playerHighest << ")";
+  EXPECT_GT(RenderSystem::Of(w).stats().renderersDrawn, 0);
+  CameraAxisLockCtrl::t = 0;
+}
+
+}  // namespace
+}  // namespace updraft
