@@ -8,6 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace updraft {
 namespace {
 
@@ -92,6 +96,13 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
     return fail("cannot replace");
   }
   SyncDirectoryOf(path);
+#ifdef __EMSCRIPTEN__
+  // A browser's files live in memory; web/pre.js copies them to persistent
+  // storage asynchronously, after the frame that wrote them.
+  EM_ASM({
+    if (Module["updraftFilesWritten"]) Module["updraftFilesWritten"]();
+  });
+#endif
   return true;
 }
 

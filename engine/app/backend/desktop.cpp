@@ -10,6 +10,10 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -35,8 +39,13 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+  // A browser offers GL ES 3.0 as WebGL2 and nothing else.
+  const int profiles[1][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+#else
   // Desktop GL 3.3 core first; GL ES 3.0 where only that exists (some EGL setups).
   const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+#endif
   for (const auto& p : profiles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
@@ -253,6 +262,49 @@ class Desktop {
     return 0;
   }
 
+#ifdef __EMSCRIPTEN__
+  // The browser owns the frame loop: it calls BrowserFrame once per animation
+  // frame (which is also its vertical sync, so the game's frame-rate and sync
+  // settings have nothing to pace). This never returns: emscripten unwinds
+  // out of main without running destructors. Each caller with cleanup code
+  // frees the stack below its own frame on the way, so only the outermost
+  // such caller's locals (the world, in the command line) stay valid; what
+  // the loop needs from deeper frames (this object, its window and options)
+  // lives on the heap.
+  [[noreturn]] void RunInBrowser() {
+    UpdateViewport();
+    last_ = Clock::now();
+    emscripten_set_main_loop_arg([](void* self) { static_cast<Desktop*>(self)->BrowserFrame(); }, this, 0, 1);
+    __builtin_unreachable();
+  }
+
+  void BrowserFrame() {
+    if (!PumpEvents()) {
+      emscripten_cancel_main_loop();
+      return;
+    }
+    const Clock::time_point now = Clock::now();
+    const float delta = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    world_.Frame(browserFrames_ == 0 ? 1.0f / 60.0f : delta);
+    ++browserFrames_;
+    PublishToPage();
+    if (options_.frames > 0 && browserFrames_ >= options_.frames) emscripten_cancel_main_loop();
+  }
+
+  // What the page (its loading message, tests) can watch: frames run and the
+  // active scene, which is also logged when it changes.
+  void PublishToPage() {
+    const std::string& scene = world_.activeSceneName();
+    if (scene != publishedScene_) {
+      publishedScene_ = scene;
+      Log::Info("Scene " + scene);
+      EM_ASM({ Module["updraftScene"] = UTF8ToString($0); }, scene.c_str());
+    }
+    EM_ASM({ Module["updraftFrames"] = $0; }, browserFrames_);
+  }
+#endif
+
  private:
   World& world_;
   const DesktopOptions& options_;
@@ -261,6 +313,11 @@ class Desktop {
   float pixelScaleX_ = 1, pixelScaleY_ = 1;
   bool mouseDown_ = false;
   int swapInterval_ = -1;
+#ifdef __EMSCRIPTEN__
+  Clock::time_point last_;
+  int browserFrames_ = 0;
+  std::string publishedScene_;
+#endif
 };
 
 }  // namespace
@@ -275,7 +332,12 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   }
   int result = 1;
   {
+#ifdef __EMSCRIPTEN__
+    // These outlive this call in the browser (see RunInBrowser).
+    Window& window = *new Window;
+#else
     Window window;
+#endif
     if (CreateWindowAndContext(options, window)) {
       SetIcon(window.window, options.iconPath);
       RenderSystem& render = RenderSystem::Of(world);
@@ -284,8 +346,13 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       world.device().SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
       });
+#ifdef __EMSCRIPTEN__
+      if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
+      (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
+#else
       Desktop desktop(world, options, window);
       result = desktop.Run();
+#endif
       // The GL objects go while their context still exists.
       render.SetBackend(nullptr);
       world.device().SetUrlOpener(nullptr);
@@ -296,12 +363,18 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 }
 
 std::string DesktopDataDirectory() {
+#ifdef __EMSCRIPTEN__
+  // web/pre.js mounts the browser's persistent storage here and loads it
+  // before main runs.
+  return "/saves";
+#else
   char* path = SDL_GetPrefPath("", "Updraft");
   if (!path) return {};
   std::string out(path);
   SDL_free(path);
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
+#endif
 }
 
 }  // namespace updraft

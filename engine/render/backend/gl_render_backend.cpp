@@ -1,6 +1,10 @@
 #include "engine/render/backend/gl_render_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <cstring>
 
@@ -35,7 +39,12 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& name)
 }  // namespace
 
 GlRenderBackend::GlRenderBackend() {
-  versionLine_ = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#ifdef __EMSCRIPTEN__
+  const bool desktopGl = false;  // WebGL2 is GL ES 3.0
+#else
+  const bool desktopGl = epoxy_is_desktop_gl();
+#endif
+  versionLine_ = desktopGl ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);

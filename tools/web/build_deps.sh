@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the browser copies of SDL2, Box2D and mbedTLS (plus stb's
+# implementation) from Debian's source packages with emcc, into a cache
+# outside the repository. Idempotent: sources are fetched once per package
+# version and the libraries rebuild only when something changed.
+#
+# Usage: tools/web/build_deps.sh [CACHE]   (default: $UPDRAFT_WEB_CACHE, else
+# ../cache/web beside the repository). Prints nothing on a warm cache but the
+# install prefix on its last line, which the web build passes to CMake.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cache=${1:-${UPDRAFT_WEB_CACHE:-$(dirname "$root")/cache/web}}
+src="$cache/src"
+prefix="$cache/prefix"
+work="$cache/build"
+source_packages=(libsdl2 box2d mbedtls)
+
+die() { echo "build_deps: $*" >&2; exit 1; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+have_deb_src() {
+  grep -rhsqE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
+}
+
+# A deb-src twin of every configured binary source, in a file of our own, so
+# the source packages match the installed ones' suite.
+add_deb_src() {
+  local out=/etc/apt/sources.list.d/updraft-deb-src.sources tmp
+  tmp=$(mktemp)
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$out" ] || continue
+    sed -E 's/^Types:.*$/Types: deb-src/' "$f" >>"$tmp"
+    echo >>"$tmp"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' \
+      >/tmp/updraft-deb-src.list || true
+  fi
+  grep -q 'Types: deb-src' "$tmp" || [ -s /tmp/updraft-deb-src.list ] || die "no apt source to mirror as deb-src"
+  if grep -q 'Types: deb-src' "$tmp"; then as_root install -m 644 "$tmp" "$out"; fi
+  if [ -s /tmp/updraft-deb-src.list ]; then
+    as_root install -m 644 /tmp/updraft-deb-src.list /etc/apt/sources.list.d/updraft-deb-src.list
+  fi
+  rm -f "$tmp" /tmp/updraft-deb-src.list
+  as_root apt-get update -qq
+}
+
+# The unpacked source directory of a source package, or empty.
+unpacked() {
+  local pkg=$1 d
+  for d in "$src/$pkg"-*/; do
+    [ -f "$d/debian/changelog" ] && { echo "${d%/}"; return; }
+  done
+}
+
+fetch_sources() {
+  local missing=() p
+  for p in "${source_packages[@]}"; do [ -n "$(unpacked "$p")" ] || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  command -v dpkg-source >/dev/null || as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq dpkg-dev
+  have_deb_src || add_deb_src
+  mkdir -p "$src"
+  echo "Fetching Debian source packages: ${missing[*]}"
+  (cd "$src" && apt-get source -qq "${missing[@]}" >"$src/fetch.log" 2>&1) ||
+    { cat "$src/fetch.log" >&2; die "apt-get source failed (try: apt-get update)"; }
+  for p in "${missing[@]}"; do [ -n "$(unpacked "$p")" ] || die "$p did not unpack under $src"; done
+}
+
+command -v emcmake >/dev/null || die "emcmake not found: install Debian's emscripten"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+fetch_sources
+sdl=$(unpacked libsdl2)
+box2d=$(unpacked box2d)
+mbedtls=$(unpacked mbedtls)
+
+if [ ! -f "$work/build.ninja" ]; then
+  echo "Configuring the browser libraries in $work"
+  emcmake cmake -S "$root/tools/web/deps" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL2_SOURCE="$sdl" -DBOX2D_SOURCE="$box2d" -DMBEDTLS_SOURCE="$mbedtls" >"$cache/configure.log" 2>&1 ||
+    { cat "$cache/configure.log" >&2; die "configure failed"; }
+fi
+cmake --build "$work" -- --quiet >"$cache/build.log" 2>&1 || { cat "$cache/build.log" >&2; die "build failed"; }
+cmake --install "$work" >"$cache/install.log" 2>&1 || { cat "$cache/install.log" >&2; die "install failed"; }
+echo "$prefix"

@@ -1,0 +1,5 @@
+// The image loader and PNG writer the engine uses, for the browser build.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "stb_image.h"
+#include "stb_image_write.h"
