@@ -14,6 +14,7 @@
 #include "engine/rig/virtual_camera.h"
 #include "engine/ui/event_system.h"
 #include "game/camera/shake_platform_ctrl.h"
+#include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
@@ -244,10 +245,8 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
 void PlayerAltJumpCtrl::ChangeCameraYScreenOffset(float offset) {
   GameObject* camera = GetVcamCamreaObject();
   if (!camera) return;
-  // Camera axis lock seam: the lock does not exist yet; once it does, call
-  // ChangeYscreenOffset(offset) on the CameraAxisLockCtrl of this object.
-  // Without one the camera step is skipped, as for a missing virtual camera.
-  (void)offset;
+  // Without the axis lock the camera step is skipped, as for a missing virtual camera.
+  if (auto* lock = camera->GetComponent<CameraAxisLockCtrl>()) lock->ChangeYscreenOffset(offset);
 }
 
 }  // namespace updraft

@@ -2,15 +2,19 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/player/player_leving_game_area_ctrl.h"
 
 namespace updraft {
 namespace {
 
-// Camera axis lock seam: the lock does not exist yet; once it does, set its
-// `player` (SetupPlayerObject) on the CameraAxisLockCtrl of `vcam` here.
-void RegisterWithCameraAxisLock(GameObject* /*vcam*/, GameObject& /*player*/) {}
+// Without a virtual camera or its axis lock nothing follows the character;
+// the run goes on all the same.
+void RegisterWithCameraAxisLock(GameObject* vcam, GameObject& player) {
+  if (!vcam) return;
+  if (auto* lock = vcam->GetComponent<CameraAxisLockCtrl>()) lock->SetupPlayerObject(&player);
+}
 
 }  // namespace
 

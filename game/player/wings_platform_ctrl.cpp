@@ -5,6 +5,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
+#include "game/camera/ripple_effect.h"
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
@@ -14,9 +15,10 @@
 namespace updraft {
 namespace {
 
-// Ripple seam: the screen ripple does not exist yet; once it does, emit on
-// the scene's first RippleEffect here. Without one the step is skipped.
-void EmitRipple(World& /*world*/, Vector2 /*position*/) {}
+// A scene without a ripple effect skips the step.
+void EmitRipple(World& world, Vector2 position) {
+  if (auto* ripple = world.FindObjectOfType<RippleEffect>()) ripple->Emit(position);
+}
 
 }  // namespace
 

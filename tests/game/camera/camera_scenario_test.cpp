@@ -47,6 +47,8 @@ TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
 
   float lowest = camera->transform().position().y, highest = lowest, playerHighest = -1e9f;
   for (int frame = 0; frame < 240 && player->activeInHierarchy(); ++frame) {
+    // A climb without steering: lift the character a few units now and then.
+    if (frame % 60 == 59) player->transform().Translate({0, 4, 0});
     const float before = camera->transform().position().y;
     w.RunFrames(1);
     const Vector3 c = camera->transform().position();
@@ -57,7 +59,7 @@ TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
     highest = std::max(highest, c.y);
     playerHighest = std::max(playerHighest, player->transform().position().y);
   }
-  EXPECT_GT(highest - lowest, 1.0f) << "the camera climbed with the character (highest " << playerHighest << ")";
+  EXPECT_GT(highest - lowest, 8.0f) << "the camera climbed with the character (highest " << playerHighest << ")";
   EXPECT_GT(RenderSystem::Of(w).stats().renderersDrawn, 0);
   CameraAxisLockCtrl::t = 0;
 }
