@@ -102,6 +102,14 @@ void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
   }
 }
 
+void PlayerAltJumpCtrl::OnTriggerEnter2D(Collider2D& other) {
+  // The remover meets static platforms only as a trigger, so the character
+  // hears of it this way; the sound is the same as for a solid touch.
+  if (other.attachedRigidbody() ? other.attachedRigidbody()->gameObject().CompareTag("SpriteDestroyer")
+                                : other.gameObject().CompareTag("SpriteDestroyer"))
+    PlaySound(AudioConstants::GAME_OVER);
+}
+
 Routine PlayerAltJumpCtrl::DeathRoutine() {
   if (Rigidbody2D* body = rb.Get()) body->SetSimulated(false);
   if (SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetEnabled(false);

@@ -122,6 +122,7 @@ class PlayerAltJumpCtrl : public Behaviour {
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
+  void OnTriggerEnter2D(Collider2D& other) override;
 
  private:
   Routine DeathRoutine();

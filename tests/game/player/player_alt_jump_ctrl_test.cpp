@@ -156,6 +156,25 @@ TEST(PlayerAltJumpCtrl, TheRemoverOnlyPlaysTheSound) {
   EXPECT_TRUE(ch.renderer->enabled());
 }
 
+TEST(PlayerAltJumpCtrl, FallingIntoTheTriggerRemoverPlaysTheSoundOnce) {
+  World w(WorldSettings{.dataDirectory = TempDir("remover-trigger")});
+  ScopedLogCapture log;
+  AddSoundPlayer(w);
+  Character ch = MakeCharacter(w);
+  // The remover as the game builds it: a dynamic body without gravity and a
+  // trigger, the only kind of body that meets static platforms too.
+  GameObject& remover = w.CreateGameObject("Remover");
+  remover.SetTag("SpriteDestroyer");
+  remover.transform().SetPosition({0, -3, 0});
+  remover.AddComponent<Rigidbody2D>().gravityScale = 0;
+  auto& box = remover.AddComponent<BoxCollider2D>();
+  box.size = {20, 1};
+  box.isTrigger = true;
+  w.RunFrames(90);
+  EXPECT_EQ(SoundsPlayed(log, "GameOver"), 1);
+  EXPECT_FALSE(ch.ctrl->isDying());
+}
+
 TEST(PlayerAltJumpCtrl, JumpParticlesOnlyWhileTheRendererIsOn) {
   World w;
   Character ch = MakeCharacter(w);
