@@ -66,6 +66,7 @@ ContentData LoadContentData() {
   data.settings = LoadGameSettings();
   data.sounds = LoadSoundTable();
   data.soundGroup = std::make_shared<AudioMixerGroup>("Master");
+  data.levels = LoadLevelContent();
   return data;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/level_objects.h"
 #include "content/settings.h"
 #include "game/flow/audio_manager_ctrl.h"
 
@@ -19,10 +20,11 @@ struct ContentData {
   GameSettings settings;
   std::vector<AudioManagerCtrl::Sound> sounds;
   std::shared_ptr<AudioMixerGroup> soundGroup;
+  LevelContentData levels;
 };
 
-/// Loads and checks content/settings.json and content/sounds.json (with the
-/// clips). Throws ContentError naming the file and the field.
+/// Loads and checks content/settings.json, content/sounds.json (with the
+/// clips) and content/levels.json. Throws ContentError naming the file and the field.
 ContentData LoadContentData();
 
 /// The game-flow singletons in the order their start must run: the save

@@ -408,9 +408,4 @@ void AddLevelObjects(World& world, const LevelContentData& data) {
   remover.AddComponent<RemoveSpritesCtrl>().offsetY = data.removerOffsetY;
 }
 
-void AddLevelObjects(World& world) {
-  static const LevelContentData data = LoadLevelContent();
-  AddLevelObjects(world, data);
-}
-
 }  // namespace updraft

@@ -77,8 +77,5 @@ Template MakeTileTemplate(const LevelTileData& tile);
 /// Adds the pool (first, so it fills before anything spawns), "SpawnerParent",
 /// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being built.
 void AddLevelObjects(World& world, const LevelContentData& data);
-/// The same from content/levels.json, read and checked once per process.
-/// Throws ContentError when the file is missing or wrong.
-void AddLevelObjects(World& world);
 
 }  // namespace updraft

@@ -15,12 +15,8 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   AddFlowObjects(world, content);
   const GameCameraObjects camera = AddGameCameraObjects(world);
   AddPlayerObjects(world, camera.vcam, camera.rink);
-  AddLevelObjects(world);
+  AddLevelObjects(world, content.levels);
   AddGameUiObjects(world, content);
-  // Groups added by their own builders, each in its own file under content/:
-  //   the character spawner and the platforms (player),
-  //   "Environment Swapner" with EnvSpwanerCtrl, the pool, spawn points (level),
-  //   the in-game menu, the game-over canvas and the countdown (menus).
 }
 
 }  // namespace updraft
