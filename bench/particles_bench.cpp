@@ -13,6 +13,11 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The counting allocator pairs malloc with free; GCC cannot see that the
+// replaced operator new is the malloc one and warns at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

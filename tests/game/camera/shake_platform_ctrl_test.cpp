@@ -17,7 +17,7 @@ int ActiveImpulses(World& world) {
 }
 
 TEST(ShakePlatform, TwoCallsInOneFrameFireTwoImpulses) {
-  World world(WorldSettings{.seeded = true});
+  World world(WorldSettings{.seeded = true, .seed = 0, .dataDirectory = {}});
   GameObject& platform = world.CreateGameObject("Platform");
   platform.AddComponent<ImpulseSource>();
   auto& shake = platform.AddComponent<ShakePlatformCtrl>();
@@ -30,7 +30,7 @@ TEST(ShakePlatform, TwoCallsInOneFrameFireTwoImpulses) {
 }
 
 TEST(ShakePlatform, WorksWhileDisabledOnceStarted) {
-  World world(WorldSettings{.seeded = true});
+  World world(WorldSettings{.seeded = true, .seed = 0, .dataDirectory = {}});
   GameObject& platform = world.CreateGameObject("Platform");
   platform.AddComponent<ImpulseSource>();
   auto& shake = platform.AddComponent<ShakePlatformCtrl>();
@@ -42,7 +42,7 @@ TEST(ShakePlatform, WorksWhileDisabledOnceStarted) {
 }
 
 TEST(ShakePlatform, NothingBeforeStartOrWithoutASource) {
-  World world(WorldSettings{.seeded = true});
+  World world(WorldSettings{.seeded = true, .seed = 0, .dataDirectory = {}});
   GameObject& platform = world.CreateGameObject("Platform");
   platform.AddComponent<ImpulseSource>();
   auto& early = platform.AddComponent<ShakePlatformCtrl>();

@@ -90,7 +90,9 @@ TEST(Patrol, ReachesItsPointsInTurnAndTurnsWithinReach) {
     EXPECT_GE(turns, 3) << constant;
     EXPECT_LT(minX, -2.6f) << constant;
     EXPECT_GT(maxX, 2.6f) << constant;
-    if (!constant) EXPECT_GT(minX, -3) << "an easing approach never quite gets there";
+    if (!constant) {
+      EXPECT_GT(minX, -3) << "an easing approach never quite gets there";
+    }
   }
 }
 
