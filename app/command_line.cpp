@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "game/ui/ui_menu_ctrl.h"
 
 namespace updraft {
 namespace {
@@ -83,6 +84,12 @@ int RunCommandLine(int argc, char** argv) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.fullscreen = options.fullscreen;
     desktop.iconPath = AssetPath(GameIconFile());
+    // Like a phone app sent to the background: losing focus pauses a run;
+    // the player resumes with the play button.
+    desktop.onFocusChanged = [&world](bool focused) {
+      if (focused) return;
+      if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
+    };
     status = RunDesktop(world, desktop);
   } else {
     world.LoadSceneNow(first);
