@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE
+#   | web | web-serve [PORT] | web-test   (the browser build: tools/web/web.sh)
 # Installs the Debian packages it needs, configures once and builds incrementally.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -67,5 +68,9 @@ case "$cmd" in
     shift || true
     xvfb-run -a -s "-screen 0 720x1280x24" "$BUILD_DIR/updraft" --screenshot "$out" --frames "${FRAMES:-120}" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE" >&2; exit 2 ;;
+  web|web-serve|web-test)
+    install_packages
+    exec tools/web/web.sh "$cmd" "$@"
+    ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|web|web-serve [PORT]|web-test" >&2; exit 2 ;;
 esac

@@ -66,27 +66,25 @@ async function canvasBox(page) {
   return box;
 }
 
-// Pixels of a screenshot of the canvas, decoded by the page itself.
-async function canvasPixels(page, file) {
+// Saves a screenshot of the canvas and returns its colours at `points`
+// (fractions of its size), decoded by the page itself.
+async function sampleScreenshot(page, file, points) {
   const png = await page.locator('#canvas').screenshot({ path: path.join(buildDir, file) });
-  return page.evaluate(async (b64) => {
+  return page.evaluate(async ({ b64, points }) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
     const c = document.createElement('canvas');
     c.width = img.width;
     c.height = img.height;
-    const g = c.getContext('2d');
+    const g = c.getContext('2d', { willReadFrequently: true });
     g.drawImage(img, 0, 0);
-    return { width: img.width, height: img.height, data: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
-  }, png.toString('base64'));
-}
-
-function pixelAt(shot, fx, fy) {
-  const x = Math.min(shot.width - 1, Math.floor(fx * shot.width));
-  const y = Math.min(shot.height - 1, Math.floor(fy * shot.height));
-  const i = (y * shot.width + x) * 4;
-  return { r: shot.data[i], g: shot.data[i + 1], b: shot.data[i + 2] };
+    return points.map(({ x, y }) => {
+      const d = g.getImageData(Math.min(img.width - 1, Math.floor(x * img.width)),
+                               Math.min(img.height - 1, Math.floor(y * img.height)), 1, 1).data;
+      return { r: d[0], g: d[1], b: d[2] };
+    });
+  }, { b64: png.toString('base64'), points });
 }
 
 // The file's bytes as IDBFS stored them, or null.
@@ -124,9 +122,7 @@ test('the menu renders, PLAY starts the level and saves survive a reload', { tim
     assert.ok(Math.abs(box.width - 360) < 1, `canvas is ${box.width} wide on a 360 wide phone`);
 
     // The menu, not a blank or cleared canvas: sky above, the orange PLAY button where the tap goes.
-    const menu = await canvasPixels(page, 'web-test-menu.png');
-    const sky = pixelAt(menu, 0.5, 0.04);
-    const button = pixelAt(menu, PLAY_FACE.x, PLAY_FACE.y);
+    const [sky, button] = await sampleScreenshot(page, 'web-test-menu.png', [{ x: 0.5, y: 0.04 }, PLAY_FACE]);
     assert.ok(sky.b > sky.r + 40, `no sky at the top: ${JSON.stringify(sky)}`);
     assert.ok(button.r > 180 && button.r > button.b + 80, `no PLAY button: ${JSON.stringify(button)}`);
 
@@ -135,8 +131,8 @@ test('the menu renders, PLAY starts the level and saves survive a reload', { tim
     assert.ok(page.log.includes('[info] Scene LevelVertical'), 'the scene change was not logged');
     const framesAtLoad = await page.evaluate(() => Module.updraftFrames);
     await waitForFrames(page, framesAtLoad + 60, 30000);
-    const level = await canvasPixels(page, 'web-test-level.png');
-    assert.notDeepEqual(pixelAt(level, PLAY_FACE.x, PLAY_FACE.y), button, 'the menu is still on screen');
+    const [where] = await sampleScreenshot(page, 'web-test-level.png', [PLAY_FACE]);
+    assert.notDeepEqual(where, button, 'the menu is still on screen');
 
     // The level's first start writes the preferences; they reach IndexedDB...
     const written = await page.evaluate((f) => new TextDecoder().decode(Module.FS.readFile(f)), PREFS);

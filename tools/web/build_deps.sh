@@ -5,8 +5,8 @@
 # version and the libraries rebuild only when something changed.
 #
 # Usage: tools/web/build_deps.sh [CACHE]   (default: $UPDRAFT_WEB_CACHE, else
-# ../cache/web beside the repository). Prints nothing on a warm cache but the
-# install prefix on its last line, which the web build passes to CMake.
+# ../cache/web beside the repository). Its standard output is the install
+# prefix alone, which the web build passes to CMake; progress goes to stderr.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cache=${1:-${UPDRAFT_WEB_CACHE:-$(dirname "$root")/cache/web}}
@@ -17,6 +17,7 @@ source_packages=(libsdl2 box2d mbedtls)
 
 die() { echo "build_deps: $*" >&2; exit 1; }
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+exec 3>&1 1>&2  # only the prefix goes to the real stdout
 
 have_deb_src() {
   grep -rhsqE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
@@ -60,7 +61,7 @@ fetch_sources() {
   command -v dpkg-source >/dev/null || as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq dpkg-dev
   have_deb_src || add_deb_src
   mkdir -p "$src"
-  echo "Fetching Debian source packages: ${missing[*]}"
+  echo "Fetching Debian source packages: ${missing[*]}" >&2
   (cd "$src" && apt-get source -qq "${missing[@]}" >"$src/fetch.log" 2>&1) ||
     { cat "$src/fetch.log" >&2; die "apt-get source failed (try: apt-get update)"; }
   for p in "${missing[@]}"; do [ -n "$(unpacked "$p")" ] || die "$p did not unpack under $src"; done
@@ -74,7 +75,7 @@ box2d=$(unpacked box2d)
 mbedtls=$(unpacked mbedtls)
 
 if [ ! -f "$work/build.ninja" ]; then
-  echo "Configuring the browser libraries in $work"
+  echo "Configuring the browser libraries in $work" >&2
   emcmake cmake -S "$root/tools/web/deps" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DSDL2_SOURCE="$sdl" -DBOX2D_SOURCE="$box2d" -DMBEDTLS_SOURCE="$mbedtls" >"$cache/configure.log" 2>&1 ||
@@ -82,4 +83,4 @@ if [ ! -f "$work/build.ninja" ]; then
 fi
 cmake --build "$work" -- --quiet >"$cache/build.log" 2>&1 || { cat "$cache/build.log" >&2; die "build failed"; }
 cmake --install "$work" >"$cache/install.log" 2>&1 || { cat "$cache/install.log" >&2; die "install failed"; }
-echo "$prefix"
+echo "$prefix" >&3

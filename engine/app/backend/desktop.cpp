@@ -292,7 +292,7 @@ class Desktop {
     if (options_.frames > 0 && browserFrames_ >= options_.frames) emscripten_cancel_main_loop();
   }
 
-  // What the page (its loading message, tests) can watch: frames run and the
+  // What the page and its tests can watch: frames run and the
   // active scene, which is also logged when it changes.
   void PublishToPage() {
     const std::string& scene = world_.activeSceneName();

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The browser build, behind ./dev.sh:
+#   web            build build-web/updraft.{js,wasm,data} and index.html
+#   web-serve [P]  serve build-web on http://localhost:P/ (default 8080)
+#   web-test       build, then the end-to-end test in headless Chromium
+# WEB_BUILD_DIR overrides build-web; UPDRAFT_WEB_CACHE the libraries' cache.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build_dir=${WEB_BUILD_DIR:-$root/build-web}
+# emcc's JavaScript optimizer needs acorn, which Debian keeps here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+die() { echo "web: $*" >&2; exit 1; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+need_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  as_root apt-get update -qq || true
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  need_packages emscripten
+  local prefix cached=""
+  prefix=$("$root/tools/web/build_deps.sh")
+  [ -f "$build_dir/CMakeCache.txt" ] && cached=$(sed -n 's/^UPDRAFT_WEB_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+  if [ ! -f "$build_dir/build.ninja" ] || [ "$cached" != "$prefix" ]; then
+    emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DUPDRAFT_WEB_PREFIX="$prefix" >"$build_dir.configure.log" 2>&1 ||
+      { cat "$build_dir.configure.log" >&2; die "configure failed"; }
+    rm -f "$build_dir.configure.log"
+  fi
+  cmake --build "$build_dir"
+}
+
+# playwright-core at the locked version; the browser is Debian's chromium.
+test_tools() {
+  # Node may come with its own npm (not Debian's package, which would clash).
+  command -v chromium >/dev/null || need_packages chromium
+  command -v npm >/dev/null || need_packages npm
+  local dir="$root/tests/web"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+cmd=${1:-web}
+shift || true
+case "$cmd" in
+  web) build ;;
+  web-serve)
+    [ -f "$build_dir/updraft.js" ] || build
+    exec node "$root/tests/web/serve.js" "$build_dir" "${1:-8080}"
+    ;;
+  web-test)
+    build
+    test_tools
+    cd "$root/tests/web"
+    UPDRAFT_WEB_BUILD="$build_dir" exec node --test "$@"
+    ;;
+  *) die "unknown command $cmd (web, web-serve [PORT], web-test)" ;;
+esac
