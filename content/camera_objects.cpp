@@ -1,6 +1,6 @@
 #include "content/camera_objects.h"
+#include "content/sprite_library.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -29,7 +29,7 @@
 namespace updraft {
 namespace {
 
-constexpr float kPixelsPerUnit = 32;
+constexpr float kPixelsPerUnit = kSpritePixelsPerUnit;
 // Drawn behind the playing field: the gradient, then the layers far to near.
 constexpr int kBackgroundLayer = -1;
 constexpr int kGradientOrder = -100;
@@ -51,15 +51,6 @@ constexpr LayerSpec kLayers[] = {
     {"Mid", "bg_mid.png", 0.75f, -20, {1, 1, 1, 0.9f}},
     {"Near", "bg_near.png", 0.5f, -10, {1, 1, 1, 1}},
 };
-
-std::shared_ptr<const Sprite> LoadCameraSprite(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + name));
-  std::shared_ptr<const Sprite> sprite = texture ? Sprite::FromTexture(texture, kPixelsPerUnit) : nullptr;
-  cache[name] = sprite;
-  return sprite;
-}
 
 GameObject& AddBackground(World& world, GameObject& camera) {
   GameObject& background = world.CreateGameObject("Background", &camera);
@@ -107,7 +98,7 @@ GameObject& AddVirtualCamera(World& world) {
 GameObject& AddRink(World& world) {
   GameObject& rink = world.CreateGameObject("Rink");
   auto& renderer = rink.AddComponent<TiledSpriteRenderer>();
-  renderer.sprite = LoadCameraSprite("rink.png");
+  renderer.sprite = LoadWorldSprite("rink.png");
   renderer.sortingOrder = kRinkOrder;
   return rink;
 }
@@ -119,7 +110,7 @@ void AddParallaxLayers(World& world) {
     GameObject& layer = world.CreateGameObject(spec.name, &root);
     layer.AddComponent<ParallaxLayer>().parallaxFactor = spec.parallaxFactor;
     auto& renderer = layer.AddComponent<TiledSpriteRenderer>();
-    renderer.sprite = LoadCameraSprite(spec.sprite);
+    renderer.sprite = LoadWorldSprite(spec.sprite);
     renderer.color = spec.tint;
     renderer.sortingLayer = kBackgroundLayer;
     renderer.sortingOrder = spec.sortingOrder;

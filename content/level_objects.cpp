@@ -1,4 +1,5 @@
 #include "content/level_objects.h"
+#include "content/sprite_library.h"
 
 #include <cmath>
 #include <map>
@@ -31,7 +32,7 @@ namespace {
 
 using namespace content_json;
 
-constexpr float kPixelsPerUnit = 32;
+constexpr float kPixelsPerUnit = kSpritePixelsPerUnit;
 constexpr float kFieldHalfWidth = 5;
 
 // ---- Parsing ------------------------------------------------------------------------
@@ -134,18 +135,10 @@ EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const st
 
 // ---- Level objects ------------------------------------------------------------------
 
-std::shared_ptr<const Sprite> LoadSprite(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + name));
-  std::shared_ptr<const Sprite> sprite = texture ? Sprite::FromTexture(texture, kPixelsPerUnit) : nullptr;
-  cache[name] = sprite;
-  return sprite;
-}
 
 SpriteRenderer& AddSprite(GameObject& object, const char* sprite, Vector2 size, int order = 2) {
   auto& renderer = object.AddComponent<SpriteRenderer>();
-  renderer.sprite = LoadSprite(sprite);
+  renderer.sprite = LoadWorldSprite(sprite);
   renderer.SetSize(size);
   renderer.sortingOrder = order;
   return renderer;

@@ -1,6 +1,7 @@
 #include "content/menu_objects.h"
 
-#include <map>
+#include "content/sprite_library.h"
+
 #include <utility>
 
 #include "content/asset_root.h"
@@ -22,19 +23,7 @@
 namespace updraft {
 namespace ui_kit {
 
-std::shared_ptr<const Sprite> UiSprite(const std::string& file) {
-  // Scenes are rebuilt on every load; the pixels are read once.
-  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-  auto it = cache.find(file);
-  if (it != cache.end()) return it->second;
-  std::shared_ptr<const Sprite> sprite;
-  if (std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + file))) {
-    texture->name = file;
-    sprite = Sprite::FromTexture(std::move(texture));
-  }
-  cache.emplace(file, sprite);
-  return sprite;
-}
+std::shared_ptr<const Sprite> UiSprite(const std::string& file) { return LoadUiSprite(file); }
 
 GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder) {
   GameObject& root = world.CreateGameObject(name);

@@ -1,6 +1,6 @@
 #include "content/player_objects.h"
+#include "content/sprite_library.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,18 +21,9 @@
 namespace updraft {
 namespace {
 
-constexpr float kPixelsPerUnit = 32;
+constexpr float kPixelsPerUnit = kSpritePixelsPerUnit;
 constexpr float kFieldWidth = 10;
 
-/// The sprite of assets/sprites/<name>; nullptr (LoadPng logs the error) when it cannot be read.
-std::shared_ptr<const Sprite> LoadSprite(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + name));
-  std::shared_ptr<const Sprite> sprite = texture ? Sprite::FromTexture(texture, kPixelsPerUnit) : nullptr;
-  cache[name] = sprite;
-  return sprite;
-}
 
 ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name, const char* sprite) {
   GameObject& object = world.CreateGameObject(name, &parent);
@@ -40,7 +31,7 @@ ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name,
   ps.main.playOnAwake = false;
   ps.main.simulationSpace = ParticleSimulationSpace::World;
   ps.main.maxParticles = 64;
-  ps.sprite = LoadSprite(sprite);
+  ps.sprite = LoadWorldSprite(sprite);
   ps.sortingOrder = -1;
   ps.sizeOverLifetime.enabled = true;
   ps.colorOverLifetime.enabled = true;
@@ -86,7 +77,7 @@ std::shared_ptr<const AnimatorController> BreakController() {
     std::vector<AnimationClip::Key<std::shared_ptr<const Sprite>>> frames;
     for (int i = 1; i <= 4; ++i)
       frames.push_back({0.08f * static_cast<float>(i - 1),
-                        LoadSprite("platform_breakable_break_" + std::to_string(i) + ".png")});
+                        LoadWorldSprite("platform_breakable_break_" + std::to_string(i) + ".png")});
     breaking->Sprites("Collider", std::move(frames));
     c->AddState("Breaking", 0.32f, false, breaking);
     auto gone = std::make_shared<AnimationClip>();
@@ -103,7 +94,7 @@ std::shared_ptr<const AnimatorController> BreakController() {
 void BuildPlatform(World& world, GameObject& root, const char* sprite, bool breakable, float jumpForce) {
   GameObject& collider = world.CreateGameObject("Collider", &root);
   auto& renderer = collider.AddComponent<SpriteRenderer>();
-  renderer.sprite = LoadSprite(sprite);
+  renderer.sprite = LoadWorldSprite(sprite);
   renderer.SetSize({72 / kPixelsPerUnit, 14 / kPixelsPerUnit});
   auto& box = collider.AddComponent<BoxCollider2D>();
   box.size = renderer.size();
@@ -124,7 +115,7 @@ Template MakePlayerTemplate(Vector3 position) {
     root.SetTag("Player");
     root.transform().SetPosition(position);
     auto& renderer = root.AddComponent<SpriteRenderer>();
-    renderer.sprite = LoadSprite("player.png");
+    renderer.sprite = LoadWorldSprite("player.png");
     renderer.SetSize({1, 1});
     renderer.sortingOrder = 10;
     auto& box = root.AddComponent<BoxCollider2D>();
@@ -138,7 +129,7 @@ Template MakePlayerTemplate(Vector3 position) {
 
     GameObject& ring = world.CreateGameObject("ImmunityRing", &root);
     auto& ringRenderer = ring.AddComponent<SpriteRenderer>();
-    ringRenderer.sprite = LoadSprite("immunity_ring.png");
+    ringRenderer.sprite = LoadWorldSprite("immunity_ring.png");
     ringRenderer.SetSize({1.5f, 1.5f});
     ringRenderer.sortingOrder = 11;
     ring.AddComponent<Animator>().controller = RingController();
@@ -217,7 +208,7 @@ Template MakeSpikeTemplate() {
   return Template("Spike", [](GameObject& root) {
     root.SetTag("Enemy");
     auto& renderer = root.AddComponent<SpriteRenderer>();
-    renderer.sprite = LoadSprite("enemy_spike.png");
+    renderer.sprite = LoadWorldSprite("enemy_spike.png");
     renderer.SetSize({1, 1});
     root.AddComponent<BoxCollider2D>().size = {0.8f, 0.8f};
   });
