@@ -189,11 +189,8 @@ void ParticleSystem::Draw(RenderSystem& render) const {
   quad.sortingLayer = sortingLayer;
   quad.sortingOrder = sortingOrder;
   if (sprite && sprite->texture && sprite->texture->width() > 0 && sprite->texture->height() > 0) {
-    const float w = static_cast<float>(sprite->texture->width());
-    const float h = static_cast<float>(sprite->texture->height());
     quad.texture = sprite->texture.get();
-    quad.uvRect = {sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.z) / w,
-                   (sprite->rect.y + sprite->rect.w) / h};
+    quad.uvRect = sprite->uvRect();
   }
   const Vector3 scale = local ? t.lossyScale() : Vector3(1, 1, 1);
   for (int i = 0; i < count_; ++i) {

@@ -35,11 +35,7 @@ void WorldQuad::SetCenterSize(const Vector3& center, const Vector2& size, float 
 void ScreenQuad::SetSprite(const Sprite* sprite) {
   if (!sprite) return;
   texture = sprite->texture.get();
-  if (texture && texture->width() > 0 && texture->height() > 0) {
-    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-    uvRect = {sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.z) / w,
-              (sprite->rect.y + sprite->rect.w) / h};
-  }
+  if (texture && texture->width() > 0 && texture->height() > 0) uvRect = sprite->uvRect();
 }
 
 RenderSystem& RenderSystem::Of(World& world) {

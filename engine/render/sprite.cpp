@@ -62,6 +62,12 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
   return texture;
 }
 
+Vector4 Sprite::uvRect() const {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return {0, 0, 1, 1};
+  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  return {rect.x / w, rect.y / h, (rect.x + rect.z) / w, (rect.y + rect.w) / h};
+}
+
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit, Vector2 pivot) {
   auto s = std::make_shared<Sprite>();
   if (texture) {

@@ -62,6 +62,9 @@ struct Sprite {
 
   /// The region's size in world units.
   Vector2 size() const { return {rect.z / pixelsPerUnit, rect.w / pixelsPerUnit}; }
+  /// The region as texture coordinates (u0, v0, u1, v1); the whole texture
+  /// when there is none or it is empty.
+  Vector4 uvRect() const;
 
   /// The whole of `texture` as one sprite.
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f,

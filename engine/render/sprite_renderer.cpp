@@ -40,11 +40,7 @@ void SpriteRenderer::Draw(RenderSystem& render) const {
   q.corners[2] = Vector3(m * Vector4(right, top, 0, 1));
   q.corners[3] = Vector3(m * Vector4(left, top, 0, 1));
   q.texture = sprite->texture.get();
-  if (const Texture* t = q.texture; t && t->width() > 0 && t->height() > 0) {
-    const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
-    q.uvRect = {sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.z) / w,
-                (sprite->rect.y + sprite->rect.w) / h};
-  }
+  if (const Texture* t = q.texture; t && t->width() > 0 && t->height() > 0) q.uvRect = sprite->uvRect();
   if (flipX) std::swap(q.uvRect.x, q.uvRect.z);
   if (flipY) std::swap(q.uvRect.y, q.uvRect.w);
   q.color = color;

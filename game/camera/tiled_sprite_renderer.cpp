@@ -43,11 +43,7 @@ void TiledSpriteRenderer::Draw(RenderSystem& render) const {
 
   WorldQuad q;
   q.texture = sprite->texture.get();
-  if (const Texture* t = q.texture; t && t->width() > 0 && t->height() > 0) {
-    const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
-    q.uvRect = {sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.z) / w,
-                (sprite->rect.y + sprite->rect.w) / h};
-  }
+  if (const Texture* t = q.texture; t && t->width() > 0 && t->height() > 0) q.uvRect = sprite->uvRect();
   if (flipX) std::swap(q.uvRect.x, q.uvRect.z);
   if (flipY) std::swap(q.uvRect.y, q.uvRect.w);
   q.color = color;
