@@ -28,7 +28,6 @@ Module['preRun'].push(function () {
       if (error) err('Saved data could not be stored: ' + error);
       syncing = false;
       flush();
-      if (!syncing && Module['onSavesStored']) Module['onSavesStored']();
     });
   }
   Module['updraftFilesWritten'] = function () {
