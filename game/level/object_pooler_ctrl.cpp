@@ -125,23 +125,29 @@ GameObject* ObjectPoolerCtrl::Place(GameObject& object, Vector3 postion, const Q
   return &object;
 }
 
-GameObject* ObjectPoolerCtrl::SpawnFromPool(std::string_view tag, const Vector3& postion, const Quaternion& rotation,
-                                            bool xDirectionOffset, GameObject* parentObject,
-                                            bool hasNoSpriteRenderer) {
+GameObject* ObjectPoolerCtrl::SpawnFromQueue(std::string_view tag, const Vector3& postion, const Quaternion& rotation,
+                                             bool offset, GameObject* parentObject, bool hasNoSpriteRenderer,
+                                             bool alongY) {
   auto it = poolDictionary.find(tag);
   if (it == poolDictionary.end() || it->second.objects.empty() || !parentObject) return nullptr;
   Queue& queue = it->second;
   GameObject* object = queue.objects[queue.front].Get();
   if (!object) return nullptr;
   Vector3 at = postion;
-  if (xDirectionOffset) {
+  if (offset) {
     float shift = 0;
-    if (!MeasureShift(*object, hasNoSpriteRenderer, false, shift)) return nullptr;
-    at.x += shift;
+    if (!MeasureShift(*object, hasNoSpriteRenderer, alongY, shift)) return nullptr;
+    (alongY ? at.y : at.x) += shift;
   }
   queue.front = (queue.front + 1) % queue.objects.size();
   activateAllChildren(*object);
   return Place(*object, at, rotation, *parentObject);
+}
+
+GameObject* ObjectPoolerCtrl::SpawnFromPool(std::string_view tag, const Vector3& postion, const Quaternion& rotation,
+                                            bool xDirectionOffset, GameObject* parentObject,
+                                            bool hasNoSpriteRenderer) {
+  return SpawnFromQueue(tag, postion, rotation, xDirectionOffset, parentObject, hasNoSpriteRenderer, false);
 }
 
 GameObject* ObjectPoolerCtrl::SpawnLevelFromPool(std::string_view tag, const Vector3& postion,
@@ -166,20 +172,8 @@ GameObject* ObjectPoolerCtrl::SpawnLevelFromPool(std::string_view tag, const Vec
 GameObject* ObjectPoolerCtrl::SpawnBackgroundLayersFromPool(std::string_view tag, const Vector3& postion,
                                                             const Quaternion& rotation, bool xDirectionOffset,
                                                             GameObject* parentObject, bool hasNoSpriteRenderer) {
-  auto it = poolDictionary.find(tag);
-  if (it == poolDictionary.end() || it->second.objects.empty() || !parentObject) return nullptr;
-  Queue& queue = it->second;
-  GameObject* object = queue.objects[queue.front].Get();
-  if (!object) return nullptr;
-  Vector3 at = postion;
-  if (xDirectionOffset) {
-    float shift = 0;
-    if (!MeasureShift(*object, hasNoSpriteRenderer, true, shift)) return nullptr;
-    at.y += shift;
-  }
-  queue.front = (queue.front + 1) % queue.objects.size();
-  activateAllChildren(*object);
-  return Place(*object, at, rotation, *parentObject);
+  // Background layers stack upward: the offset measures and shifts along y.
+  return SpawnFromQueue(tag, postion, rotation, xDirectionOffset, parentObject, hasNoSpriteRenderer, true);
 }
 
 std::size_t ObjectPoolerCtrl::QueueSize(std::string_view tag) const {

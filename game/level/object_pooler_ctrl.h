@@ -115,6 +115,10 @@ class ObjectPoolerCtrl : public Behaviour {
   /// when a child has no sprite renderer.
   bool CalculateChildernRendererWidth(GameObject& parentObject, float& width) const;
   bool MeasureShift(GameObject& object, bool hasNoSpriteRenderer, bool alongY, float& shift) const;
+  /// The next object of the queue pool `tag`, shifted by its measured size
+  /// along x (or y) when `offset`, placed under `parentObject`.
+  GameObject* SpawnFromQueue(std::string_view tag, const Vector3& postion, const Quaternion& rotation, bool offset,
+                             GameObject* parentObject, bool hasNoSpriteRenderer, bool alongY);
   GameObject* Place(GameObject& object, Vector3 postion, const Quaternion& rotation, GameObject& parentObject);
 
   std::map<std::string, Queue, std::less<>> poolDictionary;
