@@ -74,7 +74,9 @@ sdl=$(unpacked libsdl2)
 box2d=$(unpacked box2d)
 mbedtls=$(unpacked mbedtls)
 
-if [ ! -f "$work/build.ninja" ]; then
+configured=""
+[ -f "$work/CMakeCache.txt" ] && configured=$(sed -n 's/^\(SDL2\|BOX2D\|MBEDTLS\)_SOURCE:[A-Z]*=//p' "$work/CMakeCache.txt" | tr '\n' ' ')
+if [ ! -f "$work/build.ninja" ] || [ "$configured" != "$box2d $mbedtls $sdl " ]; then
   echo "Configuring the browser libraries in $work" >&2
   emcmake cmake -S "$root/tools/web/deps" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
