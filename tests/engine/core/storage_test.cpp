@@ -6,25 +6,12 @@
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "tests/support/temp_dir.h"
 
 namespace updraft {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("updraft-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 TEST(Prefs, PersistAcrossWorlds) {
   TempDir dir;
