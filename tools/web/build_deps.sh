@@ -23,26 +23,29 @@ have_deb_src() {
   grep -rhsqE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
 }
 
-# A deb-src twin of every configured binary source, in a file of our own, so
-# the source packages match the installed ones' suite.
+# A deb-src twin of the configured Debian sources, in files of our own, so
+# the source packages come from the installed ones' suites. Third-party
+# repositories seldom publish sources: only the Debian archive's entries are
+# mirrored when they can be told apart by its keyring.
 add_deb_src() {
-  local out=/etc/apt/sources.list.d/updraft-deb-src.sources tmp
+  local dir=/etc/apt/sources.list.d tmp list files=() f
   tmp=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && [ "$f" != "$out" ] || continue
+  list=$(mktemp)
+  for f in "$dir"/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$dir/updraft-deb-src.sources" ] && files+=("$f")
+  done
+  if grep -lq debian-archive-keyring "${files[@]}" /dev/null 2>/dev/null; then
+    mapfile -t files < <(grep -l debian-archive-keyring "${files[@]}")
+  fi
+  for f in "${files[@]}"; do
     sed -E 's/^Types:.*$/Types: deb-src/' "$f" >>"$tmp"
     echo >>"$tmp"
   done
-  if [ -f /etc/apt/sources.list ]; then
-    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' \
-      >/tmp/updraft-deb-src.list || true
-  fi
-  grep -q 'Types: deb-src' "$tmp" || [ -s /tmp/updraft-deb-src.list ] || die "no apt source to mirror as deb-src"
-  if grep -q 'Types: deb-src' "$tmp"; then as_root install -m 644 "$tmp" "$out"; fi
-  if [ -s /tmp/updraft-deb-src.list ]; then
-    as_root install -m 644 /tmp/updraft-deb-src.list /etc/apt/sources.list.d/updraft-deb-src.list
-  fi
-  rm -f "$tmp" /tmp/updraft-deb-src.list
+  [ -f /etc/apt/sources.list ] && { grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' >"$list" || true; }
+  [ -s "$tmp" ] || [ -s "$list" ] || die "no apt source to mirror as deb-src"
+  [ -s "$tmp" ] && as_root install -m 644 "$tmp" "$dir/updraft-deb-src.sources"
+  [ -s "$list" ] && as_root install -m 644 "$list" "$dir/updraft-deb-src.list"
+  rm -f "$tmp" "$list"
   as_root apt-get update -qq
 }
 
