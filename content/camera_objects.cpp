@@ -29,7 +29,6 @@
 namespace updraft {
 namespace {
 
-constexpr float kPixelsPerUnit = kSpritePixelsPerUnit;
 // Drawn behind the playing field: the gradient, then the layers far to near.
 constexpr int kBackgroundLayer = -1;
 constexpr int kGradientOrder = -100;
@@ -90,7 +89,7 @@ GameObject& AddVirtualCamera(World& world) {
   auto& lock = object.AddComponent<CameraAxisLockCtrl>();
   lock.axis = u'x';
   lock.position = 0;
-  object.AddComponent<RoundCameraPos>().m_PixelsPerUnit = kPixelsPerUnit;
+  object.AddComponent<RoundCameraPos>().m_PixelsPerUnit = kSpritePixelsPerUnit;
   object.AddComponent<ImpulseListener>();
   return object;
 }

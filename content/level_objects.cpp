@@ -32,7 +32,6 @@ namespace {
 
 using namespace content_json;
 
-constexpr float kPixelsPerUnit = kSpritePixelsPerUnit;
 constexpr float kFieldHalfWidth = 5;
 
 // ---- Parsing ------------------------------------------------------------------------

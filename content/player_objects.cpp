@@ -21,7 +21,6 @@
 namespace updraft {
 namespace {
 
-constexpr float kPixelsPerUnit = kSpritePixelsPerUnit;
 constexpr float kFieldWidth = 10;
 
 
@@ -95,7 +94,7 @@ void BuildPlatform(World& world, GameObject& root, const char* sprite, bool brea
   GameObject& collider = world.CreateGameObject("Collider", &root);
   auto& renderer = collider.AddComponent<SpriteRenderer>();
   renderer.sprite = LoadWorldSprite(sprite);
-  renderer.SetSize({72 / kPixelsPerUnit, 14 / kPixelsPerUnit});
+  renderer.SetSize({72 / kSpritePixelsPerUnit, 14 / kSpritePixelsPerUnit});
   auto& box = collider.AddComponent<BoxCollider2D>();
   box.size = renderer.size();
   box.oneWayPlatform = true;
