@@ -6,8 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/flow/score_manager_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
+#include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/main_menu_ctrl.h"
 
 namespace updraft {
 namespace {
@@ -72,18 +73,19 @@ class Bot : public System {
       Lift(input);
       // A short look at the menu, then press play the way its button does.
       if (++menuFrames_ == 30)
-        if (ScoreManagerCtrl* manager = ScoreManagerCtrl::instance) {
-          manager->ResetVariables();
-          manager->StartRun();
-        }
+        if (auto* menu = world.FindObjectOfType<MainMenuCtrl>()) menu->onClickPlayBtn();
       return;
     }
     menuFrames_ = 0;
     GameObject* player = world.FindWithTag("Player");
     if (!player) {
       Lift(input);
+      // A lost run: a moment on the game-over page, then play again.
+      if (++deadFrames_ == 120)
+        if (auto* page = world.FindObjectOfType<GameOverMenuCtrl>()) page->onClickPlayAgainBtn();
       return;
     }
+    deadFrames_ = 0;
     Vector3 p = player->transform().position();
     const Rigidbody2D* body = player->GetComponent<Rigidbody2D>();
     float vy = body ? body->velocity().y : 0.0f;
@@ -115,6 +117,7 @@ class Bot : public System {
 
   bool down_ = false;
   int menuFrames_ = 0;
+  int deadFrames_ = 0;
 };
 
 }  // namespace

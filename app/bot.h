@@ -1,7 +1,8 @@
 #pragma once
-// A simple autopilot for headless runs and demos: it starts a run from the
-// menu and steers the character toward the best platform above it, through
-// the same touch input a player uses.
+// A simple autopilot for headless runs, soak tests and demos: it starts a run
+// from the menu, steers the character toward the highest platform it can
+// still land on through the same touch input a player uses, and plays again
+// after a lost run.
 
 namespace updraft {
 
