@@ -3,7 +3,9 @@
 // parallax watcher, screen ripple and the gradient background as its child;
 // the virtual camera that follows the character (axis lock, pixel rounding,
 // shake); the rink that frames the field and sets the view's width; and the
-// parallax layers.
+// parallax layers. The tuning comes from content/camera.json (CameraContentData).
+#include "content/camera_content.h"
+
 namespace updraft {
 
 class GameObject;
@@ -17,8 +19,9 @@ struct GameCameraObjects {
   GameObject* rink = nullptr;
 };
 
-/// Adds every camera and background object to the scene being built. Use it
-/// in place of AddMainCamera in the game scene.
-GameCameraObjects AddGameCameraObjects(World& world);
+/// Adds every camera and background object to the scene being built, framed,
+/// coloured and layered as `content` says. Use it in place of AddMainCamera
+/// in the game scene.
+GameCameraObjects AddGameCameraObjects(World& world, const CameraContentData& content);
 
 }  // namespace updraft

@@ -67,6 +67,8 @@ ContentData LoadContentData() {
   data.sounds = LoadSoundTable();
   data.soundGroup = std::make_shared<AudioMixerGroup>("Master");
   data.levels = LoadLevelContent();
+  data.player = LoadPlayerContent();
+  data.camera = LoadCameraContent();
   return data;
 }
 

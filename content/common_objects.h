@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "content/camera_content.h"
 #include "content/level_objects.h"
+#include "content/player_content.h"
 #include "content/settings.h"
 #include "game/flow/audio_manager_ctrl.h"
 
@@ -21,10 +23,13 @@ struct ContentData {
   std::vector<AudioManagerCtrl::Sound> sounds;
   std::shared_ptr<AudioMixerGroup> soundGroup;
   LevelContentData levels;
+  PlayerContentData player;
+  CameraContentData camera;
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the
-/// clips) and content/levels.json. Throws ContentError naming the file and the field.
+/// clips), content/levels.json, content/player.json and content/camera.json.
+/// Throws ContentError naming the file and the field.
 ContentData LoadContentData();
 
 /// The game-flow singletons in the order their start must run: the save

@@ -13,8 +13,8 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   // scene, so the first point after a continue comes 11 units above the new
   // start rather than above the height where the lost run ended.
   AddFlowObjects(world, content);
-  const GameCameraObjects camera = AddGameCameraObjects(world);
-  AddPlayerObjects(world, camera.vcam, camera.rink);
+  const GameCameraObjects camera = AddGameCameraObjects(world, content.camera);
+  AddPlayerObjects(world, content.player, content.camera.screenY, camera.vcam, camera.rink);
   AddLevelObjects(world, content.levels);
   AddGameUiObjects(world, content);
 }

@@ -21,11 +21,13 @@
 namespace updraft {
 namespace {
 
+// The wrap's field until the spawner measures the rink.
 constexpr float kFieldWidth = 10;
 
-
-ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name, const char* sprite) {
+ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name, const char* sprite,
+                             const ParticleLookData& look) {
   GameObject& object = world.CreateGameObject(name, &parent);
+  object.transform().SetLocalPosition({look.offset.x, look.offset.y, 0});
   auto& ps = object.AddComponent<ParticleSystem>();
   ps.main.playOnAwake = false;
   ps.main.simulationSpace = ParticleSimulationSpace::World;
@@ -34,6 +36,17 @@ ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name,
   ps.sortingOrder = -1;
   ps.sizeOverLifetime.enabled = true;
   ps.colorOverLifetime.enabled = true;
+  ps.main.loop = look.loop;
+  ps.main.duration = look.duration;
+  ps.main.startLifetime = look.lifetime;
+  ps.main.startSpeed = look.speed;
+  ps.main.startSize = look.size;
+  ps.emission.rateOverTime = look.rate;
+  ps.emission.bursts = look.bursts;
+  ps.shape.type = look.shape;
+  ps.shape.direction = {look.direction.x, look.direction.y, 0};
+  ps.shape.spreadDegrees = look.spread;
+  ps.shape.radius = look.radius;
   return ps;
 }
 
@@ -108,11 +121,11 @@ void BuildPlatform(World& world, GameObject& root, const char* sprite, bool brea
 
 }  // namespace
 
-Template MakePlayerTemplate(Vector3 position) {
-  return Template("Player", [position](GameObject& root) {
+Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosClass& screenY) {
+  return Template("Player", [content, screenY](GameObject& root) {
     World& world = root.world();
     root.SetTag("Player");
-    root.transform().SetPosition(position);
+    root.transform().SetPosition({content.spawn.x, content.spawn.y, 0});
     auto& renderer = root.AddComponent<SpriteRenderer>();
     renderer.sprite = LoadWorldSprite("player.png");
     renderer.SetSize({1, 1});
@@ -129,59 +142,24 @@ Template MakePlayerTemplate(Vector3 position) {
     GameObject& ring = world.CreateGameObject("ImmunityRing", &root);
     auto& ringRenderer = ring.AddComponent<SpriteRenderer>();
     ringRenderer.sprite = LoadWorldSprite("immunity_ring.png");
-    ringRenderer.SetSize({1.5f, 1.5f});
+    ringRenderer.SetSize({content.ringSize, content.ringSize});
     ringRenderer.sortingOrder = 11;
     ring.AddComponent<Animator>().controller = RingController();
 
-    ParticleSystem& dust = AddParticles(world, root, "DustTrail", "dust.png");
-    dust.transform().SetLocalPosition({0, -0.5f, 0});
-    dust.main.loop = false;
-    dust.main.duration = 0.3f;
-    dust.main.startLifetime = {0.3f, 0.5f};
-    dust.main.startSpeed = {1, 2.5f};
-    dust.main.startSize = {0.2f, 0.4f};
-    dust.emission.rateOverTime = 0;
-    dust.emission.bursts = {{0, 8}};
-    dust.shape.direction = {0, 1, 0};
-    dust.shape.spreadDegrees = 80;
-    dust.shape.radius = 0.4f;
-
-    ParticleSystem& jumpTrail = AddParticles(world, root, "JumpTrail", "particle.png");
-    jumpTrail.main.loop = false;
-    jumpTrail.main.duration = 0.4f;
-    jumpTrail.main.startLifetime = 0.35f;
-    jumpTrail.main.startSpeed = 0;
-    jumpTrail.main.startSize = 0.35f;
-    jumpTrail.emission.rateOverTime = 40;
-    jumpTrail.shape.radius = 0.2f;
-
-    ParticleSystem& burst = AddParticles(world, root, "DestroyBurst", "particle.png");
-    burst.main.loop = false;
-    burst.main.duration = 0.5f;
-    burst.main.startLifetime = {0.5f, 0.9f};
-    burst.main.startSpeed = {2, 5};
-    burst.main.startSize = {0.2f, 0.4f};
-    burst.emission.rateOverTime = 0;
-    burst.emission.bursts = {{0, 30}};
-    burst.shape.type = ParticleShapeType::Circle;
-    burst.shape.radius = 0.3f;
-
-    ParticleSystem& flyTrail = AddParticles(world, root, "FlyTrail", "particle.png");
-    flyTrail.transform().SetLocalPosition({0, -0.4f, 0});
-    flyTrail.main.startLifetime = 0.5f;
-    flyTrail.main.startSpeed = {0.5f, 1.5f};
-    flyTrail.main.startSize = {0.25f, 0.45f};
-    flyTrail.emission.rateOverTime = 40;
-    flyTrail.shape.direction = {0, -1, 0};
-    flyTrail.shape.radius = 0.3f;
+    ParticleSystem& dust = AddParticles(world, root, "DustTrail", "dust.png", content.dustTrail);
+    ParticleSystem& jumpTrail = AddParticles(world, root, "JumpTrail", "particle.png", content.jumpTrail);
+    ParticleSystem& burst = AddParticles(world, root, "DestroyBurst", "particle.png", content.destroyBurst);
+    ParticleSystem& flyTrail = AddParticles(world, root, "FlyTrail", "particle.png", content.flyTrail);
 
     auto& ctrl = root.AddComponent<PlayerAltJumpCtrl>();
+    ctrl.movementSpeed = content.movementSpeed;
+    ctrl.cameraYPosClass = screenY;
     ctrl.imunityRing = ring;
     ctrl.dustTrailPS = dust;
     ctrl.jumpTrailPs = jumpTrail;
     ctrl.destroyParticleSystem = burst;
     ctrl.flytrailParticleSystem = flyTrail;
-    ctrl.flyTrailColor = Color(1.0f, 0.82f, 0.25f, 1);
+    ctrl.flyTrailColor = content.flyTrailColor;
 
     auto& area = root.AddComponent<PlayerLevingGameAreaCtrl>();
     area.isGameOverOnCollision = false;
@@ -213,33 +191,23 @@ Template MakeSpikeTemplate() {
   });
 }
 
-void AddPlayerObjects(World& world, GameObject* vcam, GameObject* rink) {
+void AddPlayerObjects(World& world, const PlayerContentData& content, const CameraYPosClass& screenY,
+                      GameObject* vcam, GameObject* rink) {
   GameObject& spawnerObject = world.CreateGameObject("PlayerSpawner");
   auto& spawner = spawnerObject.AddComponent<PlayerSpawnerCtrl>();
-  spawner.playerobject.push_back(MakePlayerTemplate({0, 2, 0}));
+  spawner.playerobject.push_back(MakePlayerTemplate(content, screenY));
   spawner.vcam = vcam;
   spawner.rink = rink;
 
-  // The start column: the first platform under the drop point, then a zigzag
-  // up the 10-unit field, a few of them breakable.
   GameObject& column = world.CreateGameObject("StartColumn");
-  const Template normal = MakeNormalPlatformTemplate();
-  const Template breakable = MakeBreakablePlatformTemplate();
-  struct Placement {
-    float x, y;
-    bool breaks;
-  };
-  static constexpr Placement kColumn[] = {
-      {0, -3, false},   {2.5f, 0, false},  {-2, 3, true},    {1, 6, false},    {3.5f, 9, false},
-      {-1, 12, true},   {-3.5f, 15, false}, {0.5f, 18, false}, {3, 21, true},   {0, 24, false},
-      {-2.5f, 27, false}, {2, 30, false},
-  };
-  for (const Placement& p : kColumn) {
-    GameObject& platform = world.Instantiate(p.breaks ? breakable : normal, &column);
-    platform.transform().SetPosition({p.x, p.y, 0});
+  const Template normal = MakeNormalPlatformTemplate(content.jumpForce);
+  const Template breakable = MakeBreakablePlatformTemplate(content.jumpForce);
+  for (const StartPlatformData& p : content.startColumn) {
+    GameObject& platform = world.Instantiate(p.breakable ? breakable : normal, &column);
+    platform.transform().SetPosition({p.at.x, p.at.y, 0});
   }
-  GameObject& spike = world.Instantiate(MakeSpikeTemplate(), &column);
-  spike.transform().SetPosition({-3.5f, 7.5f, 0});
+  const Template spike = MakeSpikeTemplate();
+  for (const Vector2& at : content.spikes) world.Instantiate(spike, &column).transform().SetPosition({at.x, at.y, 0});
 }
 
 }  // namespace updraft

@@ -1,9 +1,12 @@
 #pragma once
 // The player's part of the game scene: the character template (with its
 // immunity ring and particle systems), the normal and breakable platform
-// templates, and the hand-placed start column with one hazard.
+// templates, and the hand-placed start column with its hazards. The tuning
+// comes from content/player.json (PlayerContentData).
+#include "content/player_content.h"
 #include "engine/core/template.h"
 #include "engine/math/types.h"
+#include "game/player/camera_y_pos_class.h"
 
 namespace updraft {
 
@@ -11,9 +14,11 @@ class GameObject;
 class World;
 
 /// The character: tag "Player", sprite, box collider, dynamic body (gravity
-/// scale 1, no drag), PlayerAltJumpCtrl, PlayerLevingGameAreaCtrl (wrapping
-/// on a 10-unit field), the ring child and the four particle systems. Placed at `position`.
-Template MakePlayerTemplate(Vector3 position = {0, 2, 0});
+/// scale 1, no drag), PlayerAltJumpCtrl (steering speed, flight colour and
+/// particle looks from `content`, the camera's target heights `screenY`),
+/// PlayerLevingGameAreaCtrl (wrapping on a 10-unit field), the ring child and
+/// the four particle systems. Placed at `content.spawn`.
+Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosClass& screenY);
 /// A one-way platform that launches at `jumpForce` units/s, under a parent with the "bounce" animator.
 Template MakeNormalPlatformTemplate(float jumpForce = 10);
 /// A one-way platform that launches once and breaks ("BreakTile" on the parent's animator).
@@ -21,9 +26,12 @@ Template MakeBreakablePlatformTemplate(float jumpForce = 10);
 /// A static hazard tagged "Enemy".
 Template MakeSpikeTemplate();
 
-/// Adds the character spawner and the start column of platforms to the scene
-/// being built. `vcam` is the virtual camera object with the camera axis lock,
-/// or nullptr when the scene has none yet; `rink` likewise.
-void AddPlayerObjects(World& world, GameObject* vcam = nullptr, GameObject* rink = nullptr);
+/// Adds the character spawner and the start column of platforms (launching at
+/// `content.jumpForce`) with its hazards to the scene being built. `screenY`
+/// are the camera's target heights of the character (content/camera.json).
+/// `vcam` is the virtual camera object with the camera axis lock, or nullptr
+/// when the scene has none yet; `rink` likewise.
+void AddPlayerObjects(World& world, const PlayerContentData& content, const CameraYPosClass& screenY,
+                      GameObject* vcam = nullptr, GameObject* rink = nullptr);
 
 }  // namespace updraft

@@ -1,0 +1,146 @@
+#include "content/camera_content.h"
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "content/asset_root.h"
+#include "content/json_fields.h"
+#include "engine/core/file_io.h"
+
+namespace updraft {
+namespace {
+
+using namespace content_json;
+
+std::string Text(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+/// Parse, with a number too large even for a double (which nlohmann reports
+/// as out of range, not as a syntax error) also a ContentError.
+Json ParseText(const std::string& text, const std::string& file) {
+  try {
+    return Parse(text, file);
+  } catch (const Json::out_of_range& e) {
+    throw ContentError(file + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
+
+float Finite(const Json& v, const std::string& file, const std::string& path) {
+  if (!v.is_number()) Fail(file, path, "must be a number");
+  float f = v.get<float>();
+  if (!std::isfinite(f)) Fail(file, path, "must be a finite number");
+  return f;
+}
+
+float Number(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  return Finite(Require(object, key, file, parent), file, Join(parent, key));
+}
+
+float NotNegative(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  float f = Number(object, key, file, parent);
+  if (f < 0) Fail(file, Join(parent, key), "must not be negative");
+  return f;
+}
+
+float Between(const Json& object, const std::string& key, float low, float high, const std::string& file,
+              const std::string& parent) {
+  float f = Number(object, key, file, parent);
+  if (f < low || f > high) Fail(file, Join(parent, key), "must be from " + Text(low) + " to " + Text(high));
+  return f;
+}
+
+Color Colour(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const std::string path = Join(parent, key);
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_array() || v.size() != 4) Fail(file, path, "must be [red, green, blue, alpha]");
+  float c[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    c[i] = Finite(v[i], file, Index(path, i));
+    if (c[i] < 0 || c[i] > 1) Fail(file, Index(path, i), "must be from 0 to 1");
+  }
+  return Color(c[0], c[1], c[2], c[3]);
+}
+
+/// A sprite file name that can be read now; a typo would otherwise draw nothing.
+std::string Sprite(const Json& object, const std::string& key, const std::string& assetRoot, const std::string& file,
+                   const std::string& parent) {
+  std::string name = RequireString(object, key, file, parent);
+  if (name.empty()) Fail(file, Join(parent, key), "must not be empty");
+  if (!ReadFileBytes(assetRoot + "/assets/sprites/" + name))
+    Fail(file, Join(parent, key), "\"" + name + "\" is not a readable file under assets/sprites/");
+  return name;
+}
+
+int Order(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_number_integer() || v.get<long long>() < -32768 || v.get<long long>() > 32767)
+    Fail(file, Join(parent, key), "must be a whole number from -32768 to 32767");
+  return v.get<int>();
+}
+
+}  // namespace
+
+CameraContentData ParseCameraContent(const std::string& text, const std::string& file, const std::string& assetRoot) {
+  const Json root = ParseText(text, file);
+  if (!root.is_object()) Fail(file, "(top level)", "must be an object");
+  CameraContentData d;
+
+  const Json& framing = Require(root, "framing", file, {});
+  d.screenX = Between(framing, "screenX", 0, 1, file, "framing");
+  d.screenY.defaultPos = Between(framing, "screenY", 0, 1, file, "framing");
+  d.screenY.flyPos = Between(framing, "flightScreenY", 0, 1, file, "framing");
+  const Json& damping = Require(framing, "damping", file, "framing");
+  d.xDamping = NotNegative(damping, "x", file, "framing.damping");
+  d.yDamping = NotNegative(damping, "y", file, "framing.damping");
+  const Json& deadZone = Require(framing, "deadZone", file, "framing");
+  d.deadZoneHeight = Between(deadZone, "height", 0, 1, file, "framing.deadZone");
+  d.deadZoneTop = NotNegative(deadZone, "top", file, "framing.deadZone");
+  d.deadZoneBottom = NotNegative(deadZone, "bottom", file, "framing.deadZone");
+
+  const Json& sky = Require(root, "sky", file, {});
+  d.skyTop = Colour(sky, "top", file, "sky");
+  d.skyMiddle = Colour(sky, "middle", file, "sky");
+  d.skyBottom = Colour(sky, "bottom", file, "sky");
+
+  const Json& rink = Require(root, "rink", file, {});
+  d.rinkSprite = Sprite(rink, "sprite", assetRoot, file, "rink");
+
+  const Json& layers = Require(root, "parallax", file, {});
+  if (!layers.is_array()) Fail(file, "parallax", "must be an array");
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::string path = Index("parallax", i);
+    ParallaxLayerData layer;
+    layer.name = RequireString(layers[i], "name", file, path);
+    if (layer.name.empty()) Fail(file, Join(path, "name"), "must not be empty");
+    if (!names.insert(layer.name).second) Fail(file, Join(path, "name"), "\"" + layer.name + "\" is used twice");
+    layer.sprite = Sprite(layers[i], "sprite", assetRoot, file, path);
+    layer.factor = Number(layers[i], "factor", file, path);
+    layer.order = Order(layers[i], "order", file, path);
+    layer.tint = Colour(layers[i], "tint", file, path);
+    d.parallax.push_back(layer);
+  }
+
+  const Json& ripple = Require(root, "ripple", file, {});
+  d.rippleRefraction = Between(ripple, "refractionStrength", 0.01f, 1, file, "ripple");
+  d.rippleReflectionColor = Colour(ripple, "reflectionColor", file, "ripple");
+  d.rippleReflection = Between(ripple, "reflectionStrength", 0.01f, 1, file, "ripple");
+  d.rippleWaveSpeed = Between(ripple, "waveSpeed", 1, 3, file, "ripple");
+  return d;
+}
+
+CameraContentData LoadCameraContent(const std::string& path, const std::string& assetRoot) {
+  std::optional<Bytes> bytes = ReadFileBytes(path);
+  if (!bytes) throw ContentError(path + ": cannot be read");
+  return ParseCameraContent(std::string(bytes->begin(), bytes->end()), path, assetRoot);
+}
+
+CameraContentData LoadCameraContent() { return LoadCameraContent(AssetPath("content/camera.json"), AssetRoot()); }
+
+}  // namespace updraft

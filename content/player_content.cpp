@@ -1,0 +1,190 @@
+#include "content/player_content.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "content/asset_root.h"
+#include "content/json_fields.h"
+#include "engine/core/file_io.h"
+
+namespace updraft {
+namespace {
+
+using namespace content_json;
+
+std::string Text(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+/// Parse, with a number too large even for a double (which nlohmann reports
+/// as out of range, not as a syntax error) also a ContentError.
+Json ParseText(const std::string& text, const std::string& file) {
+  try {
+    return Parse(text, file);
+  } catch (const Json::out_of_range& e) {
+    throw ContentError(file + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
+
+float Finite(const Json& v, const std::string& file, const std::string& path) {
+  if (!v.is_number()) Fail(file, path, "must be a number");
+  float f = v.get<float>();
+  if (!std::isfinite(f)) Fail(file, path, "must be a finite number");
+  return f;
+}
+
+float Number(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  return Finite(Require(object, key, file, parent), file, Join(parent, key));
+}
+
+float NotNegative(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  float f = Number(object, key, file, parent);
+  if (f < 0) Fail(file, Join(parent, key), "must not be negative");
+  return f;
+}
+
+float Positive(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  float f = Number(object, key, file, parent);
+  if (f <= 0) Fail(file, Join(parent, key), "must be more than 0");
+  return f;
+}
+
+float Between(const Json& object, const std::string& key, float low, float high, const std::string& file,
+              const std::string& parent) {
+  float f = Number(object, key, file, parent);
+  if (f < low || f > high) Fail(file, Join(parent, key), "must be from " + Text(low) + " to " + Text(high));
+  return f;
+}
+
+const Json& Array(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_array()) Fail(file, Join(parent, key), "must be an array");
+  return v;
+}
+
+Vector2 Vec2(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const std::string path = Join(parent, key);
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_array() || v.size() != 2) Fail(file, path, "must be [x, y]");
+  return {Finite(v[0], file, Index(path, 0)), Finite(v[1], file, Index(path, 1))};
+}
+
+Color Colour(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const std::string path = Join(parent, key);
+  const Json& v = Require(object, key, file, parent);
+  if (!v.is_array() || v.size() != 4) Fail(file, path, "must be [red, green, blue, alpha]");
+  float c[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    c[i] = Finite(v[i], file, Index(path, i));
+    if (c[i] < 0 || c[i] > 1) Fail(file, Index(path, i), "must be from 0 to 1");
+  }
+  return Color(c[0], c[1], c[2], c[3]);
+}
+
+/// A number (min = max) or [min, max]; neither end negative.
+FloatRange Range(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  const std::string path = Join(parent, key);
+  const Json& v = Require(object, key, file, parent);
+  FloatRange r;
+  if (v.is_number()) {
+    r = FloatRange(Finite(v, file, path));
+  } else if (v.is_array() && v.size() == 2) {
+    r = FloatRange(Finite(v[0], file, Index(path, 0)), Finite(v[1], file, Index(path, 1)));
+  } else {
+    Fail(file, path, "must be a number or [min, max]");
+  }
+  if (r.min < 0) Fail(file, path, "must not be negative");
+  if (r.max < r.min) Fail(file, path, "max must not be less than min");
+  return r;
+}
+
+ParticleLookData ParseParticles(const Json& j, const std::string& file, const std::string& path) {
+  if (!j.is_object()) Fail(file, path, "must be an object");
+  ParticleLookData p;
+  p.offset = Vec2(j, "offset", file, path);
+  p.loop = RequireBool(j, "loop", file, path);
+  p.duration = Positive(j, "duration", file, path);
+  p.lifetime = Range(j, "lifetime", file, path);
+  p.speed = Range(j, "speed", file, path);
+  p.size = Range(j, "size", file, path);
+  p.rate = NotNegative(j, "rate", file, path);
+  const Json& bursts = Array(j, "bursts", file, path);
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    const std::string at = Index(Join(path, "bursts"), i);
+    if (!bursts[i].is_object()) Fail(file, at, "must be an object");
+    ParticleBurst burst;
+    burst.time = NotNegative(bursts[i], "time", file, at);
+    const Json& count = Require(bursts[i], "count", file, at);
+    if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000)
+      Fail(file, Join(at, "count"), "must be a whole number from 1 to 10000");
+    burst.count = count.get<int>();
+    p.bursts.push_back(burst);
+  }
+  const std::string shape = RequireString(j, "shape", file, path);
+  if (shape == "cone")
+    p.shape = ParticleShapeType::Cone;
+  else if (shape == "circle")
+    p.shape = ParticleShapeType::Circle;
+  else
+    Fail(file, Join(path, "shape"), "must be \"cone\" or \"circle\"");
+  p.direction = Vec2(j, "direction", file, path);
+  if (p.direction.x == 0 && p.direction.y == 0) Fail(file, Join(path, "direction"), "must not be [0, 0]");
+  p.spread = Between(j, "spread", 0, 180, file, path);
+  p.radius = NotNegative(j, "radius", file, path);
+  return p;
+}
+
+}  // namespace
+
+PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
+  const Json root = ParseText(text, file);
+  if (!root.is_object()) Fail(file, "(top level)", "must be an object");
+  PlayerContentData d;
+
+  const Json& character = Require(root, "character", file, {});
+  d.spawn = Vec2(character, "spawn", file, "character");
+  d.movementSpeed = NotNegative(character, "movementSpeed", file, "character");
+  d.flyTrailColor = Colour(character, "flyTrailColor", file, "character");
+  d.ringSize = Positive(character, "ringSize", file, "character");
+  const Json& particles = Require(character, "particles", file, "character");
+  const std::string at = "character.particles";
+  d.dustTrail = ParseParticles(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));
+  d.jumpTrail = ParseParticles(Require(particles, "jumpTrail", file, at), file, Join(at, "jumpTrail"));
+  d.destroyBurst = ParseParticles(Require(particles, "destroyBurst", file, at), file, Join(at, "destroyBurst"));
+  d.flyTrail = ParseParticles(Require(particles, "flyTrail", file, at), file, Join(at, "flyTrail"));
+
+  const Json& platforms = Require(root, "platforms", file, {});
+  d.jumpForce = Positive(platforms, "jumpForce", file, "platforms");
+
+  const Json& column = Require(root, "startColumn", file, {});
+  const Json& placed = Array(column, "platforms", file, "startColumn");
+  // Without a first platform the dropped character falls straight out of the view.
+  if (placed.empty()) Fail(file, "startColumn.platforms", "must list at least one platform");
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const std::string path = Index("startColumn.platforms", i);
+    StartPlatformData p;
+    p.at = {Number(placed[i], "x", file, path), Number(placed[i], "y", file, path)};
+    p.breakable = RequireBool(placed[i], "breakable", file, path);
+    d.startColumn.push_back(p);
+  }
+  const Json& spikes = Array(column, "spikes", file, "startColumn");
+  for (std::size_t i = 0; i < spikes.size(); ++i) {
+    const std::string path = Index("startColumn.spikes", i);
+    d.spikes.push_back({Number(spikes[i], "x", file, path), Number(spikes[i], "y", file, path)});
+  }
+  return d;
+}
+
+PlayerContentData LoadPlayerContent(const std::string& path) {
+  std::optional<Bytes> bytes = ReadFileBytes(path);
+  if (!bytes) throw ContentError(path + ": cannot be read");
+  return ParsePlayerContent(std::string(bytes->begin(), bytes->end()), path);
+}
+
+PlayerContentData LoadPlayerContent() { return LoadPlayerContent(AssetPath("content/player.json")); }
+
+}  // namespace updraft
