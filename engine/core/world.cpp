@@ -11,12 +11,9 @@ namespace {
 constexpr int kHookCount = static_cast<int>(Hook::Count);
 constexpr std::uint8_t Bit(Hook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
 
-template <class Fn>
-void ForSubtree(GameObject& object, Fn&& fn) {
-  fn(object);
-  // Children may be re-parented by the callback; walk a stable copy.
-  auto children = object.transform().children();
-  for (Transform* child : children) ForSubtree(child->gameObject(), fn);
+void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
 }
 
 }  // namespace
@@ -48,6 +45,19 @@ World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDept
 
 World::BuildScope::~BuildScope() {
   if (--world_.buildDepth_ == 0) world_.FlushAwake();
+}
+
+template <class Fn>
+void World::ForSubtree(GameObject& root, Fn&& fn) {
+  // The tree is listed first, so callbacks that re-parent objects do not
+  // disturb the walk; the lists are reused (one per nesting level), so
+  // activating and deactivating objects allocates nothing once warm.
+  if (subtreeDepth_ == subtreeScratch_.size()) subtreeScratch_.emplace_back();
+  std::vector<GameObject*>& list = subtreeScratch_[subtreeDepth_++];
+  list.clear();
+  CollectSubtree(root, list);
+  for (std::size_t i = 0; i < list.size(); ++i) fn(*list[i]);
+  --subtreeDepth_;
 }
 
 void World::InsertSystem(std::unique_ptr<System> system) {
@@ -426,7 +436,7 @@ void World::ReplaceScene(const std::string& name) {
 
 void World::DestroyNow(GameObject& object) {
   std::vector<GameObject*> subtree;
-  ForSubtree(object, [&subtree](GameObject& o) { subtree.push_back(&o); });
+  CollectSubtree(object, subtree);
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {

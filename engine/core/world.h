@@ -2,6 +2,7 @@
 // The World: the active scene, the objects that survive scene loads, the
 // clocks and services, and the engine systems. There is one world per running
 // game; tests make their own. Main thread only, except mainThread().Post.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,6 +179,8 @@ class World {
   void InsertSystem(std::unique_ptr<System> system);
   template <class Fn>
   void ForEachSystem(Fn&& fn);
+  template <class Fn>
+  void ForSubtree(GameObject& root, Fn&& fn);
   void ComponentAdded(Component& component);
   void FlushAwake();
   void Wake(Component& component);
@@ -232,6 +235,8 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::type_index, System*> systemsByType_;
   std::vector<std::unique_ptr<System>> addedDuringPhase_;
+  std::deque<std::vector<GameObject*>> subtreeScratch_;  // a deque: nested walks keep their list in place
+  std::size_t subtreeDepth_ = 0;
   int systemPhaseDepth_ = 0;
 };
 
