@@ -19,7 +19,8 @@ using Json = nlohmann::json;
 inline Json Parse(const std::string& text, const std::string& file) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Syntax errors, and numbers no double can hold.
     throw ContentError(file + ": not valid JSON (" + e.what() + ")");
   }
 }

@@ -267,10 +267,10 @@ const std::vector<std::string>& LevelObjectNames() {
   return names;
 }
 
-Template MakeLevelObjectTemplate(const std::string& name) {
+Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce) {
   // Platforms and the spike are the player's own templates.
-  if (name == "NormalPlatform") return MakeNormalPlatformTemplate();
-  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate();
+  if (name == "NormalPlatform") return MakeNormalPlatformTemplate(platformJumpForce);
+  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate(platformJumpForce);
   if (name == "Spike") {
     Template spike = MakeSpikeTemplate();
     return Template("Spike", [spike](GameObject& root) {
@@ -372,11 +372,11 @@ LevelContentData LoadLevelContent(const std::string& path) {
 
 LevelContentData LoadLevelContent() { return LoadLevelContent(AssetPath("content/levels.json")); }
 
-void AddLevelObjects(World& world, const LevelContentData& data) {
+void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce) {
   GameObject& poolObject = world.CreateGameObject("Object Pool");
   auto& pool = poolObject.AddComponent<ObjectPoolerCtrl>();
   for (const LevelPoolData& p : data.pools)
-    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(p.templateName)}, true, p.size});
+    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(p.templateName, platformJumpForce)}, true, p.size});
   for (const LevelTileData& t : data.tiles) pool.levelPools.push_back({t.name, {MakeTileTemplate(t)}, true, t.instances});
 
   world.CreateGameObject("Spawned Objects").SetTag("SpawnerParent");

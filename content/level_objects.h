@@ -65,7 +65,8 @@ LevelContentData LoadLevelContent();
 /// "BreakablePlatform", "Spike", "Wings", "Immunity", "Boost",
 /// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
 /// "SpikeBar", "LargeGear", "PatrolGear". An empty template for any other name.
-Template MakeLevelObjectTemplate(const std::string& name);
+/// Platforms launch at `platformJumpForce` units/s.
+Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce = 10);
 /// The names MakeLevelObjectTemplate knows.
 const std::vector<std::string>& LevelObjectNames();
 /// A bullet: kinematic body (so it meets the character but not the static
@@ -75,7 +76,8 @@ Template MakeBulletTemplate();
 Template MakeTileTemplate(const LevelTileData& tile);
 
 /// Adds the pool (first, so it fills before anything spawns), "SpawnerParent",
-/// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being built.
-void AddLevelObjects(World& world, const LevelContentData& data);
+/// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being
+/// built; pooled platforms launch at `platformJumpForce` units/s.
+void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce);
 
 }  // namespace updraft

@@ -15,7 +15,7 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   AddFlowObjects(world, content);
   const GameCameraObjects camera = AddGameCameraObjects(world, content.camera);
   AddPlayerObjects(world, content.player, content.camera.screenY, camera.vcam, camera.rink);
-  AddLevelObjects(world, content.levels);
+  AddLevelObjects(world, content.levels, content.player.jumpForce);
   AddGameUiObjects(world, content);
 }
 

@@ -44,6 +44,7 @@ struct SceneTuning {
   Color flyTrailColor;
   CameraYPosClass screenY;
   float jumpForce = -1;
+  float pooledJumpForce = -1;
   int startColumnObjects = 0;
   float yDamping = -1;
   float screenYOfFraming = -1;
@@ -73,6 +74,12 @@ SceneTuning BuildAndRead(const std::string& dataDir) {
     out.startColumnObjects = static_cast<int>(column->transform().children().size());
     if (auto* jump = column->GetComponentInChildren<JumpPlatformCtrl>()) out.jumpForce = jump->jumpForce;
   }
+  // Platforms the pools copy for the climb, not only the start column's.
+  const GameObject* startColumn = world.Find("StartColumn");
+  for (const auto& o : world.objects())
+    if (auto* jump = o->GetComponent<JumpPlatformCtrl>();
+        jump && startColumn && !o->transform().IsChildOf(startColumn->transform()))
+      out.pooledJumpForce = jump->jumpForce;
   if (GameObject* vcam = world.Find("CM vcam1")) {
     const FramingTransposer& framing = vcam->GetComponent<VirtualCamera>()->framing();
     out.yDamping = framing.m_YDamping;
@@ -135,6 +142,7 @@ TEST_F(GameSceneTuningTest, EditedFilesRetuneTheScene) {
   EXPECT_EQ(t.screenY.defaultPos, 0.55f);
   EXPECT_EQ(t.screenY.flyPos, 0.8f);
   EXPECT_EQ(t.jumpForce, 12.5f);
+  EXPECT_EQ(t.pooledJumpForce, 12.5f);
   EXPECT_EQ(t.startColumnObjects, 12);
   EXPECT_EQ(t.yDamping, 0.2f);
   EXPECT_EQ(t.screenYOfFraming, 0.55f);
