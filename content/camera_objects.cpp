@@ -85,14 +85,14 @@ GameObject& AddRink(World& world, const CameraContentData& content) {
 void AddParallaxLayers(World& world, const CameraContentData& content) {
   GameObject& root = world.CreateGameObject("Parallax Background");
   root.AddComponent<ParallaxBackground>();
-  for (const ParallaxLayerData& spec : content.parallax) {
-    GameObject& layer = world.CreateGameObject(spec.name, &root);
-    layer.AddComponent<ParallaxLayer>().parallaxFactor = spec.factor;
+  for (const ParallaxLayerData& layerData : content.parallax) {
+    GameObject& layer = world.CreateGameObject(layerData.name, &root);
+    layer.AddComponent<ParallaxLayer>().parallaxFactor = layerData.factor;
     auto& renderer = layer.AddComponent<TiledSpriteRenderer>();
-    renderer.sprite = LoadWorldSprite(spec.sprite);
-    renderer.color = spec.tint;
+    renderer.sprite = LoadWorldSprite(layerData.sprite);
+    renderer.color = layerData.tint;
     renderer.sortingLayer = kBackgroundLayer;
-    renderer.sortingOrder = spec.order;
+    renderer.sortingOrder = layerData.order;
   }
 }
 

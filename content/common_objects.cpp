@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/rig/camera_brain.h"
 #include "engine/ui/canvas.h"
+#include "game/flow/music_ctrl.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/data_encrypt_ctrl.h"
@@ -76,6 +77,7 @@ void AddFlowObjects(World& world, const ContentData& content) {
   AddSaveStore(world, content);
   AddAudioManager(world, content);
   AddRunManager(world);
+  world.CreateGameObject("Music").AddComponent<MusicCtrl>();
 }
 
 GameObject& AddMainCamera(World& world) {

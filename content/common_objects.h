@@ -34,7 +34,8 @@ ContentData LoadContentData();
 
 /// The game-flow singletons in the order their start must run: the save
 /// store, the sound player, then the run manager (which reads the best score
-/// from the save store) with its loading screen. Add these first in a scene.
+/// from the save store) with its loading screen, and the background music.
+/// Add these first in a scene.
 void AddFlowObjects(World& world, const ContentData& content);
 
 /// "Main Camera": tag "MainCamera", an orthographic Camera and the rig's CameraBrain.

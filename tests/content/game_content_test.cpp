@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/rig/camera_brain.h"
@@ -47,6 +48,23 @@ TEST_F(GameContentTest, MenuStartsWithTheFlowSingletonsAndReadsTheBestScore) {
   Camera* camera = Camera::main(world);
   ASSERT_NE(camera, nullptr);
   EXPECT_NE(camera->GetComponent<CameraBrain>(), nullptr);
+}
+
+TEST_F(GameContentTest, TheMusicPlaysInTheMenuAndGoesOnIntoTheGame) {
+  World world(WorldSettings{.dataDirectory = dir});
+  RegisterGameScenes(world);
+  world.LoadSceneNow(kFirstScene);
+  world.RunFrames(2);
+  ASSERT_NE(AudioManagerCtrl::instance, nullptr);
+  AudioSource* music = nullptr;
+  for (const auto& s : AudioManagerCtrl::instance->sounds)
+    if (s.name == "Music") music = s.source.Get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->loop);
+  world.LoadScene("LevelVertical");
+  world.RunFrames(3);
+  EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(GameContentTest, PlayReachesTheGameSceneAndTheLoadingScreenGoes) {
