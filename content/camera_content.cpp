@@ -13,59 +13,12 @@ namespace {
 
 using namespace content_json;
 
-std::string Text(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
-/// Parse, with a number too large even for a double (which nlohmann reports
-/// as out of range, not as a syntax error) also a ContentError.
-Json ParseText(const std::string& text, const std::string& file) {
-  try {
-    return Parse(text, file);
-  } catch (const Json::out_of_range& e) {
-    throw ContentError(file + ": not valid JSON (" + e.what() + ")");
-  }
-}
 
-std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
 
-float Finite(const Json& v, const std::string& file, const std::string& path) {
-  if (!v.is_number()) Fail(file, path, "must be a number");
-  float f = v.get<float>();
-  if (!std::isfinite(f)) Fail(file, path, "must be a finite number");
-  return f;
-}
 
-float Number(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  return Finite(Require(object, key, file, parent), file, Join(parent, key));
-}
 
-float NotNegative(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  float f = Number(object, key, file, parent);
-  if (f < 0) Fail(file, Join(parent, key), "must not be negative");
-  return f;
-}
 
-float Between(const Json& object, const std::string& key, float low, float high, const std::string& file,
-              const std::string& parent) {
-  float f = Number(object, key, file, parent);
-  if (f < low || f > high) Fail(file, Join(parent, key), "must be from " + Text(low) + " to " + Text(high));
-  return f;
-}
-
-Color Colour(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  const std::string path = Join(parent, key);
-  const Json& v = Require(object, key, file, parent);
-  if (!v.is_array() || v.size() != 4) Fail(file, path, "must be [red, green, blue, alpha]");
-  float c[4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    c[i] = Finite(v[i], file, Index(path, i));
-    if (c[i] < 0 || c[i] > 1) Fail(file, Index(path, i), "must be from 0 to 1");
-  }
-  return Color(c[0], c[1], c[2], c[3]);
-}
 
 /// A sprite file name that can be read now; a typo would otherwise draw nothing.
 std::string Sprite(const Json& object, const std::string& key, const std::string& assetRoot, const std::string& file,
@@ -87,7 +40,7 @@ int Order(const Json& object, const std::string& key, const std::string& file, c
 }  // namespace
 
 CameraContentData ParseCameraContent(const std::string& text, const std::string& file, const std::string& assetRoot) {
-  const Json root = ParseText(text, file);
+  const Json root = Parse(text, file);
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   CameraContentData d;
 

@@ -36,13 +36,6 @@ constexpr float kFieldHalfWidth = 5;
 
 // ---- Parsing ------------------------------------------------------------------------
 
-float RequireFinite(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  const Json& v = Require(object, key, file, parent);
-  if (!v.is_number()) Fail(file, Join(parent, key), "must be a number");
-  float f = v.get<float>();
-  if (!std::isfinite(f)) Fail(file, Join(parent, key), "must be a finite number");
-  return f;
-}
 
 int RequireInt(const Json& object, const std::string& key, int minimum, const std::string& file,
                const std::string& parent) {
@@ -67,16 +60,15 @@ std::string RequireName(const Json& object, const std::string& key, const std::s
   return s;
 }
 
-std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
 
 LevelSpawnPointData ParseSpawnPoint(const Json& j, const std::set<std::string>& poolKeys, const std::string& file,
                                     const std::string& path) {
   LevelSpawnPointData p;
-  p.at = {RequireFinite(j, "x", file, path), RequireFinite(j, "y", file, path)};
-  p.xMin = RequireFinite(j, "xMin", file, path);
-  p.xMax = RequireFinite(j, "xMax", file, path);
-  p.yMin = RequireFinite(j, "yMin", file, path);
-  p.yMax = RequireFinite(j, "yMax", file, path);
+  p.at = {Number(j, "x", file, path), Number(j, "y", file, path)};
+  p.xMin = Number(j, "xMin", file, path);
+  p.xMax = Number(j, "xMax", file, path);
+  p.yMin = Number(j, "yMin", file, path);
+  p.yMax = Number(j, "yMax", file, path);
   if (p.xMin > p.xMax) Fail(file, Join(path, "xMax"), "must not be less than xMin");
   if (p.yMin > p.yMax) Fail(file, Join(path, "yMax"), "must not be less than yMin");
   p.platformType = RequireName(j, "platformType", file, path);
@@ -120,8 +112,8 @@ EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const st
       Fail(file, at, "\"" + next[i].get<std::string>() + "\" has no level kind");
     level.nextLevel.push_back(name);
   }
-  level.minDurationInMin = RequireFinite(j, "minDurationInMin", file, path);
-  level.maxDurationInMin = RequireFinite(j, "maxDurationInMin", file, path);
+  level.minDurationInMin = Number(j, "minDurationInMin", file, path);
+  level.maxDurationInMin = Number(j, "maxDurationInMin", file, path);
   if (level.minDurationInMin < 0) Fail(file, Join(path, "minDurationInMin"), "must not be negative");
   if (level.maxDurationInMin < level.minDurationInMin)
     Fail(file, Join(path, "maxDurationInMin"), "must not be less than minDurationInMin");
@@ -319,10 +311,10 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
   const Json root = Parse(text, file);
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   LevelContentData data;
-  data.nextSpawnPosition = {0, RequireFinite(root, "startHeight", file, ""), 0};
-  data.cameraHeight = RequireFinite(root, "cameraHalfHeight", file, "");
+  data.nextSpawnPosition = {0, Number(root, "startHeight", file, ""), 0};
+  data.cameraHeight = Number(root, "cameraHalfHeight", file, "");
   if (data.cameraHeight <= 0) Fail(file, "cameraHalfHeight", "must be more than 0");
-  data.removerOffsetY = RequireFinite(root, "removerOffsetY", file, "");
+  data.removerOffsetY = Number(root, "removerOffsetY", file, "");
 
   std::set<std::string> poolKeys;
   const Json& pools = RequireArray(root, "pools", file, "");
@@ -344,7 +336,7 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
     std::string path = Index("tiles", i);
     LevelTileData tile;
     tile.name = RequireName(tiles[i], "name", file, path);
-    tile.height = RequireFinite(tiles[i], "height", file, path);
+    tile.height = Number(tiles[i], "height", file, path);
     if (tile.height <= 0) Fail(file, Join(path, "height"), "must be more than 0");
     if (!heights.emplace(tile.name, tile.height).second)
       Fail(file, Join(path, "name"), "\"" + tile.name + "\" is repeated");

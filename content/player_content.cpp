@@ -12,78 +12,15 @@ namespace {
 
 using namespace content_json;
 
-std::string Text(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
-/// Parse, with a number too large even for a double (which nlohmann reports
-/// as out of range, not as a syntax error) also a ContentError.
-Json ParseText(const std::string& text, const std::string& file) {
-  try {
-    return Parse(text, file);
-  } catch (const Json::out_of_range& e) {
-    throw ContentError(file + ": not valid JSON (" + e.what() + ")");
-  }
-}
 
-std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
 
-float Finite(const Json& v, const std::string& file, const std::string& path) {
-  if (!v.is_number()) Fail(file, path, "must be a number");
-  float f = v.get<float>();
-  if (!std::isfinite(f)) Fail(file, path, "must be a finite number");
-  return f;
-}
 
-float Number(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  return Finite(Require(object, key, file, parent), file, Join(parent, key));
-}
 
-float NotNegative(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  float f = Number(object, key, file, parent);
-  if (f < 0) Fail(file, Join(parent, key), "must not be negative");
-  return f;
-}
 
-float Positive(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  float f = Number(object, key, file, parent);
-  if (f <= 0) Fail(file, Join(parent, key), "must be more than 0");
-  return f;
-}
 
-float Between(const Json& object, const std::string& key, float low, float high, const std::string& file,
-              const std::string& parent) {
-  float f = Number(object, key, file, parent);
-  if (f < low || f > high) Fail(file, Join(parent, key), "must be from " + Text(low) + " to " + Text(high));
-  return f;
-}
 
-const Json& Array(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  const Json& v = Require(object, key, file, parent);
-  if (!v.is_array()) Fail(file, Join(parent, key), "must be an array");
-  return v;
-}
 
-Vector2 Vec2(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  const std::string path = Join(parent, key);
-  const Json& v = Require(object, key, file, parent);
-  if (!v.is_array() || v.size() != 2) Fail(file, path, "must be [x, y]");
-  return {Finite(v[0], file, Index(path, 0)), Finite(v[1], file, Index(path, 1))};
-}
-
-Color Colour(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
-  const std::string path = Join(parent, key);
-  const Json& v = Require(object, key, file, parent);
-  if (!v.is_array() || v.size() != 4) Fail(file, path, "must be [red, green, blue, alpha]");
-  float c[4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    c[i] = Finite(v[i], file, Index(path, i));
-    if (c[i] < 0 || c[i] > 1) Fail(file, Index(path, i), "must be from 0 to 1");
-  }
-  return Color(c[0], c[1], c[2], c[3]);
-}
 
 /// A number (min = max) or [min, max]; neither end negative.
 FloatRange Range(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
@@ -141,7 +78,7 @@ ParticleLookData ParseParticles(const Json& j, const std::string& file, const st
 }  // namespace
 
 PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
-  const Json root = ParseText(text, file);
+  const Json root = Parse(text, file);
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   PlayerContentData d;
 
