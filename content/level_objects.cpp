@@ -36,7 +36,6 @@ constexpr float kFieldHalfWidth = 5;
 
 // ---- Parsing ------------------------------------------------------------------------
 
-
 int RequireInt(const Json& object, const std::string& key, int minimum, const std::string& file,
                const std::string& parent) {
   const Json& v = Require(object, key, file, parent);
