@@ -6,27 +6,16 @@
 #include <sstream>
 
 #include "content/content_error.h"
+#include "tests/content/content_text.h"
 
 namespace updraft {
 namespace {
 
+using test_content::Replace;
+using test_content::ShippedText;
+
 const std::string kFile = "content/camera.json";
 const std::string kRoot = UPDRAFT_SOURCE_DIR;
-
-std::string ShippedText() {
-  std::ifstream in(kRoot + "/content/camera.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/// `text` with the first `from` replaced; fails the test when `from` is not there.
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 std::string ErrorOf(const std::string& text) {
   try {
@@ -68,7 +57,7 @@ TEST(CameraContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
 }
 
 TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
-  const std::string good = ShippedText();
+  const std::string good = ShippedText("camera.json");
   ASSERT_EQ(ErrorOf(good), "");
   const struct {
     std::string text;
@@ -112,7 +101,7 @@ TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
 }
 
 TEST(CameraContent, NoParallaxLayersIsAPlainSky) {
-  std::string text = ShippedText();
+  std::string text = ShippedText("camera.json");
   const std::size_t from = text.find(R"("parallax": [)");
   const std::size_t to = text.find("],", from);
   ASSERT_NE(to, std::string::npos);
@@ -122,7 +111,7 @@ TEST(CameraContent, NoParallaxLayersIsAPlainSky) {
 
 TEST(CameraContent, SpritesAreLookedForUnderTheGivenRoot) {
   try {
-    ParseCameraContent(ShippedText(), kFile, "/nonexistent");
+    ParseCameraContent(ShippedText("camera.json"), kFile, "/nonexistent");
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
     EXPECT_EQ(std::string(e.what()), kFile + ": rink.sprite: \"rink.png\" is not a readable file under assets/sprites/");

@@ -6,26 +6,15 @@
 #include <sstream>
 
 #include "content/content_error.h"
+#include "tests/content/content_text.h"
 
 namespace updraft {
 namespace {
 
+using test_content::Replace;
+using test_content::ShippedText;
+
 const std::string kFile = "content/player.json";
-
-std::string ShippedText() {
-  std::ifstream in(std::string(UPDRAFT_SOURCE_DIR) + "/content/player.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/// `text` with the first `from` replaced; fails the test when `from` is not there.
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 std::string ErrorOf(const std::string& text) {
   try {
@@ -71,7 +60,7 @@ TEST(PlayerContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
 }
 
 TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
-  const std::string good = ShippedText();
+  const std::string good = ShippedText("player.json");
   ASSERT_EQ(ErrorOf(good), "");
   const std::string dust = R"("offset": [0, -0.5], "loop": false, "duration": 0.3,)";
   const struct {
@@ -124,7 +113,7 @@ TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
 }
 
 TEST(PlayerContent, ListsMustBeListsAndTheColumnNotEmpty) {
-  const std::string good = ShippedText();
+  const std::string good = ShippedText("player.json");
   const std::size_t from = good.find(R"("platforms": [)");
   const std::size_t to = good.find("],", from);
   ASSERT_NE(to, std::string::npos);
