@@ -2,29 +2,9 @@
 // counter checks that a frame of simulation allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/counting_allocator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/world.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The counting allocator pairs malloc with free; GCC cannot see that the
-// replaced operator new is the malloc one and warns at -O2.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace updraft {
 namespace {
@@ -44,14 +24,14 @@ void BM_ParticleSimulate(benchmark::State& state) {
   }
   ParticleSystem& ps = *system;
   for (int i = 0; i < 120; ++i) ps.Simulate(1.0f / 60.0f);  // reach steady state
-  long before = allocations.load();
+  long before = bench::allocations.load();
   for (auto _ : state) {
     ps.Simulate(1.0f / 60.0f);
     benchmark::DoNotOptimize(ps.particleCount());
   }
   state.counters["particles"] = ps.particleCount();
   state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParticleSimulate)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -66,10 +46,10 @@ void BM_ParticleFrames(benchmark::State& state) {
     }
   }
   world.RunFrames(120);
-  long before = allocations.load();
+  long before = bench::allocations.load();
   for (auto _ : state) world.Frame(1.0f / 60.0f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParticleFrames);
 
