@@ -20,14 +20,32 @@ void BM_GameFrame(benchmark::State& state) {
   world.LoadSceneNow("LevelVertical");
   InstallBot(world);
   world.RunFrames(120);  // the pools are full and the climb is under way
-  long before = bench::allocations.load();
-  long frames = 0;
+  // Scene loads (the bot plays again after a loss) build a whole scene; they
+  // are counted apart from the frames of play.
+  long inPlay = 0;
+  long playFrames = 0;
+  long framesThatAllocate = 0;
+  int loads = 0;
+  int sinceLoad = 1000;
   for (auto _ : state) {
+    const long before = bench::allocations.load();
+    const int scene = world.activeSceneId();
     world.Frame(1.0f / 60.0f);
-    ++frames;
+    // The frame of a load and the next (whose starts fill the new pools) build the scene.
+    if (world.activeSceneId() != scene) {
+      ++loads;
+      sinceLoad = 0;
+      continue;
+    }
+    if (++sinceLoad < 2) continue;
+    const long made = bench::allocations.load() - before;
+    inPlay += made;
+    framesThatAllocate += made > 0;
+    ++playFrames;
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+  state.counters["frames_that_allocate"] = static_cast<double>(framesThatAllocate);
+  state.counters["allocs_per_play_frame"] = static_cast<double>(inPlay) / static_cast<double>(playFrames ? playFrames : 1);
+  state.counters["scene_loads"] = loads;
   state.counters["objects"] = static_cast<double>(world.objects().size());
   std::filesystem::remove_all(dir);
 }

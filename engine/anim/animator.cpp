@@ -37,7 +37,9 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
   return h == shortNameHash || h == fullPathHash;
 }
 
-void Animator::Awake() {}
+// Compiling here, when the tree is complete, keeps the work out of the frame
+// in which a pooled object is first taken out of its pool.
+void Animator::Awake() { EnsureBound(); }
 
 void Animator::OnEnable() {
   AnimationSystem::Of(world()).Add(*this);
