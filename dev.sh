@@ -49,8 +49,8 @@ case "$cmd" in
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       exec "$BUILD_DIR/updraft" "$@"
     else
-      echo "No display: running headless (use xvfb-run ./dev.sh run for a window)."
-      exec "$BUILD_DIR/updraft" --headless --frames 600 "$@"
+      echo "No display: the bot plays 60 s headless (xvfb-run ./dev.sh run for a window)."
+      exec "$BUILD_DIR/updraft" --headless --bot --frames 3600 "$@"
     fi
     ;;
   test)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/bot.h"
@@ -20,6 +21,25 @@
 
 namespace updraft {
 namespace {
+
+/// A temporary directory removed when the run ends.
+class ScratchDirectory {
+ public:
+  ~ScratchDirectory() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  /// Makes the directory; empty when the system refuses (the default applies).
+  std::string Make() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "updraft-bot-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+    return path_;
+  }
+
+ private:
+  std::string path_;
+};
 
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
@@ -52,6 +72,10 @@ int RunCommandLine(int argc, char** argv) {
   settings.seeded = options.seeded;
   settings.seed = options.seed;
   settings.dataDirectory = options.dataDir.empty() && windowed ? DesktopDataDirectory() : options.dataDir;
+  // A bot's scores must never become the player's best: without a data
+  // directory of its own it plays on a scratch one.
+  ScratchDirectory scratch;
+  if (options.bot && options.dataDir.empty()) settings.dataDirectory = scratch.Make();
   World world(settings);
 
   try {
