@@ -108,7 +108,10 @@ void ScoreManagerCtrl::LoadGameLevel(const std::string& levelName) {
     screen->SetActive(true);
   }
   scenesLoading.push_back(world().LoadSceneAsync(levelName));
-  StartCoroutine(GetSceneLoadProgress());
+  // One watcher at a time: an earlier one still in its closing second would
+  // otherwise hide this load's screen early. The new one waits for every load.
+  StopCoroutine(loadProgress_);
+  loadProgress_ = StartCoroutine(GetSceneLoadProgress());
 }
 
 Routine ScoreManagerCtrl::GetSceneLoadProgress() {

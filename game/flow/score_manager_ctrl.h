@@ -66,7 +66,8 @@ class ScoreManagerCtrl : public Behaviour {
   void StartRun();
   /// Keeps the loading screen across scene loads and shows it, starts an
   /// asynchronous load of `levelName` and the routine that hides the screen
-  /// once every load has finished. May be called only while this object is active.
+  /// once every load has finished (a watcher still running from an earlier
+  /// load is replaced). May be called only while this object is active.
   void LoadGameLevel(const std::string& levelName);
   /// Waits until every load in scenesLoading is done, sets "CloseWindow" on
   /// the loading screen's animator, waits 1 s of game time and deactivates
@@ -107,6 +108,7 @@ class ScoreManagerCtrl : public Behaviour {
   void SetupVariables();
 
   std::vector<std::shared_ptr<AsyncOperation>> scenesLoading;
+  RoutineId loadProgress_;
 };
 
 }  // namespace updraft

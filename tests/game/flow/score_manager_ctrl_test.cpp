@@ -295,6 +295,21 @@ TEST_F(RunManagerTest, LoadingScreenWaitsForEveryLoadThenClosesAndHides) {
   EXPECT_FALSE(screen->activeSelf());
 }
 
+TEST_F(RunManagerTest, ASecondRunDuringTheCloseKeepsItsLoadingScreenForItsFullSecond) {
+  StartIn("Menu");
+  ScoreManagerCtrl& manager = run();
+  GameObject* screen = manager.loadingGameScreenObj.Get();
+  manager.StartRun();
+  world.RunFrames(50);  // the first close is most of its second along
+  ASSERT_TRUE(screen->activeSelf());
+  manager.ResetVariables();
+  manager.StartRun();  // play again, as quick as a finger can
+  world.RunFrames(20);
+  EXPECT_TRUE(screen->activeSelf()) << "the first run's close must not hide the second run's screen";
+  world.RunFrames(50);
+  EXPECT_FALSE(screen->activeSelf());
+}
+
 TEST_F(RunManagerTest, LoadingScreenStaysWhileTheGameStandsStill) {
   StartIn("Menu");
   GameObject* screen = run().loadingGameScreenObj.Get();
