@@ -7,6 +7,7 @@
 
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/page_hooks.h"
 #include "app/run_summary.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
@@ -114,6 +115,9 @@ int RunCommandLine(int argc, char** argv) {
       if (focused) return;
       if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
     };
+    desktop.artPixelsWide = GameArtPixelsWide();
+    PageHooks hooks(world);
+    desktop.afterFrame = [&hooks] { hooks.Publish(); };
     status = RunDesktop(world, desktop);
   } else {
     world.LoadSceneNow(first);

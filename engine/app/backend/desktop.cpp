@@ -145,7 +145,7 @@ class Desktop {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
             input.ReleaseAll();
             mouseDown_ = false;
             if (options_.onFocusChanged) options_.onFocusChanged(false);
@@ -232,6 +232,7 @@ class Desktop {
       const float delta = std::chrono::duration<float>(now - last).count();
       last = now;
       world_.Frame(frame == 0 ? 1.0f / 60.0f : delta);
+      if (options_.afterFrame) options_.afterFrame();
       const bool lastFrame = options_.frames > 0 && frame == options_.frames - 1;
       if (lastFrame && !options_.screenshotPath.empty())
         haveShot = RenderSystem::Of(world_).backend().ReadPixels(shot, shotW, shotH);
@@ -289,6 +290,7 @@ class Desktop {
     world_.Frame(browserFrames_ == 0 ? 1.0f / 60.0f : delta);
     ++browserFrames_;
     PublishToPage();
+    if (options_.afterFrame) options_.afterFrame();
     if (options_.frames > 0 && browserFrames_ >= options_.frames) emscripten_cancel_main_loop();
   }
 
@@ -331,6 +333,12 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     return 1;
   }
   int result = 1;
+#ifdef __EMSCRIPTEN__
+  // web/library_page.js sizes the drawing buffer from these (the pixel ratio
+  // SDL asks the page for).
+  EM_ASM({ Module["updraftArtWidth"] = $0; Module["updraftArtAspect"] = $1 / $2; Module["updraftMaxArtScale"] = $3; },
+         options.artPixelsWide, std::max(options.width, 1), std::max(options.height, 1), DesktopOptions::kMaxArtScale);
+#endif
   {
 #ifdef __EMSCRIPTEN__
     // These outlive this call in the browser (see RunInBrowser).
