@@ -18,6 +18,7 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -94,6 +95,7 @@ void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
     // Two enemies met in one step must not end the run twice.
     if (!isDying_) {
       isDying_ = true;
+      if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Death, "enemy");
       StartCoroutine(DeathRoutine());
     }
   } else if (other.CompareTag("SpriteDestroyer")) {
@@ -160,6 +162,7 @@ void PlayerAltJumpCtrl::SetPlayerFlyVariables(float duration, float jumpForce, b
   if (GameObject* ring = imunityRing.Get()) ring->SetActive(imunity);
   playerFlyObject.duration = world().time().time() + duration;
   playerFlyObject.isFlyActivated = true;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightStart, imunity ? "immunity" : "wings");
   playerFlyObject.jumpForce = jumpForce;
   flyStopRoutineIsRunning = false;
   if (ParticleSystem* trail = flytrailParticleSystem.Get()) trail->Stop();
@@ -178,6 +181,7 @@ void PlayerAltJumpCtrl::MakePlayerFly() {
       StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
     } else {
       playerFlyObject.isFlyActivated = false;
+      if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, "wings");
       OnPlayerFlyDisabled();
       flyStopRoutineIsRunning = false;
     }
@@ -246,6 +250,7 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
     }
   }
   playerFlyObject.isFlyActivated = false;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, "immunity");
   OnPlayerFlyDisabled();
   flyStopRoutineIsRunning = false;
 }
