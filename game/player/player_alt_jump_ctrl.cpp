@@ -177,9 +177,7 @@ void PlayerAltJumpCtrl::MakePlayerFly() {
     if (ring && ring->activeSelf()) {
       StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
     } else {
-      playerFlyObject.isFlyActivated = false;
-      OnPlayerFlyDisabled();
-      flyStopRoutineIsRunning = false;
+      EndFlight();
     }
   }
   if (Rigidbody2D* body = rb.Get()) body->SetVelocity({body->velocity().x, playerFlyObject.jumpForce});
@@ -209,8 +207,8 @@ void PlayerAltJumpCtrl::OnPlayerFlyDisabled() {
   ParticleSystem* trail = flytrailParticleSystem.Get();
   if (trail && trail->isStopped()) return;
   GameObject* ring = imunityRing.Get();
+  if (Collider2D* c = collider_.Get()) c->isTrigger = false;
   if (ring && ring->activeSelf()) {
-    if (Collider2D* c = collider_.Get()) c->isTrigger = false;
     ring->SetActive(false);
     if (trail) trail->main.startColor = flyTrailColor;
   }
@@ -245,7 +243,14 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
       co_await NextFrame{};
     }
   }
+  EndFlight();
+}
+
+void PlayerAltJumpCtrl::EndFlight() {
   playerFlyObject.isFlyActivated = false;
+  // Solid again whatever became of the ring: a character left a trigger
+  // falls through every platform and the run is lost.
+  if (Collider2D* c = collider_.Get()) c->isTrigger = false;
   OnPlayerFlyDisabled();
   flyStopRoutineIsRunning = false;
 }
