@@ -12,7 +12,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openssl emscripten python3
+  xvfb xauth openssl emscripten python3 vorbis-tools
 )
 
 install_packages() {
