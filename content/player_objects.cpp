@@ -54,10 +54,27 @@ std::shared_ptr<const AnimatorController> RingController() {
   static std::shared_ptr<const AnimatorController> shared = [] {
     auto c = std::make_shared<AnimatorController>();
     c->AddBool("isPlayerFalling").AddBool("GroundHit");
-    c->AddState("DefaultState", 1, true);
-    // The ring blinks out as the immunity runs out.
+    // The ring blinks out as the immunity runs out. It blinks by its colour:
+    // switching its own object off would freeze the animator that plays it,
+    // and the flight's end waits on that animator.
+    const Color on{1, 1, 1, 1}, off{1, 1, 1, 0};
+    auto shown = std::make_shared<AnimationClip>();
+    shown->ColorOf("", {{0, on}});
+    c->AddState("DefaultState", 1, true, shown);
     auto loss = std::make_shared<AnimationClip>();
-    loss->Active("", {{0, true}, {0.2f, false}, {0.35f, true}, {0.55f, false}, {0.7f, true}, {0.85f, false}, {1.0f, false}});
+    std::vector<AnimationClip::Key<Color>> blink;
+    // Hard steps (two keys a hair apart), so the ring flickers rather than fades.
+    constexpr float kStep = 0.001f;
+    const float edges[] = {0.2f, 0.35f, 0.55f, 0.7f, 0.85f};
+    bool visible = true;
+    blink.push_back({0, on});
+    for (float t : edges) {
+      blink.push_back({t - kStep, visible ? on : off});
+      visible = !visible;
+      blink.push_back({t, visible ? on : off});
+    }
+    blink.push_back({1.0f, off});
+    loss->ColorOf("", std::move(blink));
     c->AddState("PlayerPowerUpLossAnim", 1, false, loss);
     return c;
   }();

@@ -27,6 +27,11 @@ void PlaySound(const char* name) {
   if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(name);
 }
 
+bool RingOn(const Ref<GameObject>& ring) {
+  const GameObject* object = ring.Get();
+  return object && object->activeSelf();
+}
+
 Animator* RingAnimator(const Ref<GameObject>& ring) {
   GameObject* object = ring.Get();
   return object ? object->GetComponent<Animator>() : nullptr;
@@ -180,10 +185,7 @@ void PlayerAltJumpCtrl::MakePlayerFly() {
     if (ring && ring->activeSelf()) {
       StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
     } else {
-      playerFlyObject.isFlyActivated = false;
-      if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, "wings");
-      OnPlayerFlyDisabled();
-      flyStopRoutineIsRunning = false;
+      EndFlight();
     }
   }
   if (Rigidbody2D* body = rb.Get()) body->SetVelocity({body->velocity().x, playerFlyObject.jumpForce});
@@ -213,8 +215,8 @@ void PlayerAltJumpCtrl::OnPlayerFlyDisabled() {
   ParticleSystem* trail = flytrailParticleSystem.Get();
   if (trail && trail->isStopped()) return;
   GameObject* ring = imunityRing.Get();
+  if (Collider2D* c = collider_.Get()) c->isTrigger = false;
   if (ring && ring->activeSelf()) {
-    if (Collider2D* c = collider_.Get()) c->isTrigger = false;
     ring->SetActive(false);
     if (trail) trail->main.startColor = flyTrailColor;
   }
@@ -249,8 +251,15 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
       co_await NextFrame{};
     }
   }
+  EndFlight();
+}
+
+void PlayerAltJumpCtrl::EndFlight() {
   playerFlyObject.isFlyActivated = false;
-  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, "immunity");
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, RingOn(imunityRing) ? "immunity" : "wings");
+  // Solid again whatever became of the ring: a character left a trigger
+  // falls through every platform and the run is lost.
+  if (Collider2D* c = collider_.Get()) c->isTrigger = false;
   OnPlayerFlyDisabled();
   flyStopRoutineIsRunning = false;
 }
