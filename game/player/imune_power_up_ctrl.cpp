@@ -9,6 +9,7 @@
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "engine/core/run_event_log.h"
 
@@ -33,7 +34,7 @@ void ImunePowerUpCtrl::PickUp(Collider2D& other) {
     a->SetTrigger("BreakTile");
   } else {
     if (shake) shake->ShakeCamera();
-    if (ParticleSystem* burst = particleDestroySystem.Get()) burst->Play();
+    PlayPickUpBurst(particleDestroySystem.Get(), gameObject());
     gameObject().SetActive(false);
   }
   if (Rigidbody2D* body = other.attachedRigidbody()) {

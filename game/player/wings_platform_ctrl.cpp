@@ -1,5 +1,6 @@
 #include "game/player/wings_platform_ctrl.h"
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
@@ -10,6 +11,7 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
+#include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "engine/core/run_event_log.h"
 
@@ -40,6 +42,7 @@ void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
     if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::WINGS_ACQUIRED);
     if (auto* shake = GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
     EmitRipple(world(), {0, 0});
+    PlayPickUpBurst(particleDestroySystem.Get(), gameObject());
   }
   gameObject().SetActive(false);
 }
