@@ -4,6 +4,7 @@
 
 #include "engine/ads/ad_request.h"
 #include "engine/ads/rewarded_ad.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
 
@@ -57,7 +58,9 @@ void AdsCtrl::RequestInterstitialReward() {
 }
 
 void AdsCtrl::ShowInterstitalRewardAd() {
-  if (interstitalRewardAd && interstitalRewardAd->IsLoaded()) interstitalRewardAd->Show();
+  if (!interstitalRewardAd || !interstitalRewardAd->IsLoaded()) return;
+  interstitalRewardAd->Show();
+  showingAd_ = true;
 }
 
 bool AdsCtrl::IsRewardAdReady() const { return interstitalRewardAd && interstitalRewardAd->IsLoaded(); }
@@ -68,9 +71,14 @@ void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*rew
   if (!manager) return;
   manager->StoreCurrentGameLevel();
   manager->enableCountDown = true;
+  // The reload comes at the end of the frame, after this frame's picture.
+  if (GameObject* page = manager->CanvasGameOverObj.Get()) page->SetActive(false);
   world().LoadScene(world().activeSceneName());
 }
 
-void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) { RequestInterstitialReward(); }
+void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) {
+  showingAd_ = false;
+  RequestInterstitialReward();
+}
 
 }  // namespace updraft
