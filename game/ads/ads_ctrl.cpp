@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -61,11 +62,13 @@ void AdsCtrl::ShowInterstitalRewardAd() {
   if (!interstitalRewardAd || !interstitalRewardAd->IsLoaded()) return;
   interstitalRewardAd->Show();
   showingAd_ = true;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "shown");
 }
 
 bool AdsCtrl::IsRewardAdReady() const { return interstitalRewardAd && interstitalRewardAd->IsLoaded(); }
 
 void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*reward*/) {
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "rewarded");
   RequestInterstitialReward();
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
@@ -78,6 +81,7 @@ void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*rew
 
 void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) {
   showingAd_ = false;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "closed");
   RequestInterstitialReward();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/rig/virtual_camera.h"
 #include "game/flow/constants.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -46,6 +47,7 @@ void RemoveSpritesCtrl::Remove(GameObject& touching) {
   if (touching.CompareTag(Constants::TAG_PLAYER)) {
     // Once per contact: the character is inactive from now on and meets nothing more.
     touching.SetActive(false);
+    if (auto* log = RunEventLog::Find(world()); log && wasActive) log->Record(RunEventKind::Death, "fall");
     if (wasActive && ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->GameOverPage();
   }
 }

@@ -11,6 +11,7 @@
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -37,6 +38,7 @@ void ImunePowerUpCtrl::PickUp(Collider2D& other) {
     gameObject().SetActive(false);
   }
   if (Rigidbody2D* body = other.attachedRigidbody()) {
+    if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, addImunity ? "immunity" : "boost");
     auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>();
     AudioManagerCtrl* audio = AudioManagerCtrl::instance;
     if (addImunity) {

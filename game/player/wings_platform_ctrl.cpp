@@ -13,6 +13,7 @@
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -33,6 +34,7 @@ void WingsPlatformCtrl::Update() {
 void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   if (Rigidbody2D* body = other.attachedRigidbody()) {
+    if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, "wings");
     if (isNessasoryPowerUp && EnvSpwanerCtrl::instance)
       EnvSpwanerCtrl::instance->onEssentialPowerUpWingsActivated(flyDurationInSeconds);
     if (auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>())
