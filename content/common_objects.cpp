@@ -70,6 +70,7 @@ ContentData LoadContentData() {
   data.levels = LoadLevelContent();
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
+  data.effects = LoadEffectsContent();
   return data;
 }
 

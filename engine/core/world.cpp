@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -433,8 +434,11 @@ void World::ReplaceScene(const std::string& name) {
   ++activeSceneId_;
   activeSceneName_ = name;
   SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
-  BuildScope scope(*this);
-  builder(*this);
+  {
+    BuildScope scope(*this);
+    builder(*this);
+  }
+  if (auto* log = RunEventLog::Find(*this)) log->Record(RunEventKind::Scene, name);
 }
 
 // ---- Destruction --------------------------------------------------------------------------

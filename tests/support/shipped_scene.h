@@ -4,6 +4,8 @@
 // Helpers find the character, hand out pooled level objects where a test
 // wants them, press the screen and read what a player would see (the shake
 // of the view, the game-over page).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/rig/camera_rig_system.h"
+#include "engine/rig/virtual_camera.h"
 #include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/object_pooler_ctrl.h"
@@ -103,6 +106,30 @@ class ShippedScene {
 
   /// Camera impulses still shaking the view.
   int activeShakes() { return CameraRigSystem::Of(world_).impulses().activeCount(); }
+  /// How far the picture is off the place the follow gives the camera this
+  /// frame (the shake, plus the pixel snap's part of a texel), world units.
+  Vector3 viewOffset() const {
+    VirtualCamera* vcam = CameraRigSystem::Of(const_cast<World&>(world_)).ActiveVirtualCamera();
+    if (!vcam) return {0, 0, 0};
+    return cameraPosition() - vcam->state().rawPosition;
+  }
+  /// The largest viewOffset() over the next `frames` frames, world units.
+  float PeakViewOffset(int frames) {
+    float peak = 0;
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      const Vector3 d = viewOffset();
+      peak = std::max(peak, std::sqrt(d.x * d.x + d.y * d.y));
+    }
+    return peak;
+  }
+  /// Switches off every platform and hazard placed so far (the start column
+  /// and everything spawned), so the character meets nothing on its way down.
+  void ClearLevel() {
+    if (GameObject* column = world_.Find("StartColumn")) column->SetActive(false);
+    if (GameObject* spawned = world_.FindWithTag("SpawnerParent"))
+      for (Transform* child : spawned->transform().children()) child->gameObject().SetActive(false);
+  }
   /// The main camera's world position (what the player sees, shake included).
   Vector3 cameraPosition() const {
     Camera* camera = Camera::main(const_cast<World&>(world_));
