@@ -107,6 +107,10 @@ int RunCommandLine(int argc, char** argv) {
     desktop.frames = options.frames;
     desktop.screenshotPath = options.screenshotPath;
     desktop.fullscreen = options.fullscreen;
+    if (options.windowWidth > 0) {
+      desktop.width = options.windowWidth;
+      desktop.height = options.windowHeight;
+    }
     desktop.iconPath = AssetPath(GameIconFile());
     // Like a phone app sent to the background: losing focus pauses a run;
     // the player resumes with the play button.
