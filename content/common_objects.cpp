@@ -96,6 +96,7 @@ ContentData LoadContentData() {
   data.levels = LoadLevelContent();
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
+  data.effects = LoadEffectsContent();
   return data;
 }
 
