@@ -7,7 +7,12 @@
 #include "app/run_story.h"
 #include "app/run_summary.h"
 #include "app/trace_writer.h"
+#include "content/game_content.h"
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "game/ui/game_over_menu_ctrl.h"
+#include "tests/support/temp_dir.h"
 
 namespace updraft {
 namespace {
@@ -96,6 +101,57 @@ TEST(TraceEvent, AnEventCarriesItsDetailAndTheFieldsAToolAdded) {
   TraceWriter::FormatEvent(log.events()[1], b);
   EXPECT_EQ(a, "{\"type\":\"death\",\"cause\":\"enemy\",\"sawSurvivingMove\":true}");
   EXPECT_EQ(b, "{\"type\":\"land\",\"key\":null}");
+}
+
+}  // namespace
+}  // namespace updraft
+
+namespace updraft {
+namespace {
+
+// The shipped game, headless: a character steered off the platforms falls,
+// the continue is bought with the ad, and the same run falls again.
+TEST(RunTracker, FollowsAContinuedRunOfTheShippedGame) {
+  test_support::TempDir dir;
+  World world(WorldSettings{.seeded = true, .seed = 5, .dataDirectory = dir.str()});
+  SimulatedAdNetwork::Install(world, {.worldClock = true});
+  RunEventLog& log = RunEventLog::Install(world);
+  RegisterGameScenes(world);
+  std::string error;
+  InputScriptPlayer::Play(world, *InputScript::Parse("1 down 0 700 600\n", &error));
+  world.LoadSceneNow("LevelVertical");
+  RunTracker tracker;
+  std::vector<std::string> seen;
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world.Frame(1 / 60.f);
+      for (const RunEvent& e : log.events())
+        if (e.kind == RunEventKind::Death || e.kind == RunEventKind::Ad || e.kind == RunEventKind::Scene)
+          seen.push_back(std::string(ToString(e.kind)) + " " + std::string(e.detail()));
+      tracker.OnFrame(world, log.events());
+      log.Clear();
+    }
+  };
+  auto deaths = [&] { return tracker.runs().empty() ? 0u : tracker.runs()[0].deaths.size(); };
+  for (int i = 0; i < 60 * 60 && deaths() == 0; ++i) step(1);
+  ASSERT_EQ(deaths(), 1u) << "held right, the character leaves the platforms and falls";
+  step(120);
+  auto* page = world.FindObjectOfType<GameOverMenuCtrl>();
+  ASSERT_NE(page, nullptr);
+  page->ShowRewardAdd();
+  for (int i = 0; i < 60 * 60 && deaths() < 2; ++i) step(1);
+
+  ASSERT_EQ(tracker.runs().size(), 1u) << "a continue goes on with the same run";
+  const RunRecord& run = tracker.runs()[0];
+  EXPECT_TRUE(run.continued);
+  EXPECT_EQ(run.deaths.size(), 2u);
+  EXPECT_EQ(run.endCause, "fall");
+  EXPECT_EQ(run.levelKinds.front(), "BasicLevel");
+  EXPECT_GT(run.seconds, 1.0);
+  const std::vector<std::string> want = {"scene LevelVertical", "death fall",  "ad shown",
+                                         "ad rewarded",         "ad closed",   "scene LevelVertical",
+                                         "death fall"};
+  EXPECT_EQ(seen, want);
 }
 
 }  // namespace

@@ -79,5 +79,34 @@ TEST(Trace, EveryFrameCarriesTheStateAndWhatHappened) {
   EXPECT_EQ(first["events"][0]["name"], "Menu");
 }
 
+TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {
+  TempDir dir;
+  test_support::WriteText(dir.File("right.txt"), "1 down 0 700 600\n");
+  testing::internal::CaptureStdout();
+  const std::string text = Trace(dir, "t.jsonl", {"--headless", "--scene", "LevelVertical", "--seed", "8", "--input",
+                                                  dir.File("right.txt"), "--frames", "900", "--summary"});
+  const auto out = Lines(testing::internal::GetCapturedStdout());
+  ASSERT_FALSE(out.empty());
+  int deathFrame = 0;
+  for (const std::string& line : Lines(text)) {
+    const auto j = nlohmann::json::parse(line);
+    for (const auto& e : j["events"])
+      if (e["type"] == "death") {
+        EXPECT_EQ(e["cause"], "fall");
+        if (!deathFrame) deathFrame = j["frame"];
+      }
+  }
+  ASSERT_GT(deathFrame, 0);
+  const auto summary = nlohmann::json::parse(out.back());
+  EXPECT_EQ(summary["frames"], 900);
+  EXPECT_EQ(summary["seed"], 8);
+  ASSERT_EQ(summary["runs"].size(), 1u);
+  EXPECT_EQ(summary["runs"][0]["endCause"], "fall");
+  EXPECT_EQ(summary["runs"][0]["continued"], false);
+  EXPECT_EQ(summary["runs"][0]["deaths"][0]["frame"], deathFrame);
+  EXPECT_NEAR(summary["runs"][0]["seconds"].get<double>(), deathFrame / 60.0, 0.05);
+  EXPECT_GE(summary["best"].get<int>(), summary["runs"][0]["score"].get<int>());
+}
+
 }  // namespace
 }  // namespace updraft
