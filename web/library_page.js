@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     var art = Module['updraftArtWidth'], canvas = Module['canvas'];
     if (!art || !canvas || !canvas.getBoundingClientRect) return device;
     var box = canvas.getBoundingClientRect();
+    // The game area: the canvas, up to the widest aspect the game draws at.
     var width = Math.min(box.width, box.height * (Module['updraftArtAspect'] || 1));
     if (!(width > 0)) return device;
     var scale = Math.max(1, Math.min(Module['updraftMaxArtScale'] || 1, Math.floor(width * device / art)));

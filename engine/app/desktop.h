@@ -10,8 +10,8 @@ namespace updraft {
 class World;
 
 struct DesktopOptions {
-  /// Window size in screen pixels (portrait 9:16 by default). The game area
-  /// keeps `width`:`height` when the window is resized and is letterboxed.
+  /// Window size in screen pixels (portrait 9:16 by default). At any size
+  /// the game area follows FitGameArea (engine/app/game_area.h).
   int width = 450;
   int height = 800;
   std::string title = "Updraft";
@@ -29,8 +29,6 @@ struct DesktopOptions {
   /// page sent to the background) and true when it gets focus back (the
   /// game pauses on loss). Input is released on loss either way.
   std::function<void(bool focused)> onFocusChanged;
-  /// Called after every frame (the page's hooks in the browser).
-  std::function<void()> afterFrame;
   /// Texels of the art across the game area's width; 0: unknown. In the
   /// browser the drawing buffer is then sized to a whole multiple of it
   /// (at most kMaxArtScale), below the device's pixel ratio where that is
@@ -38,6 +36,18 @@ struct DesktopOptions {
   /// a high-density phone stays bounded.
   int artPixelsWide = 0;
   static constexpr int kMaxArtScale = 3;
+  /// Called once each frame has wholly ended (traces, recorders, the
+  /// browser page's hooks).
+  std::function<void()> afterFrame;
+  /// When set, frame N (1-based) lasts what this returns instead of the real
+  /// time between frames; the pacing still follows the frame rate (replays).
+  std::function<float(int frame)> frameSeconds;
+  /// False: the window's touches, mouse and keys do not reach the game, and
+  /// losing focus releases nothing (a replay feeds its own input).
+  bool liveInput = true;
+  /// Keep world.screen() as it is instead of the window's game area, so a
+  /// run recorded at another size plays the same; the picture is scaled.
+  bool keepScreenSize = false;
 };
 
 /// Opens the window, installs the GL render backend, the SDL input feed and

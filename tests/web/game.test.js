@@ -82,10 +82,11 @@ test('the menu renders, PLAY starts the level and saves survive a reload', { tim
     assert.equal(await page.evaluate(() => Module.updraftScene), 'Menu');
     assert.equal(await page.locator('#status').isVisible(), false, 'the loading message is still up');
 
-    // The canvas is portrait and fills the phone's width.
+    // The canvas fills the phone's screen, and its drawing buffer is a whole
+    // multiple of the art's 320 texels across (two at this density).
     const box = await canvasBox(page);
-    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas is ${box.width}x${box.height}`);
-    assert.ok(Math.abs(box.width - 360) < 1, `canvas is ${box.width} wide on a 360 wide phone`);
+    assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - 640) < 1, `canvas is ${box.width}x${box.height}`);
+    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [640, 1137]);
 
     // The menu, not a blank or cleared canvas: sky above, the orange PLAY button where the tap goes.
     const [sky, button] = await sampleScreenshot(page, 'web-test-menu.png', [{ x: 0.5, y: 0.04 }, PLAY_FACE]);
