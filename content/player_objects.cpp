@@ -93,7 +93,9 @@ std::shared_ptr<const AnimatorController> BreakController() {
     breaking->Sprites("Collider", std::move(frames));
     c->AddState("Breaking", 0.32f, false, breaking);
     auto gone = std::make_shared<AnimationClip>();
-    gone->Active("Collider", {{0, false}});
+    // The whole platform goes, so the pool hands it out again intact (its
+    // animator starts over when its object is activated again).
+    gone->Active("", {{0, false}});
     c->AddState("ResetBreakableTileAnim", 1, true, gone);
     c->AddTransition({.from = "Intact", .to = "Breaking", .conditions = {{"BreakTile"}}});
     c->AddTransition(
