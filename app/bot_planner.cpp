@@ -25,6 +25,8 @@ constexpr float kClearance = 0.3f;
 constexpr float kNearCostPerFrame = 0.04f;
 constexpr float kDeath = -10000.0f;
 constexpr int kMaxObjects = 64;
+// The feet must come down from above the top: less than this below it is still above.
+constexpr float kLandTolerance = 0.02f;
 
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
 
@@ -152,15 +154,18 @@ bool BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int fram
   const float cx = scene.view.center.x;
   // The rise and the start of the fall: long enough to get clear of what stands above.
   const int frames = static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20;
-  static constexpr std::int16_t kSteers[] = {0, 6, 12, 20, 30, 45, 70};
+  // Straight up first, then sideways, at once or after clearing what is just above.
+  static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
+  static constexpr std::int16_t kWaits[] = {0, 6, 12};
   bool ok = false;
-  for (int k = 0; k < 13 && !ok; ++k) {
-    int dir = k == 0 ? 0 : (k % 2 ? 1 : -1);
-    int steer = kSteers[(k + 1) / 2];
+  for (int k = -1; k < 30 && !ok; ++k) {
+    const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
+    const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
+    const int wait = k < 0 ? 0 : kWaits[k / 10];
     float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
     bool alive = true;
     for (int t = 1; t <= frames && alive; ++t) {
-      int d = t <= steer ? dir : 0;
+      int d = t > wait && t <= wait + steer ? dir : 0;
       px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
       vy += GravityFor(vy) * kStep;
       y += vy * kStep;
@@ -218,7 +223,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
     if (vy <= 0)
       for (std::size_t i = 0; i < ns; ++i) {
         float top = scene.surfaces[i].top;
-        if (prevBottom >= top - 0.05f && bottom < top) sm |= 1ull << i;
+        if (prevBottom >= top - kLandTolerance && bottom < top + kLandTolerance) sm |= 1ull << i;
       }
     for (std::size_t i = 0; i < np; ++i)
       if (std::fabs(scene.powerUps[i].center.y - y) < scene.powerUps[i].radius + c.halfSize.y) pm |= 1ull << i;
@@ -286,7 +291,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         float bottom = y - c.halfSize.y;
         for (std::size_t i = 0; i < ns; ++i) {
           float top = scene.surfaces[i].top;
-          if (prevBottom >= top - 0.05f && bottom < top) sm |= 1ull << i;
+          if (prevBottom >= top - kLandTolerance && bottom < top + kLandTolerance) sm |= 1ull << i;
         }
       }
       pm = np >= 64 ? ~0ull : (1ull << np) - 1;
@@ -376,6 +381,7 @@ BotPlan BotPlanner::Plan(const BotScene& scene) {
     if (value > best) {
       best = value;
       plan.move = first;
+      plan.steerDir = m.steer > 0 ? m.dir : 0;
       plan.survivable = !o.dead;
       plan.value = value;
       plan.landingSurface = o.landed;

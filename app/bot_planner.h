@@ -119,6 +119,8 @@ struct BotScene {
 struct BotPlan {
   /// Steer now: -1 left, 0 let go, +1 right.
   int move = 0;
+  /// The way the chosen move steers, now or after a wait (0: it never steers).
+  int steerDir = 0;
   /// Some simulated move survives as far as the model sees.
   bool survivable = false;
   float value = 0;
@@ -145,7 +147,6 @@ class BotPlanner {
   };
   const std::vector<Move>& moves() const { return moves_; }
 
- private:
   struct Outcome {
     bool dead = false;
     int deathHazard = -1;
@@ -153,6 +154,13 @@ class BotPlanner {
     int frames = 0;
     float value = 0;
   };
+  /// What one move comes to in `scene` (for tests and tools; Plan tries every move).
+  Outcome Try(const BotScene& scene, const Move& move) {
+    Prepare(scene);
+    return Simulate(scene, move);
+  }
+
+ private:
   Outcome Simulate(const BotScene& scene, const Move& move);
   void Prepare(const BotScene& scene);
   float LandingValue(const BotScene& scene, int surface) const;

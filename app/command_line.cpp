@@ -10,6 +10,7 @@
 #include "app/run_summary.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#include "content/fairness_check.h"
 #include "content/game_content.h"
 #include "engine/app/desktop.h"
 #include "engine/app/headless.h"
@@ -64,6 +65,12 @@ int RunCommandLine(int argc, char** argv) {
   if (options.help) {
     std::fputs(UsageText(), stdout);
     return 0;
+  }
+  if (options.checkContent) {
+    std::string report;
+    int status = RunContentCheck(options.checkContentPath, report);
+    std::fputs(report.c_str(), stdout);
+    return status;
   }
   // A window needs a display; without one (and with no screenshot asked) run headless.
   bool windowed = !options.headless && (HasDisplay() || !options.screenshotPath.empty());

@@ -30,6 +30,9 @@ const char* UsageText() {
          "  --seed N           seed the random generator (0 to 4294967295)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --fullscreen       start in fullscreen (F11 toggles)\n"
+         "  --check-content [LEVELS_FILE]\n"
+         "                     check that the level content leaves a way up in every\n"
+         "                     random layout; exit 2 listing each violation\n"
          "  --help             show this help\n";
 }
 
@@ -50,6 +53,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.bot = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--check-content") {
+      o.checkContent = true;
+      // An optional levels file: a following argument that is not an option.
+      if (value && *value && value[0] != '-') {
+        o.checkContentPath = value;
+        ++i;
+      }
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

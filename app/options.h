@@ -22,6 +22,10 @@ struct Options {
   bool bot = false;
   bool fullscreen = false;
   bool help = false;
+  /// Check the level content for fairness and exit (the shipped levels.json,
+  /// or `checkContentPath` when given).
+  bool checkContent = false;
+  std::string checkContentPath;
 };
 
 /// Parses argv. On a bad option returns nothing and sets `error` to a one-line reason.

@@ -114,9 +114,12 @@ void BuildPlatform(World& world, GameObject& root, const char* sprite, bool brea
   box.size = renderer.size();
   box.oneWayPlatform = true;
   box.friction = 0;
-  auto& jump = collider.AddComponent<JumpPlatformCtrl>();
-  jump.jumpForce = jumpForce;
-  jump.isBreakable = breakable;
+  // A breakable that does not launch (jumpForce 0) carries the breaking alone.
+  if (jumpForce > 0) {
+    auto& jump = collider.AddComponent<JumpPlatformCtrl>();
+    jump.jumpForce = jumpForce;
+    jump.isBreakable = breakable;
+  }
   if (breakable) collider.AddComponent<PlatformBreakableCtrl>();
   root.AddComponent<Animator>().controller = breakable ? BreakController() : BounceController();
 }
@@ -174,6 +177,12 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
 Template MakeNormalPlatformTemplate(float jumpForce) {
   return Template("NormalPlatform", [jumpForce](GameObject& root) {
     BuildPlatform(root.world(), root, "platform.png", false, jumpForce);
+  });
+}
+
+Template MakeCrumblingPlatformTemplate() {
+  return Template("CrumblingPlatform", [](GameObject& root) {
+    BuildPlatform(root.world(), root, "platform_breakable.png", true, 0);
   });
 }
 

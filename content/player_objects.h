@@ -23,6 +23,8 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
 Template MakeNormalPlatformTemplate(float jumpForce = 10);
 /// A one-way platform that launches once and breaks ("BreakTile" on the parent's animator).
 Template MakeBreakablePlatformTemplate(float jumpForce = 10);
+/// A breakable platform that does not launch: it breaks under the character, which falls on.
+Template MakeCrumblingPlatformTemplate();
 /// A static hazard tagged "Enemy".
 Template MakeSpikeTemplate();
 

@@ -72,6 +72,14 @@ int main(int argc, char** argv) {
       if (const BotPlan* p = BotLastPlan(world))
         std::fprintf(stderr, "   plan move %d survivable %d value %.2f landing %d frames %d death %d\n", p->move,
                      p->survivable, p->value, p->landingSurface, p->frames, p->deathHazard);
+      if (std::getenv("BOTCHECK_MOVES")) {
+        BotPlanner planner;
+        for (const auto& m : planner.moves()) {
+          auto o = planner.Try(*s, m);
+          std::fprintf(stderr, "   move wait %d steer %d dir %d: dead %d landed %d frames %d value %.2f\n", m.wait, m.steer,
+                       m.dir, o.dead, o.landed, o.frames, o.value);
+        }
+      }
       if (std::getenv("BOTCHECK_SCENE")) {
         for (const auto& q : s->surfaces)
           std::fprintf(stderr, "   surface %.2f,%.2f hw %.2f top %.2f kind %d\n", q.center.x, q.center.y, q.halfWidth, q.top,
