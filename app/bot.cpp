@@ -6,6 +6,7 @@
 #include "app/bot_planner.h"
 #include "engine/ads/ad_network.h"
 #include "engine/ads/simulated_ad_network.h"
+#include "engine/core/run_event_log.h"
 #include "engine/core/system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -77,6 +78,17 @@ class Bot : public System {
 
   void EarlyFrame(World& world) override {
     ++frame_;
+    if (!annotating_)
+      if (RunEventLog* log = RunEventLog::Find(world)) {
+        // A tool logs the run: its death events carry what the planner saw.
+        log->Annotate(RunEventKind::Death, [this](RunEvent& e) {
+          BotDeath d = DeathAsSeen(e.detail() == "fall");
+          if (!d.hazard.empty()) e.AddField("hazard", d.hazard);
+          e.AddField("sawSurvivingMove", d.sawSurvivingMove);
+          e.AddField("doomedFrames", d.doomedFrames);
+        });
+        annotating_ = true;
+      }
     Input& input = Input::Of(world);
     if (sceneId_ != world.activeSceneId()) EnterScene(world);
     ++sceneFrames_;
@@ -207,22 +219,28 @@ class Bot : public System {
     BotDeath& death = run.death;
     // The remover takes the character at once; a hazard's death routine
     // leaves it active, invisible, for a second.
-    bool fell = !player || !player->activeInHierarchy();
+    death = DeathAsSeen(!player || !player->activeInHierarchy());
+  }
+
+  /// Why the character died, from the bot's last look: a fall, or the hazard
+  /// nearest to it; and whether the planner still saw a way out.
+  BotDeath DeathAsSeen(bool fell) const {
+    BotDeath death;
     death.cause = fell ? "fall" : "enemy";
     death.sawSurvivingMove = lastPlan_.survivable;
     death.doomedFrames = doomed_;
-    if (!fell) {
-      const BotCharacter& c = scene.character;
-      float bestDistance = 3.0f;
-      for (const BotHazard& h : scene.hazards) {
-        float d = std::hypot(h.center.x - c.position.x, h.center.y - c.position.y) -
-                  (h.circle ? h.radius : std::max(h.halfSize.x, h.halfSize.y));
-        if (d < bestDistance && h.tag >= 0) {
-          bestDistance = d;
-          death.hazard = names_[static_cast<std::size_t>(h.tag)];
-        }
+    if (fell) return death;
+    const BotCharacter& c = scene.character;
+    float bestDistance = 3.0f;
+    for (const BotHazard& h : scene.hazards) {
+      float d = std::hypot(h.center.x - c.position.x, h.center.y - c.position.y) -
+                (h.circle ? h.radius : std::max(h.halfSize.x, h.halfSize.y));
+      if (d < bestDistance && h.tag >= 0) {
+        bestDistance = d;
+        death.hazard = names_[static_cast<std::size_t>(h.tag)];
       }
     }
+    return death;
   }
 
   void NoteLevelKind() {
@@ -479,6 +497,7 @@ class Bot : public System {
   int gameOverFrames_ = 0;
   int pressFrames_ = 0;
   bool down_ = false;
+  bool annotating_ = false;
   bool lifeOpen_ = false;
   bool continuing_ = false;
   int doomed_ = 0;

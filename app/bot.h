@@ -50,6 +50,12 @@ struct BotRun {
 
 /// Adds the bot to `world`; it acts from the next frame on. Installing it a
 /// second time changes its options.
+///
+/// It acts only through input, so a recorded bot run replays without it.
+/// When a tool has installed the world's RunEventLog, every death event gets
+/// the bot's explanation as fields: "hazard" (for an enemy), and
+/// "sawSurvivingMove" and "doomedFrames" as in BotDeath; they show in the
+/// trace and the summary's runs.
 void InstallBot(World& world, const BotOptions& options = {});
 
 /// The bot's log of lives, oldest first; nullptr without a bot.

@@ -4,8 +4,10 @@
 
 #include "engine/ads/ad_request.h"
 #include "engine/ads/rewarded_ad.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -57,20 +59,30 @@ void AdsCtrl::RequestInterstitialReward() {
 }
 
 void AdsCtrl::ShowInterstitalRewardAd() {
-  if (interstitalRewardAd && interstitalRewardAd->IsLoaded()) interstitalRewardAd->Show();
+  if (!interstitalRewardAd || !interstitalRewardAd->IsLoaded()) return;
+  interstitalRewardAd->Show();
+  showingAd_ = true;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "shown");
 }
 
 bool AdsCtrl::IsRewardAdReady() const { return interstitalRewardAd && interstitalRewardAd->IsLoaded(); }
 
 void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*reward*/) {
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "rewarded");
   RequestInterstitialReward();
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
   manager->StoreCurrentGameLevel();
   manager->enableCountDown = true;
+  // The reload comes at the end of the frame, after this frame's picture.
+  if (GameObject* page = manager->CanvasGameOverObj.Get()) page->SetActive(false);
   world().LoadScene(world().activeSceneName());
 }
 
-void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) { RequestInterstitialReward(); }
+void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) {
+  showingAd_ = false;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "closed");
+  RequestInterstitialReward();
+}
 
 }  // namespace updraft
