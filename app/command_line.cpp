@@ -182,11 +182,7 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, line);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) {
-      trace.WriteLine(line);
-      // Now and then, so a run that dies hard still leaves most of its trace.
-      if (world.time().frameCount() % 60 == 0) trace.Flush();
-    }
+    if (trace.isOpen()) trace.WriteLine(line);
     log->Clear();
   };
 
