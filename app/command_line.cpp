@@ -242,7 +242,7 @@ int Run(const Options& options) {
     status = 1;
   }
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
-  story.Finish(tracker, best, wallSeconds);
+  story.Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
     SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());
