@@ -1,5 +1,6 @@
 #include "content/common_objects.h"
 
+#include "content/asset_check.h"
 #include "content/asset_root.h"
 #include "content/sound_table.h"
 #include "engine/anim/animator.h"
@@ -70,6 +71,7 @@ ContentData LoadContentData() {
   data.levels = LoadLevelContent();
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
+  CheckGameAssets();
   return data;
 }
 

@@ -12,6 +12,12 @@ namespace {
 
 using namespace content_json;
 
+// Upper ends of the tuning values: far past anything playable, low enough
+// that no product of them overflows a float or a frame's work.
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxSpeed = 1000;  // units/s; the field is 10 units wide
+constexpr float kMaxSize = 100;    // units
+
 
 
 
@@ -23,7 +29,8 @@ using namespace content_json;
 
 
 /// A number (min = max) or [min, max]; neither end negative.
-FloatRange Range(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+FloatRange Range(const Json& object, const std::string& key, float high, const std::string& file,
+                 const std::string& parent) {
   const std::string path = Join(parent, key);
   const Json& v = Require(object, key, file, parent);
   FloatRange r;
@@ -36,6 +43,7 @@ FloatRange Range(const Json& object, const std::string& key, const std::string& 
   }
   if (r.min < 0) Fail(file, path, "must not be negative");
   if (r.max < r.min) Fail(file, path, "max must not be less than min");
+  if (r.max > high) Fail(file, path, "must be from 0 to " + Text(high));
   return r;
 }
 
@@ -44,17 +52,18 @@ ParticleLookData ParseParticles(const Json& j, const std::string& file, const st
   ParticleLookData p;
   p.offset = Vec2(j, "offset", file, path);
   p.loop = RequireBool(j, "loop", file, path);
-  p.duration = Positive(j, "duration", file, path);
-  p.lifetime = Range(j, "lifetime", file, path);
-  p.speed = Range(j, "speed", file, path);
-  p.size = Range(j, "size", file, path);
-  p.rate = NotNegative(j, "rate", file, path);
+  p.duration = Positive(j, "duration", file, path, kMaxSeconds);
+  p.lifetime = Range(j, "lifetime", kMaxSeconds, file, path);
+  p.speed = Range(j, "speed", kMaxSpeed, file, path);
+  p.size = Range(j, "size", kMaxSize, file, path);
+  p.rate = NotNegative(j, "rate", file, path, 10000);
   const Json& bursts = Array(j, "bursts", file, path);
+  Entries(bursts, 0, 64, file, Join(path, "bursts"));
   for (std::size_t i = 0; i < bursts.size(); ++i) {
     const std::string at = Index(Join(path, "bursts"), i);
     if (!bursts[i].is_object()) Fail(file, at, "must be an object");
     ParticleBurst burst;
-    burst.time = NotNegative(bursts[i], "time", file, at);
+    burst.time = NotNegative(bursts[i], "time", file, at, kMaxSeconds);
     const Json& count = Require(bursts[i], "count", file, at);
     if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000)
       Fail(file, Join(at, "count"), "must be a whole number from 1 to 10000");
@@ -71,7 +80,7 @@ ParticleLookData ParseParticles(const Json& j, const std::string& file, const st
   p.direction = Vec2(j, "direction", file, path);
   if (p.direction.x == 0 && p.direction.y == 0) Fail(file, Join(path, "direction"), "must not be [0, 0]");
   p.spread = Between(j, "spread", 0, 180, file, path);
-  p.radius = NotNegative(j, "radius", file, path);
+  p.radius = NotNegative(j, "radius", file, path, kMaxSize);
   return p;
 }
 
@@ -84,9 +93,9 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
 
   const Json& character = Require(root, "character", file, {});
   d.spawn = Vec2(character, "spawn", file, "character");
-  d.movementSpeed = NotNegative(character, "movementSpeed", file, "character");
+  d.movementSpeed = NotNegative(character, "movementSpeed", file, "character", kMaxSpeed);
   d.flyTrailColor = Colour(character, "flyTrailColor", file, "character");
-  d.ringSize = Positive(character, "ringSize", file, "character");
+  d.ringSize = Positive(character, "ringSize", file, "character", kMaxSize);
   const Json& particles = Require(character, "particles", file, "character");
   const std::string at = "character.particles";
   d.dustTrail = ParseParticles(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));
@@ -95,12 +104,13 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
   d.flyTrail = ParseParticles(Require(particles, "flyTrail", file, at), file, Join(at, "flyTrail"));
 
   const Json& platforms = Require(root, "platforms", file, {});
-  d.jumpForce = Positive(platforms, "jumpForce", file, "platforms");
+  d.jumpForce = Positive(platforms, "jumpForce", file, "platforms", kMaxSpeed);
 
   const Json& column = Require(root, "startColumn", file, {});
   const Json& placed = Array(column, "platforms", file, "startColumn");
   // Without a first platform the dropped character falls straight out of the view.
   if (placed.empty()) Fail(file, "startColumn.platforms", "must list at least one platform");
+  Entries(placed, 1, 256, file, "startColumn.platforms");
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const std::string path = Index("startColumn.platforms", i);
     StartPlatformData p;
@@ -109,6 +119,7 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
     d.startColumn.push_back(p);
   }
   const Json& spikes = Array(column, "spikes", file, "startColumn");
+  Entries(spikes, 0, 256, file, "startColumn.spikes");
   for (std::size_t i = 0; i < spikes.size(); ++i) {
     const std::string path = Index("startColumn.spikes", i);
     d.spikes.push_back({Number(spikes[i], "x", file, path), Number(spikes[i], "y", file, path)});
@@ -117,8 +128,9 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
 }
 
 PlayerContentData LoadPlayerContent(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParsePlayerContent(std::string(bytes->begin(), bytes->end()), path);
 }
 
