@@ -12,7 +12,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openssl emscripten python3
+  xvfb xauth openssl emscripten python3 vorbis-tools
 )
 
 install_packages() {
@@ -49,8 +49,9 @@ case "$cmd" in
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       exec "$BUILD_DIR/updraft" "$@"
     else
-      echo "No display: the bot plays 60 s headless (xvfb-run ./dev.sh run for a window)."
-      exec "$BUILD_DIR/updraft" --headless --bot --frames 3600 "$@"
+      echo "No display here: the bot plays 60 s headless and tells how each run goes."
+      echo "For a window: xvfb-run -a ./dev.sh run (a virtual display), or ./dev.sh run on a desktop."
+      exec "$BUILD_DIR/updraft" --headless --bot --seconds 60 --verbose "$@"
     fi
     ;;
   test)
@@ -59,8 +60,17 @@ case "$cmd" in
     ctest --output-on-failure -j "$(nproc)" "$@"
     ;;
   bench)
+    # Figures come from an optimised build in a folder of its own, unless told otherwise.
+    if [ -z "${BENCH_KEEP_BUILD:-}" ]; then BUILD_TYPE=Release; BUILD_DIR=${BENCH_BUILD_DIR:-build-release}; fi
     build
-    for b in "$BUILD_DIR"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done
+    out="$BUILD_DIR/bench"
+    if [ "${1:-}" = "--all" ]; then
+      shift
+      for b in "$out"/bench_*_bench; do [ -x "$b" ] && "$b" "$@"; done
+    fi
+    rm -f "$out/pacing.json"
+    xvfb-run -a -s "-screen 0 720x1280x24" "$out/bench_pacing" --json "$out/pacing.json" || echo "pacing run failed"
+    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" --web "$out/web.json" "$@"
     ;;
   screenshot)
     build --target updraft

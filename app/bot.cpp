@@ -65,6 +65,7 @@ const GameObject* PickPlatform(World& world, const Vector3& p, float vy) {
 
 class Bot : public System {
  public:
+  explicit Bot(const BotOptions& options) : options_(options) {}
   int order() const override { return -150; }  // after scripts, before Input samples
 
   void EarlyFrame(World& world) override {
@@ -115,6 +116,7 @@ class Bot : public System {
     down_ = false;
   }
 
+  BotOptions options_;
   bool down_ = false;
   int menuFrames_ = 0;
   int deadFrames_ = 0;
@@ -122,8 +124,8 @@ class Bot : public System {
 
 }  // namespace
 
-void InstallBot(World& world) {
-  if (!world.GetSystem<Bot>()) world.AddSystem<Bot>();
+void InstallBot(World& world, const BotOptions& options) {
+  if (!world.GetSystem<Bot>()) world.AddSystem<Bot>(options);
 }
 
 }  // namespace updraft

@@ -1,26 +1,38 @@
 #include "app/command_line.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/replay.h"
+#include "app/run_story.h"
 #include "app/run_summary.h"
+#include "app/trace_writer.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
 #include "content/game_content.h"
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
 #include "engine/app/headless.h"
 #include "engine/audio/backend/openal_backend.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/run_event_log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
 
 namespace updraft {
 namespace {
+
+constexpr int kDefaultHeadlessFrames = 600;
 
 /// A temporary directory removed when the run ends.
 class ScratchDirectory {
@@ -51,76 +63,201 @@ bool HasDisplay() {
 #endif
 }
 
+/// A bad argument or input file: a one-line reason, exit code 2.
+int Refuse(const std::string& reason) {
+  std::fprintf(stderr, "updraft: %s\n", reason.c_str());
+  return 2;
+}
+
+std::optional<Replay> LoadReplay(const std::string& path, std::string* error) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) {
+    *error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  ReplayParseResult parsed = ParseReplay(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!parsed.replay) {
+    *error = path + ": " + parsed.error;
+    return std::nullopt;
+  }
+  return parsed.replay;
+}
+
+int Run(const Options& options) {
+  // A window needs a display; without one (and with no screenshot asked) run headless.
+  const bool windowed = !options.headless && (HasDisplay() || !options.screenshotPath.empty());
+  const bool replaying = !options.replayPath.empty();
+  const bool recording = !options.recordPath.empty();
+  std::string error;
+
+  std::optional<Replay> replay;
+  std::uint64_t contentHash = 0;
+  if (replaying || recording) {
+    auto hash = ContentHash(AssetRoot(), &error);
+    if (!hash) return Refuse(error);
+    contentHash = *hash;
+  }
+  if (replaying) {
+    replay = LoadReplay(options.replayPath, &error);
+    if (!replay) return Refuse(error);
+    if (replay->contentHash != contentHash)
+      return Refuse(options.replayPath + ": recorded with other content files or assets than this game's");
+  }
+
+  WorldSettings settings;
+  // Always seeded, so a summary or a recording can name the seed.
+  settings.seeded = true;
+  settings.seed = replay ? replay->seed : options.seeded ? options.seed : std::random_device{}();
+  settings.dataDirectory = options.dataDir.empty() && windowed ? DesktopDataDirectory() : options.dataDir;
+  // A bot's scores must never become the player's best, nor a replay's: without
+  // a data directory of its own it plays on a scratch one.
+  ScratchDirectory scratch;
+  if ((options.bot && options.dataDir.empty()) || replay) settings.dataDirectory = scratch.Make();
+  if (replay && !WriteStartingState(settings.dataDirectory, replay->files, &error))
+    return Refuse("cannot set up the replay's saved state: " + error);
+  World world(settings);
+  std::vector<SavedFile> startingState;
+  if (recording) startingState = ReadStartingState(world.device().dataDirectory());
+  // Simulated ads count simulated time where a run must be reproducible.
+  if (!windowed || replaying || recording) SimulatedAdNetwork::Install(world, {.worldClock = true});
+  if (replay) {
+    world.screen().width = replay->screenWidth;
+    world.screen().height = replay->screenHeight;
+  }
+
+  try {
+    RegisterGameScenes(world);
+  } catch (const ContentError& e) {
+    return Refuse(e.what());
+  }
+  const std::string first = replay ? replay->scene : options.scene.empty() ? kFirstScene : options.scene;
+  if (!world.HasScene(first)) return Refuse("no scene named \"" + first + "\"");
+
+  const bool observing = !options.tracePath.empty() || options.summary || options.verbose;
+  RunEventLog* log = observing ? &RunEventLog::Install(world) : nullptr;
+  TraceWriter trace;
+  if (!options.tracePath.empty() && !trace.Open(options.tracePath, &error)) return Refuse(error);
+  std::FILE* recordFile = nullptr;
+  if (recording) {
+    // Opened now, so a path that cannot be written stops the run before it starts.
+    recordFile = std::fopen(options.recordPath.c_str(), "wb");
+    if (!recordFile) return Refuse(options.recordPath + ": cannot be written");
+  }
+
+  if (!options.inputPath.empty()) {
+    auto script = InputScript::Load(options.inputPath, &error);
+    if (!script) {
+      if (recordFile) std::fclose(recordFile);
+      return Refuse(error);
+    }
+    InputScriptPlayer::Play(world, std::move(*script));
+  }
+  if (replay) InputScriptPlayer::Play(world, replay->input);
+  if (options.bot) InstallBot(world, BotOptions{.takeContinue = !options.noContinue});
+  ReplayRecorder* recorder = nullptr;
+  if (recording) {
+    Replay header;
+    header.contentHash = contentHash;
+    header.seed = settings.seed;
+    header.scene = first;
+    header.files = std::move(startingState);
+    recorder = &ReplayRecorder::Install(world, std::move(header));
+  }
+
+  RunTracker tracker;
+  RunStory story(options.verbose ? stdout : nullptr);
+  auto afterFrame = [&]() {
+    if (recorder) recorder->FrameDone(world);
+    if (!log) return;
+    tracker.OnFrame(world, log->events());
+    story.OnFrame(tracker);
+    trace.WriteFrame(world, log->events());
+    // Now and then, so a run that dies hard still leaves most of its trace.
+    if (world.time().frameCount() % 60 == 0) trace.Flush();
+    log->Clear();
+  };
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  int status = 0;
+  world.LoadSceneNow(first);
+  if (windowed) {
+    InstallOpenAL(world);
+    DesktopOptions desktop;
+    desktop.frames = replay && options.frames < 0 ? replay->frames : options.frames;
+    desktop.screenshotPath = options.screenshotPath;
+    desktop.fullscreen = options.fullscreen;
+    desktop.iconPath = AssetPath(GameIconFile());
+    desktop.afterFrame = afterFrame;
+    if (replay) {
+      desktop.width = replay->screenWidth;
+      desktop.height = replay->screenHeight;
+      desktop.liveInput = false;
+      desktop.keepScreenSize = true;
+      desktop.frameSeconds = [&replay](int frame) { return replay->FrameSeconds(frame); };
+    } else {
+      // Like a phone app sent to the background: losing focus pauses a run;
+      // the player resumes with the play button.
+      desktop.onFocusChanged = [&world](bool focused) {
+        if (focused) return;
+        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
+      };
+    }
+    status = RunDesktop(world, desktop);
+  } else if (replay) {
+    RunHeadless(world, options.frames < 0 ? replay->frames : options.frames,
+                [&replay](int frame) { return replay->FrameSeconds(frame); }, afterFrame);
+  } else {
+    RunHeadless(world, options.frames < 0 ? kDefaultHeadlessFrames : options.frames, 1.0f / 60.0f,
+                observing || recording ? std::function<void()>(afterFrame) : std::function<void()>());
+  }
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  if (!trace.Close()) {
+    Log::Error(options.tracePath + ": the trace could not be written completely");
+    status = 1;
+  }
+  if (recordFile) {
+    const std::string bytes = SerializeReplay(recorder->Finish());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), recordFile) == bytes.size();
+    if (std::fclose(recordFile) != 0 || !written) {
+      Log::Error(options.recordPath + ": the recording could not be written completely");
+      status = 1;
+    }
+  }
+  const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
+  story.Finish(tracker, best, wallSeconds);
+  if (options.summary) {
+    SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
+    std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());
+  } else {
+    PrintRunSummary(world);
+  }
+  std::fflush(stdout);
+  return status;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
   std::string error;
   auto parsed = ParseOptions(argc, argv, &error);
   if (!parsed) {
-    std::fprintf(stderr, "updraft: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "updraft: %s (updraft --help lists the options)\n", error.c_str());
     return 2;
   }
-  Options options = *parsed;
-  if (options.help) {
+  if (parsed->help) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
-  // A window needs a display; without one (and with no screenshot asked) run headless.
-  bool windowed = !options.headless && (HasDisplay() || !options.screenshotPath.empty());
-
-  WorldSettings settings;
-  settings.seeded = options.seeded;
-  settings.seed = options.seed;
-  settings.dataDirectory = options.dataDir.empty() && windowed ? DesktopDataDirectory() : options.dataDir;
-  // A bot's scores must never become the player's best: without a data
-  // directory of its own it plays on a scratch one.
-  ScratchDirectory scratch;
-  if (options.bot && options.dataDir.empty()) settings.dataDirectory = scratch.Make();
-  World world(settings);
-
   try {
-    RegisterGameScenes(world);
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "updraft: %s\n", e.what());
+    return Run(*parsed);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "updraft: internal error: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    std::fprintf(stderr, "updraft: internal error\n");
     return 1;
   }
-  std::string first = options.scene.empty() ? kFirstScene : options.scene;
-  if (!world.HasScene(first)) {
-    std::fprintf(stderr, "updraft: no scene named \"%s\"\n", first.c_str());
-    return 2;
-  }
-  if (!options.inputPath.empty()) {
-    auto script = InputScript::Load(options.inputPath, &error);
-    if (!script) {
-      std::fprintf(stderr, "updraft: %s\n", error.c_str());
-      return 2;
-    }
-    InputScriptPlayer::Play(world, std::move(*script));
-  }
-  if (options.bot) InstallBot(world);
-
-  int status = 0;
-  if (windowed) {
-    InstallOpenAL(world);
-    world.LoadSceneNow(first);
-    DesktopOptions desktop;
-    desktop.frames = options.frames;
-    desktop.screenshotPath = options.screenshotPath;
-    desktop.fullscreen = options.fullscreen;
-    desktop.iconPath = AssetPath(GameIconFile());
-    // Like a phone app sent to the background: losing focus pauses a run;
-    // the player resumes with the play button.
-    desktop.onFocusChanged = [&world](bool focused) {
-      if (focused) return;
-      if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
-    };
-    status = RunDesktop(world, desktop);
-  } else {
-    world.LoadSceneNow(first);
-    RunHeadless(world, options.frames < 0 ? 600 : options.frames);
-  }
-  PrintRunSummary(world);
-  return status;
 }
 
 }  // namespace updraft

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -17,24 +18,44 @@ bool ParseWhole(const char* text, long long min, long long max, long long& out) 
   return true;
 }
 
+bool ParseSeconds(const char* text, double& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text, &end);
+  if (*end || errno == ERANGE || !std::isfinite(v) || v <= 0 || v > 1000000) return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
   return "usage: updraft [options]\n"
          "  --headless         run without a window, GPU or sound card (1/60 s frames)\n"
-         "  --frames N         stop after N frames\n"
+         "  --frames N         stop after N frames (headless default: 600)\n"
+         "  --seconds S        stop after S seconds of play (60 frames a second)\n"
          "  --screenshot FILE  render in a window, write the last frame as PNG (with --frames)\n"
-         "  --input FILE       replay scripted input (touches and keys by frame)\n"
+         "  --input FILE       play scripted input (touches and keys by frame)\n"
          "  --bot              let the built-in bot play\n"
+         "  --no-continue      the bot never takes the continue\n"
          "  --scene NAME       open scene NAME first (Menu or LevelVertical)\n"
          "  --seed N           seed the random generator (0 to 4294967295)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
+         "  --trace FILE       write one JSON line per frame: state and events\n"
+         "  --summary          at exit print one JSON object of every run (last line)\n"
+         "  --verbose          print a line per run as it ends and a table at the end\n"
+         "  --record FILE      record the run (seed, saved state, input) to replay it\n"
+         "  --replay FILE      play a recorded run back (in a window unless --headless)\n"
          "  --fullscreen       start in fullscreen (F11 toggles)\n"
-         "  --help             show this help\n";
+         "  --help             show this help\n"
+         "exit status: 0 done, 2 bad arguments or input files, 1 internal error\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   Options o;
+  bool framesGiven = false;
+  double seconds = 0;
   auto fail = [&](std::string reason) -> std::optional<Options> {
     if (error) *error = std::move(reason);
     return std::nullopt;
@@ -48,32 +69,59 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.headless = true;
     } else if (arg == "--bot") {
       o.bot = true;
+    } else if (arg == "--summary") {
+      o.summary = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--no-continue") {
+      o.noContinue = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
       if (!ParseWhole(value, 0, 100000000, n)) return fail("--frames needs a whole number of frames");
+      if (seconds > 0) return fail("give --frames or --seconds, not both");
       o.frames = static_cast<int>(n);
+      framesGiven = true;
+      ++i;
+    } else if (arg == "--seconds") {
+      if (!ParseSeconds(value, seconds)) return fail("--seconds needs a number of seconds above 0 (at most 1000000)");
+      if (framesGiven) return fail("give --frames or --seconds, not both");
+      o.frames = static_cast<int>(std::llround(seconds * 60));
+      if (o.frames < 1) o.frames = 1;
       ++i;
     } else if (arg == "--seed") {
       if (!ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed needs a number from 0 to 4294967295");
       o.seeded = true;
       o.seed = static_cast<std::uint32_t>(n);
       ++i;
-    } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--input" || arg == "--scene") {
+    } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--input" || arg == "--scene" ||
+               arg == "--trace" || arg == "--record" || arg == "--replay") {
       if (!needValue() || !*value) return fail(arg + " needs a value");
       std::string v = value;
       ++i;
       if (arg == "--data-dir") o.dataDir = v;
       else if (arg == "--screenshot") o.screenshotPath = v;
       else if (arg == "--input") o.inputPath = v;
+      else if (arg == "--trace") o.tracePath = v;
+      else if (arg == "--record") o.recordPath = v;
+      else if (arg == "--replay") o.replayPath = v;
       else o.scene = v;
     } else {
       return fail("unknown option " + arg);
     }
   }
   if (!o.screenshotPath.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
+  if (!o.replayPath.empty()) {
+    // The replay brings its own input, seed, first scene and saved state.
+    if (o.bot) return fail("--replay plays recorded input; drop --bot");
+    if (!o.inputPath.empty()) return fail("--replay plays recorded input; drop --input");
+    if (o.seeded) return fail("--replay uses the recorded seed; drop --seed");
+    if (!o.scene.empty()) return fail("--replay opens the recorded scene; drop --scene");
+    if (!o.recordPath.empty()) return fail("give --record or --replay, not both");
+  }
+  if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
   if (!o.screenshotPath.empty() && o.frames <= 0) o.frames = 120;
   return o;
 }

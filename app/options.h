@@ -8,7 +8,7 @@ namespace updraft {
 
 struct Options {
   bool headless = false;
-  /// Frames to run; -1: until the window closes (headless: 600).
+  /// Frames to run; -1: until the window closes (headless: 600). --seconds sets it too.
   int frames = -1;
   bool seeded = false;
   std::uint32_t seed = 0;
@@ -22,6 +22,18 @@ struct Options {
   bool bot = false;
   bool fullscreen = false;
   bool help = false;
+  /// JSON Lines file of every frame (see app/trace_writer.h).
+  std::string tracePath;
+  /// At exit, one JSON object of the whole session on standard output.
+  bool summary = false;
+  /// A line per run as it ends, and a table of the runs at the end.
+  bool verbose = false;
+  /// The bot never takes the continue.
+  bool noContinue = false;
+  /// Write the run to this replay file (see app/replay.h).
+  std::string recordPath;
+  /// Play this replay file back instead of live input.
+  std::string replayPath;
 };
 
 /// Parses argv. On a bad option returns nothing and sets `error` to a one-line reason.

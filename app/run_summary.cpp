@@ -4,8 +4,106 @@
 
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
 
 namespace updraft {
+namespace {
+
+constexpr const char* kGameScene = "LevelVertical";
+
+int CurrentScore() { return ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->currentScore : 0; }
+
+const std::string* CurrentLevelKind() {
+  const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
+  if (!levels || levels->currentLevelIndex < 0 ||
+      static_cast<std::size_t>(levels->currentLevelIndex) >= levels->Levels.size())
+    return nullptr;
+  return &levels->Levels[static_cast<std::size_t>(levels->currentLevelIndex)].name;
+}
+
+}  // namespace
+
+void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
+  // The frame's game time belongs to the run that was playing during it.
+  if (state_ == State::Playing && !runs_.empty()) runs_.back().seconds += world.time().deltaTime();
+  for (const RunEvent& e : events) {
+    switch (e.kind) {
+      case RunEventKind::Ad:
+        if (e.detail() == "rewarded") rewarded_ = true;
+        break;
+      case RunEventKind::Scene:
+        if (e.detail() != kGameScene) {
+          // Back to the menu: whatever was rewarded is not a continue any more.
+          if (state_ == State::Playing) state_ = State::Dead;
+          rewarded_ = false;
+          break;
+        }
+        if (rewarded_ && !runs_.empty() && state_ == State::Dead) {
+          runs_.back().continued = true;
+        } else {
+          runs_.emplace_back();
+        }
+        rewarded_ = false;
+        state_ = State::Playing;
+        break;
+      case RunEventKind::Death: {
+        if (state_ != State::Playing || runs_.empty()) break;
+        RunRecord& run = runs_.back();
+        run.score = CurrentScore();
+        run.endCause = std::string(e.detail());
+        std::string death = "{\"cause\":";
+        AppendJsonString(death, e.detail());
+        death += ",\"score\":" + std::to_string(run.score) + ",\"frame\":" + std::to_string(e.frame);
+        if (!e.fields().empty()) death += "," + e.fields();
+        death += '}';
+        run.deaths.push_back(std::move(death));
+        state_ = State::Dead;
+        break;
+      }
+      default: break;
+    }
+  }
+  if (state_ != State::Playing || runs_.empty() || world.activeSceneName() != kGameScene) return;
+  RunRecord& run = runs_.back();
+  run.score = CurrentScore();
+  if (const std::string* kind = CurrentLevelKind(); kind && (run.levelKinds.empty() || run.levelKinds.back() != *kind))
+    run.levelKinds.push_back(*kind);
+}
+
+std::string FormatRun(const RunRecord& run) {
+  std::string out = "{\"score\":" + std::to_string(run.score) + ",\"endCause\":";
+  if (run.endCause.empty()) out += "null";
+  else AppendJsonString(out, run.endCause);
+  out += ",\"continued\":";
+  out += run.continued ? "true" : "false";
+  out += ",\"levelKinds\":[";
+  for (std::size_t i = 0; i < run.levelKinds.size(); ++i) {
+    if (i) out += ',';
+    AppendJsonString(out, run.levelKinds[i]);
+  }
+  out += "],\"seconds\":";
+  AppendJsonNumber(out, run.seconds);
+  out += ",\"deaths\":[";
+  for (std::size_t i = 0; i < run.deaths.size(); ++i) {
+    if (i) out += ',';
+    out += run.deaths[i];
+  }
+  out += "]}";
+  return out;
+}
+
+std::string FormatSummary(const SummaryInfo& info, const std::vector<RunRecord>& runs) {
+  std::string out = "{\"frames\":" + std::to_string(info.frames) + ",\"seed\":" + std::to_string(info.seed) +
+                    ",\"runs\":[";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i) out += ',';
+    out += FormatRun(runs[i]);
+  }
+  out += "],\"best\":" + std::to_string(info.best) + ",\"wallSeconds\":";
+  AppendJsonNumber(out, info.wallSeconds);
+  out += '}';
+  return out;
+}
 
 void PrintRunSummary(World& world) {
   const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;

@@ -70,7 +70,8 @@ GameObject& AddVirtualCamera(World& world, const CameraContentData& content) {
   lock.axis = u'x';
   lock.position = 0;
   object.AddComponent<RoundCameraPos>().m_PixelsPerUnit = kSpritePixelsPerUnit;
-  object.AddComponent<ImpulseListener>();
+  // Shakes move the view by whole texels, so the pixel art stays on its grid.
+  object.AddComponent<ImpulseListener>().m_Snap = 1.0f / kSpritePixelsPerUnit;
   return object;
 }
 

@@ -71,6 +71,7 @@ ContentData LoadContentData() {
   data.levels = LoadLevelContent();
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
+  data.effects = LoadEffectsContent();
   CheckGameAssets();
   return data;
 }

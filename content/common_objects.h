@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/camera_content.h"
+#include "content/effects_content.h"
 #include "content/level_objects.h"
 #include "content/player_content.h"
 #include "content/settings.h"
@@ -25,6 +26,7 @@ struct ContentData {
   LevelContentData levels;
   PlayerContentData player;
   CameraContentData camera;
+  EffectsContentData effects;
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the

@@ -9,6 +9,7 @@
 #include "content/asset_root.h"
 #include "content/json_fields.h"
 #include "content/player_objects.h"
+#include "engine/anim/particle_system.h"
 #include "engine/core/file_io.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
@@ -152,30 +153,40 @@ SpriteRenderer& AddSprite(GameObject& object, const char* sprite, Vector2 size, 
   return renderer;
 }
 
-GameObject& EnemyPart(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 box) {
+// The character's death routine shakes the view by the object it touched.
+void AddDeathShake(GameObject& object, const LevelObjectFeel& feel) {
+  if (feel.death) AddShake(object, *feel.death);
+}
+
+GameObject& EnemyPart(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 box,
+                      const LevelObjectFeel& feel) {
   GameObject& part = parent.world().CreateGameObject(name, &parent);
   part.SetTag("Enemy");
   AddSprite(part, sprite, size);
   part.AddComponent<BoxCollider2D>().size = box;
+  AddDeathShake(part, feel);
   return part;
 }
 
-void BuildWings(GameObject& root) {
+void BuildWings(GameObject& root, const LevelObjectFeel& feel) {
   root.SetTag("Wings");
   AddSprite(root, "wings.png", {1, 1}, 3);
   auto& trigger = root.AddComponent<CircleCollider2D>();
   trigger.radius = 0.5f;
   trigger.isTrigger = true;
-  root.AddComponent<WingsPlatformCtrl>();
+  root.AddComponent<WingsPlatformCtrl>().particleDestroySystem = feel.wingsBurst;
+  if (feel.pickUp) AddShake(root, *feel.pickUp);
 }
 
-void BuildImunePowerUp(GameObject& root, bool immunity) {
+void BuildImunePowerUp(GameObject& root, bool immunity, const LevelObjectFeel& feel) {
   AddSprite(root, immunity ? "immunity_orb.png" : "boost.png", {0.75f, 0.75f}, 3);
   auto& trigger = root.AddComponent<CircleCollider2D>();
   trigger.radius = 0.4f;
   trigger.isTrigger = true;
   auto& ctrl = root.AddComponent<ImunePowerUpCtrl>();
   ctrl.addImunity = immunity;
+  ctrl.particleDestroySystem = immunity ? feel.immunityBurst : feel.boostBurst;
+  if (feel.pickUp) AddShake(root, *feel.pickUp);
   // Immunity: 2 s at 14 units/s; boost: one launch three times as high as a platform's.
   ctrl.jumpForce = immunity ? 14.0f : 17.0f;
 }
@@ -183,7 +194,7 @@ void BuildImunePowerUp(GameObject& root, bool immunity) {
 // Two blocks that close in on the root from the field's edges, leaving a gap
 // of twice `offset`. The root shares the blocks' tag so the remover takes the
 // whole trap at once and the pool brings it back whole.
-void BuildClosingWalls(GameObject& root) {
+void BuildClosingWalls(GameObject& root, const LevelObjectFeel& feel) {
   World& world = root.world();
   root.SetTag("Enemy");
   GameObject& target = world.CreateGameObject("Target", &root);
@@ -193,32 +204,33 @@ void BuildClosingWalls(GameObject& root) {
   move.offset = 1.3f;
   move.animOffset = -3;  // starts once the trap is well inside the view
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& wall = EnemyPart(root, side < 0 ? "WallLeft" : "WallRight", "wall_block.png", {5, 0.75f}, {5, 0.7f});
+    GameObject& wall = EnemyPart(root, side < 0 ? "WallLeft" : "WallRight", "wall_block.png", {5, 0.75f}, {5, 0.7f}, feel);
     wall.transform().SetLocalPosition({side * 7.5f, 0, 0});
     move.gameObjects.push_back(wall);
   }
 }
 
 // An emitter on one edge of the field and a beam across 6 of its 10 units.
-void BuildLaser(GameObject& root, bool fromLeft) {
+void BuildLaser(GameObject& root, bool fromLeft, const LevelObjectFeel& feel) {
   World& world = root.world();
   root.SetTag("Enemy");
   auto& emitter = AddSprite(root, "laser_emitter.png", {0.6f, 0.6f}, 3);
   emitter.flipX = !fromLeft;
-  GameObject& beam = EnemyPart(root, "Beam", "laser_beam.png", {6, 0.25f}, {6, 0.2f});
+  GameObject& beam = EnemyPart(root, "Beam", "laser_beam.png", {6, 0.25f}, {6, 0.2f}, feel);
   beam.transform().SetLocalPosition({fromLeft ? 3.2f : -3.2f, 0, 0});
   (void)world;
 }
 
 // A root with two patrol points and the patrolling part between them.
-void BuildPatrol(GameObject& root, const char* sprite, Vector2 size, float halfRange, float speed, bool constant) {
+void BuildPatrol(GameObject& root, const char* sprite, Vector2 size, float halfRange, float speed, bool constant,
+                 const LevelObjectFeel& feel) {
   World& world = root.world();
   root.SetTag("Enemy");
   GameObject& a = world.CreateGameObject("PointA", &root);
   a.transform().SetLocalPosition({-halfRange, 0, 0});
   GameObject& b = world.CreateGameObject("PointB", &root);
   b.transform().SetLocalPosition({halfRange, 0, 0});
-  GameObject& mover = EnemyPart(root, "Mover", sprite, size, size * 0.8f);
+  GameObject& mover = EnemyPart(root, "Mover", sprite, size, size * 0.8f, feel);
   auto& patrol = root.AddComponent<PatrolCtrl>();
   patrol.points = {a, b};
   patrol.movingObj = mover;
@@ -226,40 +238,44 @@ void BuildPatrol(GameObject& root, const char* sprite, Vector2 size, float halfR
   patrol.constantSpeed = constant;
 }
 
-void BuildShooter(GameObject& root) {
+void BuildShooter(GameObject& root, const LevelObjectFeel& feel) {
   root.SetTag("Enemy");
   AddSprite(root, "shooter.png", {1, 1}, 3);
   root.AddComponent<BoxCollider2D>().size = {0.9f, 0.9f};
+  AddDeathShake(root, feel);
   auto& shoot = root.AddComponent<ShootCtrl>();
-  shoot.bulletTemplate = MakeBulletTemplate();
+  shoot.bulletTemplate = MakeBulletTemplate(feel.death);
   shoot.spawnBulletEachTimeSeconds = 1.8f;
 }
 
-using Builder = void (*)(GameObject&);
+using Builder = void (*)(GameObject&, const LevelObjectFeel&);
 
 const std::map<std::string, Builder>& Builders() {
+  using F = const LevelObjectFeel&;
   static const std::map<std::string, Builder> builders = {
-      {"Wings", [](GameObject& r) { BuildWings(r); }},
-      {"Immunity", [](GameObject& r) { BuildImunePowerUp(r, true); }},
-      {"Boost", [](GameObject& r) { BuildImunePowerUp(r, false); }},
-      {"ClosingWalls", [](GameObject& r) { BuildClosingWalls(r); }},
-      {"LaserLeft", [](GameObject& r) { BuildLaser(r, true); }},
-      {"LaserRight", [](GameObject& r) { BuildLaser(r, false); }},
-      {"PatrolEnemy", [](GameObject& r) { BuildPatrol(r, "enemy_patrol.png", {1, 1}, 3.8f, 2.5f, true); }},
-      {"PatrolGear", [](GameObject& r) { BuildPatrol(r, "gear.png", {2.2f, 2.2f}, 3.2f, 0.9f, false); }},
-      {"Shooter", [](GameObject& r) { BuildShooter(r); }},
+      {"Wings", [](GameObject& r, F f) { BuildWings(r, f); }},
+      {"Immunity", [](GameObject& r, F f) { BuildImunePowerUp(r, true, f); }},
+      {"Boost", [](GameObject& r, F f) { BuildImunePowerUp(r, false, f); }},
+      {"ClosingWalls", [](GameObject& r, F f) { BuildClosingWalls(r, f); }},
+      {"LaserLeft", [](GameObject& r, F f) { BuildLaser(r, true, f); }},
+      {"LaserRight", [](GameObject& r, F f) { BuildLaser(r, false, f); }},
+      {"PatrolEnemy", [](GameObject& r, F f) { BuildPatrol(r, "enemy_patrol.png", {1, 1}, 3.8f, 2.5f, true, f); }},
+      {"PatrolGear", [](GameObject& r, F f) { BuildPatrol(r, "gear.png", {2.2f, 2.2f}, 3.2f, 0.9f, false, f); }},
+      {"Shooter", [](GameObject& r, F f) { BuildShooter(r, f); }},
       {"SpikeBar",
-       [](GameObject& r) {
+       [](GameObject& r, F f) {
          r.SetTag("Enemy");
          AddSprite(r, "wall_block.png", {3, 0.5f});
          r.AddComponent<BoxCollider2D>().size = {3, 0.45f};
+         AddDeathShake(r, f);
        }},
       {"LargeGear",
-       [](GameObject& r) {
+       [](GameObject& r, F f) {
          r.SetTag("Enemy");
          AddSprite(r, "gear.png", {3, 3});
          r.AddComponent<CircleCollider2D>().radius = 1.35f;
          r.AddComponent<RotateCtrl>();
+         AddDeathShake(r, f);
        }},
   };
   return builders;
@@ -276,12 +292,12 @@ const std::vector<std::string>& LevelObjectNames() {
   return names;
 }
 
-Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce) {
+Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce, const LevelObjectFeel& feel) {
   // Platforms and the spike are the player's own templates.
-  if (name == "NormalPlatform") return MakeNormalPlatformTemplate(platformJumpForce);
-  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate(platformJumpForce);
+  if (name == "NormalPlatform") return MakeNormalPlatformTemplate(platformJumpForce, feel.landing);
+  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate(platformJumpForce, feel.landing);
   if (name == "Spike") {
-    Template spike = MakeSpikeTemplate();
+    Template spike = MakeSpikeTemplate(feel.death);
     return Template("Spike", [spike](GameObject& root) {
       spike.Build(root);
       root.AddComponent<RotateCtrl>();
@@ -290,11 +306,11 @@ Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForc
   auto it = Builders().find(name);
   if (it == Builders().end()) return {};
   Builder build = it->second;
-  return Template(name, [build](GameObject& root) { build(root); });
+  return Template(name, [build, feel](GameObject& root) { build(root, feel); });
 }
 
-Template MakeBulletTemplate() {
-  return Template("Bullet", [](GameObject& root) {
+Template MakeBulletTemplate(std::optional<ShakeData> death) {
+  return Template("Bullet", [death](GameObject& root) {
     root.SetTag("Enemy");
     root.SetLayer(ShootCtrl::kBulletLayer);
     AddSprite(root, "bullet.png", {0.3f, 0.3f}, 4);
@@ -302,6 +318,7 @@ Template MakeBulletTemplate() {
     body.bodyType = RigidbodyType2D::Kinematic;
     root.AddComponent<CircleCollider2D>().radius = 0.15f;
     root.AddComponent<BulletCtrl>().bulletSpeed = 5;
+    if (death) AddShake(root, *death);
   });
 }
 
@@ -387,11 +404,30 @@ LevelContentData LoadLevelContent(const std::string& path) {
 
 LevelContentData LoadLevelContent() { return LoadLevelContent(AssetPath("content/levels.json")); }
 
-void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce) {
+void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce,
+                     const EffectsContentData* effects) {
+  LevelObjectFeel feel;
+  if (effects) {
+    feel.landing = effects->landing;
+    feel.pickUp = effects->pickUp;
+    feel.death = effects->death;
+    // One burst per kind for every pooled copy: a taken power-up is switched
+    // off at once, so a burst of its own would vanish with it.
+    GameObject& bursts = world.CreateGameObject("Pick-up Bursts");
+    auto burst = [&](const char* name, const BurstData& b) {
+      ParticleSystem& ps = AddParticleLook(world, bursts, name, "particle.png", b.look);
+      ps.main.startColor = b.color;
+      ps.sortingOrder = 12;
+      return Ref<ParticleSystem>(ps);
+    };
+    feel.wingsBurst = burst("WingsBurst", effects->wingsBurst);
+    feel.immunityBurst = burst("ImmunityBurst", effects->immunityBurst);
+    feel.boostBurst = burst("BoostBurst", effects->boostBurst);
+  }
   GameObject& poolObject = world.CreateGameObject("Object Pool");
   auto& pool = poolObject.AddComponent<ObjectPoolerCtrl>();
   for (const LevelPoolData& p : data.pools)
-    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(p.templateName, platformJumpForce)}, true, p.size});
+    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(p.templateName, platformJumpForce, feel)}, true, p.size});
   for (const LevelTileData& t : data.tiles) pool.levelPools.push_back({t.name, {MakeTileTemplate(t)}, true, t.instances});
 
   world.CreateGameObject("Spawned Objects").SetTag("SpawnerParent");

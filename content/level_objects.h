@@ -4,16 +4,28 @@
 // pools (the tiles with their spawn points), the object tagged
 // "SpawnerParent", "Environment Swapner" with the level kinds, and the
 // remover below the camera.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/effects_content.h"
+#include "engine/core/handle.h"
 #include "engine/core/template.h"
 #include "engine/math/types.h"
 #include "game/level/env_spwaner_ctrl.h"
 
 namespace updraft {
 
+class ParticleSystem;
 class World;
+
+/// How the level objects feel: the shakes of a landing, a pick-up and a
+/// death (none when empty), and the scene's pick-up bursts, which a power-up
+/// moves to itself and plays when taken.
+struct LevelObjectFeel {
+  std::optional<ShakeData> landing, pickUp, death;
+  Ref<ParticleSystem> wingsBurst, immunityBurst, boostBurst;
+};
 
 /// One spawn point of a tile: its place relative to the tile's centre and its SpawnObjCtrl settings.
 struct LevelSpawnPointData {
@@ -70,19 +82,24 @@ LevelContentData LoadLevelContent();
 /// "BreakablePlatform", "Spike", "Wings", "Immunity", "Boost",
 /// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
 /// "SpikeBar", "LargeGear", "PatrolGear". An empty template for any other name.
-/// Platforms launch at `platformJumpForce` units/s.
-Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce = 10);
+/// Platforms launch at `platformJumpForce` units/s; `feel` gives the shakes
+/// and the bursts.
+Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce = 10,
+                                 const LevelObjectFeel& feel = {});
 /// The names MakeLevelObjectTemplate knows.
 const std::vector<std::string>& LevelObjectNames();
 /// A bullet: kinematic body (so it meets the character but not the static
 /// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
-Template MakeBulletTemplate();
+Template MakeBulletTemplate(std::optional<ShakeData> death = {});
 /// A tile: an empty root with one child per spawn point.
 Template MakeTileTemplate(const LevelTileData& tile);
 
 /// Adds the pool (first, so it fills before anything spawns), "SpawnerParent",
 /// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being
-/// built; pooled platforms launch at `platformJumpForce` units/s.
-void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce);
+/// built; pooled platforms launch at `platformJumpForce` units/s. With
+/// `effects`, the level objects shake the view and the power-ups leave their
+/// bursts (the scene's "Pick-up Bursts", added before the pool).
+void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce,
+                     const EffectsContentData* effects = nullptr);
 
 }  // namespace updraft

@@ -5,28 +5,17 @@
 
 #include "content/asset_root.h"
 #include "content/json_fields.h"
+#include "content/particle_look_json.h"
 #include "engine/core/file_io.h"
 
-namespace updraft {
+namespace updraft::content_json {
 namespace {
-
-using namespace content_json;
 
 // Upper ends of the tuning values: far past anything playable, low enough
 // that no product of them overflows a float or a frame's work.
 constexpr float kMaxSeconds = 3600;
 constexpr float kMaxSpeed = 1000;  // units/s; the field is 10 units wide
 constexpr float kMaxSize = 100;    // units
-
-
-
-
-
-
-
-
-
-
 
 /// A number (min = max) or [min, max]; neither end negative.
 FloatRange Range(const Json& object, const std::string& key, float high, const std::string& file,
@@ -47,7 +36,9 @@ FloatRange Range(const Json& object, const std::string& key, float high, const s
   return r;
 }
 
-ParticleLookData ParseParticles(const Json& j, const std::string& file, const std::string& path) {
+}  // namespace
+
+ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const std::string& path) {
   if (!j.is_object()) Fail(file, path, "must be an object");
   ParticleLookData p;
   p.offset = Vec2(j, "offset", file, path);
@@ -84,7 +75,10 @@ ParticleLookData ParseParticles(const Json& j, const std::string& file, const st
   return p;
 }
 
-}  // namespace
+}  // namespace updraft::content_json
+
+namespace updraft {
+using namespace content_json;
 
 PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
   const Json root = Parse(text, file);
@@ -98,10 +92,10 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
   d.ringSize = Positive(character, "ringSize", file, "character", kMaxSize);
   const Json& particles = Require(character, "particles", file, "character");
   const std::string at = "character.particles";
-  d.dustTrail = ParseParticles(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));
-  d.jumpTrail = ParseParticles(Require(particles, "jumpTrail", file, at), file, Join(at, "jumpTrail"));
-  d.destroyBurst = ParseParticles(Require(particles, "destroyBurst", file, at), file, Join(at, "destroyBurst"));
-  d.flyTrail = ParseParticles(Require(particles, "flyTrail", file, at), file, Join(at, "flyTrail"));
+  d.dustTrail = ParseParticleLook(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));
+  d.jumpTrail = ParseParticleLook(Require(particles, "jumpTrail", file, at), file, Join(at, "jumpTrail"));
+  d.destroyBurst = ParseParticleLook(Require(particles, "destroyBurst", file, at), file, Join(at, "destroyBurst"));
+  d.flyTrail = ParseParticleLook(Require(particles, "flyTrail", file, at), file, Join(at, "flyTrail"));
 
   const Json& platforms = Require(root, "platforms", file, {});
   d.jumpForce = Positive(platforms, "jumpForce", file, "platforms", kMaxSpeed);

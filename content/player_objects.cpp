@@ -1,6 +1,7 @@
 #include "content/player_objects.h"
 #include "content/sprite_library.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/rig/impulse_source.h"
+#include "game/camera/shake_platform_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
 #include "game/player/platform_breakable_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
@@ -24,8 +27,10 @@ namespace {
 // The wrap's field until the spawner measures the rink.
 constexpr float kFieldWidth = 10;
 
-ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name, const char* sprite,
-                             const ParticleLookData& look) {
+}  // namespace
+
+ParticleSystem& AddParticleLook(World& world, GameObject& parent, const char* name, const char* sprite,
+                                const ParticleLookData& look) {
   GameObject& object = world.CreateGameObject(name, &parent);
   object.transform().SetLocalPosition({look.offset.x, look.offset.y, 0});
   auto& ps = object.AddComponent<ParticleSystem>();
@@ -50,14 +55,45 @@ ParticleSystem& AddParticles(World& world, GameObject& parent, const char* name,
   return ps;
 }
 
+void AddShake(GameObject& object, const ShakeData& shake) {
+  auto& source = object.AddComponent<ImpulseSource>();
+  const float length = std::sqrt(shake.direction.x * shake.direction.x + shake.direction.y * shake.direction.y);
+  const Vector2 unit = length > 0 ? Vector2{shake.direction.x / length, shake.direction.y / length} : Vector2{0, -1};
+  source.m_DefaultVelocity = {unit.x * shake.strength, unit.y * shake.strength, 0};
+  source.m_ImpulseDefinition.amplitudeGain = 1;
+  source.m_ImpulseDefinition.frequencyGain = shake.frequency;
+  source.m_ImpulseDefinition.impulseDuration = shake.duration;
+  source.m_ImpulseDefinition.decayTime = shake.decay;
+  object.AddComponent<ShakePlatformCtrl>();
+}
+
+namespace {
+
 std::shared_ptr<const AnimatorController> RingController() {
   static std::shared_ptr<const AnimatorController> shared = [] {
     auto c = std::make_shared<AnimatorController>();
     c->AddBool("isPlayerFalling").AddBool("GroundHit");
-    c->AddState("DefaultState", 1, true);
-    // The ring blinks out as the immunity runs out.
+    // The ring blinks out as the immunity runs out. It blinks by its colour:
+    // switching its own object off would freeze the animator that plays it,
+    // and the flight's end waits on that animator.
+    const Color on{1, 1, 1, 1}, off{1, 1, 1, 0};
+    auto shown = std::make_shared<AnimationClip>();
+    shown->ColorOf("", {{0, on}});
+    c->AddState("DefaultState", 1, true, shown);
     auto loss = std::make_shared<AnimationClip>();
-    loss->Active("", {{0, true}, {0.2f, false}, {0.35f, true}, {0.55f, false}, {0.7f, true}, {0.85f, false}, {1.0f, false}});
+    std::vector<AnimationClip::Key<Color>> blink;
+    // Hard steps (two keys a hair apart), so the ring flickers rather than fades.
+    constexpr float kStep = 0.001f;
+    const float edges[] = {0.2f, 0.35f, 0.55f, 0.7f, 0.85f};
+    bool visible = true;
+    blink.push_back({0, on});
+    for (float t : edges) {
+      blink.push_back({t - kStep, visible ? on : off});
+      visible = !visible;
+      blink.push_back({t, visible ? on : off});
+    }
+    blink.push_back({1.0f, off});
+    loss->ColorOf("", std::move(blink));
     c->AddState("PlayerPowerUpLossAnim", 1, false, loss);
     return c;
   }();
@@ -103,7 +139,8 @@ std::shared_ptr<const AnimatorController> BreakController() {
   return shared;
 }
 
-void BuildPlatform(World& world, GameObject& root, const char* sprite, bool breakable, float jumpForce) {
+void BuildPlatform(World& world, GameObject& root, const char* sprite, bool breakable, float jumpForce,
+                   const std::optional<ShakeData>& landing) {
   GameObject& collider = world.CreateGameObject("Collider", &root);
   auto& renderer = collider.AddComponent<SpriteRenderer>();
   renderer.sprite = LoadWorldSprite(sprite);
@@ -116,6 +153,7 @@ void BuildPlatform(World& world, GameObject& root, const char* sprite, bool brea
   jump.jumpForce = jumpForce;
   jump.isBreakable = breakable;
   if (breakable) collider.AddComponent<PlatformBreakableCtrl>();
+  if (landing) AddShake(collider, *landing);
   root.AddComponent<Animator>().controller = breakable ? BreakController() : BounceController();
 }
 
@@ -146,10 +184,10 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
     ringRenderer.sortingOrder = 11;
     ring.AddComponent<Animator>().controller = RingController();
 
-    ParticleSystem& dust = AddParticles(world, root, "DustTrail", "dust.png", content.dustTrail);
-    ParticleSystem& jumpTrail = AddParticles(world, root, "JumpTrail", "particle.png", content.jumpTrail);
-    ParticleSystem& burst = AddParticles(world, root, "DestroyBurst", "particle.png", content.destroyBurst);
-    ParticleSystem& flyTrail = AddParticles(world, root, "FlyTrail", "particle.png", content.flyTrail);
+    ParticleSystem& dust = AddParticleLook(world, root, "DustTrail", "dust.png", content.dustTrail);
+    ParticleSystem& jumpTrail = AddParticleLook(world, root, "JumpTrail", "particle.png", content.jumpTrail);
+    ParticleSystem& burst = AddParticleLook(world, root, "DestroyBurst", "particle.png", content.destroyBurst);
+    ParticleSystem& flyTrail = AddParticleLook(world, root, "FlyTrail", "particle.png", content.flyTrail);
 
     auto& ctrl = root.AddComponent<PlayerAltJumpCtrl>();
     ctrl.movementSpeed = content.movementSpeed;
@@ -169,30 +207,36 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
   });
 }
 
-Template MakeNormalPlatformTemplate(float jumpForce) {
-  return Template("NormalPlatform", [jumpForce](GameObject& root) {
-    BuildPlatform(root.world(), root, "platform.png", false, jumpForce);
+Template MakeNormalPlatformTemplate(float jumpForce, std::optional<ShakeData> landing) {
+  return Template("NormalPlatform", [jumpForce, landing](GameObject& root) {
+    BuildPlatform(root.world(), root, "platform.png", false, jumpForce, landing);
   });
 }
 
-Template MakeBreakablePlatformTemplate(float jumpForce) {
-  return Template("BreakablePlatform", [jumpForce](GameObject& root) {
-    BuildPlatform(root.world(), root, "platform_breakable.png", true, jumpForce);
+Template MakeBreakablePlatformTemplate(float jumpForce, std::optional<ShakeData> landing) {
+  return Template("BreakablePlatform", [jumpForce, landing](GameObject& root) {
+    BuildPlatform(root.world(), root, "platform_breakable.png", true, jumpForce, landing);
   });
 }
 
-Template MakeSpikeTemplate() {
-  return Template("Spike", [](GameObject& root) {
+Template MakeSpikeTemplate(std::optional<ShakeData> death) {
+  return Template("Spike", [death](GameObject& root) {
     root.SetTag("Enemy");
     auto& renderer = root.AddComponent<SpriteRenderer>();
     renderer.sprite = LoadWorldSprite("enemy_spike.png");
     renderer.SetSize({1, 1});
     root.AddComponent<BoxCollider2D>().size = {0.8f, 0.8f};
+    if (death) AddShake(root, *death);
   });
 }
 
 void AddPlayerObjects(World& world, const PlayerContentData& content, const CameraYPosClass& screenY,
-                      GameObject* vcam, GameObject* rink) {
+                      GameObject* vcam, GameObject* rink, const EffectsContentData* effects) {
+  std::optional<ShakeData> landing, death;
+  if (effects) {
+    landing = effects->landing;
+    death = effects->death;
+  }
   GameObject& spawnerObject = world.CreateGameObject("PlayerSpawner");
   auto& spawner = spawnerObject.AddComponent<PlayerSpawnerCtrl>();
   spawner.playerobject.push_back(MakePlayerTemplate(content, screenY));
@@ -200,13 +244,13 @@ void AddPlayerObjects(World& world, const PlayerContentData& content, const Came
   spawner.rink = rink;
 
   GameObject& column = world.CreateGameObject("StartColumn");
-  const Template normal = MakeNormalPlatformTemplate(content.jumpForce);
-  const Template breakable = MakeBreakablePlatformTemplate(content.jumpForce);
+  const Template normal = MakeNormalPlatformTemplate(content.jumpForce, landing);
+  const Template breakable = MakeBreakablePlatformTemplate(content.jumpForce, landing);
   for (const StartPlatformData& p : content.startColumn) {
     GameObject& platform = world.Instantiate(p.breakable ? breakable : normal, &column);
     platform.transform().SetPosition({p.at.x, p.at.y, 0});
   }
-  const Template spike = MakeSpikeTemplate();
+  const Template spike = MakeSpikeTemplate(death);
   for (const Vector2& at : content.spikes) world.Instantiate(spike, &column).transform().SetPosition({at.x, at.y, 0});
 }
 

@@ -3,6 +3,9 @@
 // immunity ring and particle systems), the normal and breakable platform
 // templates, and the hand-placed start column with its hazards. The tuning
 // comes from content/player.json (PlayerContentData).
+#include <optional>
+
+#include "content/effects_content.h"
 #include "content/player_content.h"
 #include "engine/core/template.h"
 #include "engine/math/types.h"
@@ -11,7 +14,16 @@
 namespace updraft {
 
 class GameObject;
+class ParticleSystem;
 class World;
+
+/// Gives `object` the camera shake of `shake`: an ImpulseSource with those
+/// settings and the ShakePlatformCtrl that fires it.
+void AddShake(GameObject& object, const ShakeData& shake);
+/// A child `name` of `parent` with a particle system of `look`, drawing
+/// `sprite` (a world sprite file), simulated in world space, not playing.
+ParticleSystem& AddParticleLook(World& world, GameObject& parent, const char* name, const char* sprite,
+                                const ParticleLookData& look);
 
 /// The character: tag "Player", sprite, box collider, dynamic body (gravity
 /// scale 1, no drag), PlayerAltJumpCtrl (steering speed, flight colour and
@@ -19,19 +31,20 @@ class World;
 /// PlayerLevingGameAreaCtrl (wrapping on a 10-unit field), the ring child and
 /// the four particle systems. Placed at `content.spawn`.
 Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosClass& screenY);
-/// A one-way platform that launches at `jumpForce` units/s, under a parent with the "bounce" animator.
-Template MakeNormalPlatformTemplate(float jumpForce = 10);
+/// A one-way platform that launches at `jumpForce` units/s, under a parent
+/// with the "bounce" animator; a landing shakes the view by `landing`, if given.
+Template MakeNormalPlatformTemplate(float jumpForce = 10, std::optional<ShakeData> landing = {});
 /// A one-way platform that launches once and breaks ("BreakTile" on the parent's animator).
-Template MakeBreakablePlatformTemplate(float jumpForce = 10);
-/// A static hazard tagged "Enemy".
-Template MakeSpikeTemplate();
+Template MakeBreakablePlatformTemplate(float jumpForce = 10, std::optional<ShakeData> landing = {});
+/// A static hazard tagged "Enemy"; a death on it shakes the view by `death`, if given.
+Template MakeSpikeTemplate(std::optional<ShakeData> death = {});
 
 /// Adds the character spawner and the start column of platforms (launching at
-/// `content.jumpForce`) with its hazards to the scene being built. `screenY`
+/// `content.jumpForce`, shaking as `effects` says) with its hazards to the scene being built. `screenY`
 /// are the camera's target heights of the character (content/camera.json).
 /// `vcam` is the virtual camera object with the camera axis lock, or nullptr
 /// when the scene has none yet; `rink` likewise.
 void AddPlayerObjects(World& world, const PlayerContentData& content, const CameraYPosClass& screenY,
-                      GameObject* vcam = nullptr, GameObject* rink = nullptr);
+                      GameObject* vcam = nullptr, GameObject* rink = nullptr, const EffectsContentData* effects = nullptr);
 
 }  // namespace updraft

@@ -44,7 +44,7 @@ std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, co
     s.pitch = RequireRange(entry, "pitch", s.pitch, 0.01f, AudioSource::kMaxPitch, fileName, at);
     s.pitchVariance = RequireRange(entry, "pitchVariance", s.pitchVariance, 0, 1.99f, fileName, at);
     s.loop = OptionalBool(entry, "loop", s.loop, fileName, at);
-    s.clip = AudioClip::LoadWav(assetRoot + "/" + clipPath);
+    s.clip = AudioClip::Load(assetRoot + "/" + clipPath);
     if (!s.clip) Fail(fileName, at + ".clip", "cannot load " + clipPath);
     sounds.push_back(std::move(s));
   }

@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
 """Generates the game's sound effects and music loop into assets/sounds/.
 
-Standard library only and fully deterministic (own noise generator, no
-clock), so running it again gives the same bytes. Every file is 16-bit mono
-44.1 kHz. Effects start and end at silence (short attack and release ramps,
-so no clicks) and peak well under full scale; the music loop is rendered on a
-circular buffer, so note tails that run past the end continue at the start
-and the loop point is seamless.
+Fully deterministic (own noise generator, no clock), so running it again
+gives the same bytes. Every sound is rendered as 16-bit mono 44.1 kHz and
+stored as Ogg Vorbis by `oggenc` (Debian's vorbis-tools) at a fixed quality
+and stream serial number. Effects start and end at silence (short attack and
+release ramps and 5 ms of silence either side, so no clicks) and peak well under full scale; the music loop
+is rendered on a circular buffer, so note tails that run past the end
+continue at the start and the loop point is seamless.
 
-Usage: tools/gen_sounds.py [OUTPUT_DIR]   (default: assets/sounds next to tools/)
+Usage: tools/gen_sounds.py [--check] [OUTPUT_DIR]   (default: assets/sounds next to tools/)
+  --check  write nothing; exit 1 when a file in OUTPUT_DIR differs from what
+           this script makes.
 """
+import argparse
 import math
 import os
+import shutil
 import struct
+import subprocess
 import sys
-import wave
 
 RATE = 44100
 TAU = 2.0 * math.pi
@@ -451,22 +456,59 @@ def check(name, buf, loops):
     return peak
 
 
+# Vorbis quality 3 (about 80 kbit/s mono) keeps the effects clean at a
+# seventh of the WAV size. The serial number is fixed: oggenc picks a random
+# one otherwise, and the files would change on every run.
+OGG_QUALITY = "3"
+OGG_SERIAL = "20250"
+
+
+def encode_ogg(pcm):
+    oggenc = shutil.which("oggenc")
+    if not oggenc:
+        sys.exit("gen_sounds: oggenc not found (apt-get install vorbis-tools)")
+    return subprocess.run([oggenc, "--quiet", "--raw", "--raw-bits=16", "--raw-chan=1", f"--raw-rate={RATE}",
+                           "--raw-endianness=0", "--quality", OGG_QUALITY, "--serial", OGG_SERIAL,
+                           "--output", "-", "-"], input=pcm, capture_output=True, check=True).stdout
+
+
 def main():
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                 "..", "assets", "sounds")
-    os.makedirs(out_dir, exist_ok=True)
+    ap = argparse.ArgumentParser(description="Generate the game's sounds as Ogg Vorbis files.")
+    ap.add_argument("--check", action="store_true", help="compare with the files on disk instead of writing")
+    ap.add_argument("out_dir", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                               "..", "assets", "sounds"))
+    args = ap.parse_args()
+    if not args.check:
+        os.makedirs(args.out_dir, exist_ok=True)
+    stale = []
     for name, build, peak_db, loops in SOUNDS:
         buf = normalize(build(), peak_db)
         peak = check(name, buf, loops)
-        path = os.path.join(out_dir, name + ".wav")
-        with wave.open(path, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(RATE)
-            w.writeframes(to_pcm(buf))
+        if not loops:
+            # The codec smears a sharp attack a few milliseconds ahead of it:
+            # without silence before the sound, that smear starts it with a click.
+            pad = [0.0] * samples(0.005)
+            buf = pad + buf + pad
+        data = encode_ogg(to_pcm(buf))
+        path = os.path.join(args.out_dir, name + ".ogg")
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+            continue
+        with open(path, "wb") as f:
+            f.write(data)
         rms = math.sqrt(sum(x * x for x in buf) / len(buf))
         print(f"{name:24s} {len(buf) / RATE:6.3f} s  peak {20 * math.log10(peak):6.2f} dBFS  "
-              f"rms {20 * math.log10(max(rms, 1e-9)):6.1f} dBFS  {os.path.getsize(path):7d} bytes")
+              f"rms {20 * math.log10(max(rms, 1e-9)):6.1f} dBFS  {len(data):7d} bytes")
+    if stale:
+        for path in stale:
+            print(f"gen_sounds: {path} differs from what tools/gen_sounds.py makes", file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -93,6 +93,7 @@ class SimulatedAdNetwork::Client : public RewardedAdClient, public std::enable_s
 };
 
 SimulatedAdNetwork::SimulatedAdNetwork(World& world, Settings settings) : world_(world), settings_(settings) {
+  if (settings_.worldClock) return;  // Frame runs the jobs on the main thread
   try {
     worker_ = std::thread([this] { WorkerLoop(); });
   } catch (const std::system_error&) {
@@ -129,13 +130,19 @@ std::shared_ptr<RewardedAdClient> SimulatedAdNetwork::CreateRewardedAd(const std
   return client;
 }
 
+std::chrono::steady_clock::time_point SimulatedAdNetwork::Now() const {
+  if (!settings_.worldClock) return std::chrono::steady_clock::now();
+  return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(world_.time().unscaledTimeAsDouble())));
+}
+
 void SimulatedAdNetwork::Schedule(const std::shared_ptr<Client>& client, unsigned long long session, JobKind kind,
                                   double delaySeconds, bool alsoClose) {
   auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(delaySeconds > 0 ? delaySeconds : 0));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({std::chrono::steady_clock::now() + delay, client, session, kind, alsoClose});
+    jobs_.push_back({Now() + delay, client, session, kind, alsoClose});
   }
   wake_.notify_all();
 }
@@ -156,7 +163,7 @@ bool SimulatedAdNetwork::Cancel(const Client& client, bool onlyVideoEnd) {
 
 void SimulatedAdNetwork::RunDueJobs(std::unique_lock<std::mutex>& lock) {
   for (;;) {
-    auto now = std::chrono::steady_clock::now();
+    auto now = Now();
     auto due = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return a.due < b.due; });
     if (due == jobs_.end() || due->due > now) return;
     Job job = *due;
@@ -196,7 +203,7 @@ void SimulatedAdNetwork::Frame(World&) {
   }
   Text* countdown = countdown_.Get();
   if (!showing_ || !countdown) return;
-  double left = std::chrono::duration<double>(videoEnd_ - std::chrono::steady_clock::now()).count();
+  double left = std::chrono::duration<double>(videoEnd_ - Now()).count();
   int seconds = left > 0 ? static_cast<int>(std::ceil(left)) : 0;
   if (seconds == shownSeconds_) return;
   shownSeconds_ = seconds;
@@ -225,7 +232,7 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   showing_ = client;
   videoAlsoCloses_ = settings_.closeAfterVideo;
   shownSeconds_ = -1;
-  videoEnd_ = std::chrono::steady_clock::now() +
+  videoEnd_ = Now() +
               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                   std::chrono::duration<double>(std::max(settings_.videoSeconds, 0.0)));
 

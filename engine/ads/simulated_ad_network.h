@@ -39,6 +39,10 @@ struct SimulatedAdSettings {
   bool closeAfterVideo = true;
   /// Sorting order of the video canvas (over every game canvas).
   int canvasSortingOrder = 10000;
+  /// Delays count the world's unscaled time instead of real time, and the
+  /// notifications are handed over from Frame on the main thread (no worker):
+  /// a headless run or a replay stays a pure function of its input.
+  bool worldClock = false;
 };
 
 class SimulatedAdNetwork : public AdNetwork {
@@ -84,6 +88,8 @@ class SimulatedAdNetwork : public AdNetwork {
   /// VideoEnd was among them.
   bool Cancel(const Client& client, bool onlyVideoEnd = false);
   void WorkerLoop();
+  /// Real time, or the world's unscaled time with `worldClock`.
+  std::chrono::steady_clock::time_point Now() const;
   /// Hands every due job to the main-thread queue. Worker thread, or the
   /// main thread where threads are unavailable. Called with the lock held.
   void RunDueJobs(std::unique_lock<std::mutex>& lock);

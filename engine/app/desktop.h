@@ -28,6 +28,17 @@ struct DesktopOptions {
   /// Called with false when the window loses focus and true when it gets it
   /// back (the game pauses on loss). Input is released on loss either way.
   std::function<void(bool focused)> onFocusChanged;
+  /// Called once each frame has wholly ended (traces, recorders).
+  std::function<void()> afterFrame;
+  /// When set, frame N (1-based) lasts what this returns instead of the real
+  /// time between frames; the pacing still follows the frame rate (replays).
+  std::function<float(int frame)> frameSeconds;
+  /// False: the window's touches, mouse and keys do not reach the game, and
+  /// losing focus releases nothing (a replay feeds its own input).
+  bool liveInput = true;
+  /// Keep world.screen() as it is instead of the window's game area, so a
+  /// run recorded at another size plays the same; the picture is scaled.
+  bool keepScreenSize = false;
 };
 
 /// Opens the window, installs the GL render backend, the SDL input feed and

@@ -1,11 +1,16 @@
 #include "engine/audio/audio_clip.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 #include "engine/core/file_io.h"
+// The implementation is compiled once, in the stb library; only its declarations here.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+#undef STB_VORBIS_HEADER_ONLY
 #include "engine/core/log.h"
 
 namespace updraft {
@@ -27,6 +32,23 @@ std::string Stem(const std::string& path) {
 std::shared_ptr<AudioClip> Fail(const std::string& name, const std::string& why) {
   Log::Error("Audio: cannot load '" + name + "': " + why);
   return nullptr;
+}
+
+// An Ogg stream ends with a page flagged end-of-stream. A file cut short
+// has its last page missing or cut, which the decoder alone cannot tell
+// from a shorter sound.
+bool OggEndsWhole(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeader = 27;
+  for (std::size_t at = size >= kHeader ? size - kHeader + 1 : 0; at-- > 0;) {
+    const std::uint8_t* page = data + at;
+    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) continue;
+    const std::size_t segments = page[26];
+    if (at + kHeader + segments > size) continue;  // cut, or "OggS" inside a page's data
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += page[kHeader + i];
+    if (at + kHeader + segments + body == size) return (page[5] & 0x04) != 0;
+  }
+  return false;
 }
 
 constexpr std::uint16_t kFormatPcm = 1;
@@ -53,8 +75,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) return Fail(path, "the file cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
   return ParseWav(bytes->data(), bytes->size(), path);
 }
 
@@ -129,6 +152,65 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
     }
   }
   return std::shared_ptr<AudioClip>(new AudioClip(Stem(name), std::move(samples), static_cast<int>(rate), channels));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
+  return ParseOgg(bytes->data(), bytes->size(), path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::size_t size, const std::string& name) {
+  if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return Fail(name, "not an Ogg file");
+  if (size > static_cast<std::size_t>(INT32_MAX)) return Fail(name, "too large");
+  if (!OggEndsWhole(data, size)) return Fail(name, "truncated (the stream has no whole last page)");
+  int error = 0;
+  stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
+  if (!vorbis) return Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
+  struct Closer {
+    stb_vorbis* v;
+    ~Closer() { stb_vorbis_close(v); }
+  } closer{vorbis};
+
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  if (info.channels != 1 && info.channels != 2)
+    return Fail(name, std::to_string(info.channels) + " channels (1 or 2 supported)");
+  if (info.sample_rate < static_cast<unsigned>(kMinFrequency) || info.sample_rate > static_cast<unsigned>(kMaxFrequency))
+    return Fail(name, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
+  const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
+  if (frames == 0) return Fail(name, "no samples (truncated?)");
+  if (frames / info.sample_rate >= static_cast<unsigned>(kMaxSeconds))
+    return Fail(name, "longer than " + std::to_string(kMaxSeconds) + " s");
+  stb_vorbis_seek_start(vorbis);
+
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels));
+  std::size_t got = 0;
+  while (got < frames) {
+    const int n = stb_vorbis_get_samples_short_interleaved(
+        vorbis, info.channels, samples.data() + got * static_cast<std::size_t>(info.channels),
+        static_cast<int>((frames - got) * static_cast<std::size_t>(info.channels)));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (stb_vorbis_get_error(vorbis) != VORBIS__no_error && got < frames)
+    return Fail(name, "corrupt audio data");
+  if (got < frames) return Fail(name, "truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " samples)");
+  return std::shared_ptr<AudioClip>(new AudioClip(Stem(name), std::move(samples), static_cast<int>(info.sample_rate),
+                                                  info.channels));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
+  return Parse(bytes->data(), bytes->size(), path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Parse(const std::uint8_t* data, std::size_t size, const std::string& name) {
+  if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return ParseOgg(data, size, name);
+  if (data && size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return ParseWav(data, size, name);
+  return Fail(name, "neither an Ogg Vorbis nor a WAV file");
 }
 
 }  // namespace updraft

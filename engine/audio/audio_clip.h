@@ -1,6 +1,6 @@
 #pragma once
 // A sound held in memory: interleaved signed 16-bit PCM, mono or stereo, at
-// any rate. Clips are immutable once made and shared through shared_ptr, so a
+// any rate, read from WAV or Ogg Vorbis files. Clips are immutable once made and shared through shared_ptr, so a
 // backend can upload a clip once and keep its buffer for as long as the clip
 // lives.
 #include <cstddef>
@@ -16,6 +16,10 @@ class AudioClip {
   /// Lowest and highest sample rates a clip accepts, in Hz.
   static constexpr int kMinFrequency = 1000;
   static constexpr int kMaxFrequency = 192000;
+  /// Largest sound file read, and longest clip decoded (an Ogg stream states
+  /// its own length, which must not decide how much memory is taken).
+  static constexpr std::size_t kMaxFileBytes = 32u << 20;
+  static constexpr int kMaxSeconds = 600;
 
   /// Reads a RIFF/WAVE file: PCM 8-bit (unsigned) or 16-bit, or IEEE float
   /// 32-bit (clamped to -1..1 and converted), 1 or 2 channels, at a rate
@@ -27,6 +31,19 @@ class AudioClip {
   /// As LoadWav, from the bytes of a WAV file already in memory. `name` names
   /// the clip and the source in error messages.
   static std::shared_ptr<AudioClip> ParseWav(const std::uint8_t* data, std::size_t size, const std::string& name);
+
+  /// Reads an Ogg Vorbis file (decoded whole by stb_vorbis): 1 or 2 channels
+  /// at a rate between kMinFrequency and kMaxFrequency. A missing, corrupt or
+  /// truncated file, or another layout, logs one error naming the file and
+  /// returns nullptr. Named like LoadWav's clips.
+  static std::shared_ptr<AudioClip> LoadOgg(const std::string& path);
+  /// As LoadOgg, from the bytes of an Ogg Vorbis file already in memory.
+  static std::shared_ptr<AudioClip> ParseOgg(const std::uint8_t* data, std::size_t size, const std::string& name);
+  /// Reads a sound file of either kind, told apart by its first bytes ("OggS"
+  /// or "RIFF"), not by its name. Errors as LoadWav and LoadOgg.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+  /// As Load, from bytes in memory.
+  static std::shared_ptr<AudioClip> Parse(const std::uint8_t* data, std::size_t size, const std::string& name);
 
   /// A clip from interleaved samples (generated sounds, tests). `channels` is
   /// 1 or 2 and `frequency` within the limits above; a trailing partial frame

@@ -47,7 +47,14 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  /// Engine components join their system's lists here: the world calls
+  /// Register just before OnEnable and Unregister just after OnDisable, so a
+  /// subclass that overrides OnEnable cannot leave a list out of date.
+  virtual void Register() {}
+  virtual void Unregister() {}
+
   GameObject* gameObject_ = nullptr;
+  bool isBehaviour_ = false;
   bool enabled_ = true;
   bool awake_ = false;
   bool active_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -17,24 +19,37 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::UpdateActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  // Below an unchanged object every flag is already right.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children()) child->gameObject().UpdateActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
-  bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  if (was != activeInHierarchy()) world_->HierarchyChanged(*this);
+  UpdateActiveInHierarchy();
+  if (was != activeInHierarchy_) world_->HierarchyChanged(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->isBehaviour_ = true;
+    behaviours_.push_back(b);
+  }
   components_.push_back(std::move(component));
   world_->ComponentAdded(c);
+}
+
+void GameObject::Detach(Component& c) {
+  if (c.isBehaviour_) std::erase(behaviours_, static_cast<Behaviour*>(&c));
+  std::erase_if(components_, [&c](const auto& p) { return p.get() == &c; });
 }
 
 }  // namespace updraft

@@ -1,12 +1,14 @@
 #pragma once
 // A scene object: name, tag, layer, own active flag, a transform in the tree,
 // and its components. Objects are made and destroyed through the World.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
@@ -36,8 +38,9 @@ class GameObject : public Object {
 
   /// The object's own flag.
   bool activeSelf() const { return activeSelf_; }
-  /// True when the object and all its ancestors are active.
-  bool activeInHierarchy() const;
+  /// True when the object and all its ancestors are active (kept current as
+  /// flags and parents change, so asking costs nothing).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Activates or deactivates the object. Deactivation disables its
   /// components and those below it and stops their behaviours' routines;
   /// activation wakes and enables them.
@@ -103,11 +106,20 @@ class GameObject : public Object {
 
   /// The scene this object belongs to; World::kPersistentScene when marked to survive loads.
   int sceneId() const { return sceneId_; }
+  /// Counts up from 1 in the order objects are made in a world: a stable
+  /// order for systems that keep objects in lists of their own.
+  std::uint64_t serial() const { return serial_; }
+  /// The object's behaviours, in the order added (contact and trigger
+  /// dispatch reads it instead of casting every component).
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
  private:
   friend class World;
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
+  void Detach(Component& component);
+  /// Recomputes the cached hierarchy flag here and below, where it changed.
+  void UpdateActiveInHierarchy();
 
   World* world_;
   Transform transform_;
@@ -115,10 +127,13 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  std::uint64_t serial_ = 0;
   int sceneId_ = 0;
   std::size_t worldIndex_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
 };
 
 template <class T>

@@ -87,6 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->UpdateActiveInHierarchy();
 
   if (worldPositionStays) {
     SetPosition(worldPos);

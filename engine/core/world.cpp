@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -78,12 +79,14 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *owned;
   object.sceneId_ = activeSceneId_;
+  object.serial_ = ++nextSerial_;
   object.worldIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
   if (parent) {
     object.transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&object.transform_);
     object.sceneId_ = parent->sceneId_;
+    object.activeInHierarchy_ = parent->activeInHierarchy_;
   }
   return object;
 }
@@ -212,7 +215,9 @@ void World::RefreshActive(Component& c) {
 }
 
 void World::Enabled(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  c.Register();
+  if (c.isBehaviour_) {
+    auto* b = static_cast<Behaviour*>(&c);
     for (int h = 0; h < kHookCount; ++h) {
       if (b->unhooked_ & Bit(static_cast<Hook>(h))) continue;
       b->hookSlot_[h] = static_cast<int>(hooks_[h].size());
@@ -227,7 +232,8 @@ void World::Enabled(Component& c) {
 }
 
 void World::Disabled(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (c.isBehaviour_) {
+    auto* b = static_cast<Behaviour*>(&c);
     for (int h = 0; h < kHookCount; ++h)
       if (b->hookSlot_[h] >= 0) {
         hooks_[h][static_cast<std::size_t>(b->hookSlot_[h])] = nullptr;
@@ -240,6 +246,7 @@ void World::Disabled(Component& c) {
     }
   }
   c.OnDisable();
+  c.Unregister();
 }
 
 void World::HierarchyChanged(GameObject& root) {
@@ -248,8 +255,7 @@ void World::HierarchyChanged(GameObject& root) {
     // Components may be added while we walk; index, do not iterate.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
-      if (!active)
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) StopRoutines(*b);
+      if (!active && c.isBehaviour_) StopRoutines(static_cast<Behaviour&>(c));
       RefreshActive(c);
     }
   });
@@ -428,8 +434,11 @@ void World::ReplaceScene(const std::string& name) {
   ++activeSceneId_;
   activeSceneName_ = name;
   SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
-  BuildScope scope(*this);
-  builder(*this);
+  {
+    BuildScope scope(*this);
+    builder(*this);
+  }
+  if (auto* log = RunEventLog::Find(*this)) log->Record(RunEventKind::Scene, name);
 }
 
 // ---- Destruction --------------------------------------------------------------------------
@@ -440,7 +449,7 @@ void World::DestroyNow(GameObject& object) {
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(*b);
+      if (c->isBehaviour_) StopRoutines(static_cast<Behaviour&>(*c));
       if (c->active_) {
         c->active_ = false;
         Disabled(*c);
@@ -484,10 +493,9 @@ void World::EndOfFrame() {
         c->active_ = false;
         Disabled(*c);
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(*b);
+      if (c->isBehaviour_) StopRoutines(static_cast<Behaviour&>(*c));
       if (c->awake_) c->OnDestroy();
-      auto& list = c->gameObject_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+      c->gameObject_->Detach(*c);
     }
   }
 

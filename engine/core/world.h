@@ -215,6 +215,7 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Component*> pendingAwake_;
   int buildDepth_ = 0;
+  std::uint64_t nextSerial_ = 0;
 
   std::vector<RoutineEntry> routines_;
   std::uint64_t nextRoutineId_ = 1;

@@ -57,13 +57,18 @@ class Input : public System {
   /// Lifts every finger and releases every key (focus loss).
   void ReleaseAll();
 
- private:
+  /// A fed event waiting for the next sample.
   struct RawEvent {
     enum class Kind { Down, Move, Up, KeyDown, KeyUp, ReleaseAll } kind;
     long long fingerId;
     Vector2 position;
     Key key;
   };
+  /// The events fed since the last sample, oldest first; the next EarlyFrame
+  /// applies and clears them (recorders read them just before).
+  const std::vector<RawEvent>& pending() const { return queue_; }
+
+ private:
   std::vector<RawEvent> queue_;
   std::vector<Touch> touches_;
   std::vector<Touch> released_;

@@ -830,17 +830,17 @@ void Physics2D::Dispatch() {
   dispatching_.swap(events_);
   for (std::size_t i = 0; i < dispatching_.size(); ++i) {
     const PendingEvent e = dispatching_[i];
-    auto* a = dynamic_cast<Collider2D*>(HandleRegistry::Resolve(e.a));
-    auto* b = dynamic_cast<Collider2D*>(HandleRegistry::Resolve(e.b));
+    // The handles were taken from colliders: a live one is that collider.
+    auto* a = static_cast<Collider2D*>(HandleRegistry::Resolve(e.a));
+    auto* b = static_cast<Collider2D*>(HandleRegistry::Resolve(e.b));
     if (!a || !b) continue;
 
     // Who hears it is settled before anyone acts on it.
     receivers_.clear();
     auto collect = [this](Collider2D& c) {
       auto add = [this](GameObject& o) {
-        for (const auto& comp : o.components())
-          if (auto* beh = dynamic_cast<Behaviour*>(comp.get()); beh && beh->isActiveAndEnabled())
-            receivers_.push_back(beh->handle());
+        for (Behaviour* beh : o.behaviours())
+          if (beh->isActiveAndEnabled()) receivers_.push_back(beh->handle());
       };
       add(c.gameObject());
       if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) add(rb->gameObject());
@@ -873,11 +873,11 @@ void Physics2D::Dispatch() {
 
     // Indexing: a hook may start another contact's bookkeeping, never this list.
     for (std::size_t r = 0; r < receivers_.size(); ++r) {
-      auto* beh = dynamic_cast<Behaviour*>(HandleRegistry::Resolve(receivers_[r]));
+      auto* beh = static_cast<Behaviour*>(HandleRegistry::Resolve(receivers_[r]));
       if (!beh || beh->gameObject().isDestroyed()) continue;
       bool onA = r < sideA;
       // The colliders themselves may have gone since an earlier hook ran.
-      Collider2D* other = dynamic_cast<Collider2D*>(HandleRegistry::Resolve(onA ? e.b : e.a));
+      auto* other = static_cast<Collider2D*>(HandleRegistry::Resolve(onA ? e.b : e.a));
       if (!other) break;
       if (trigger) {
         if (enter) beh->OnTriggerEnter2D(*other);

@@ -1,5 +1,7 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
@@ -8,13 +10,20 @@
 namespace updraft {
 
 Camera* Camera::main(World& world) {
-  for (const auto& o : world.objects())
-    if (!o->isDestroyed() && o->CompareTag("MainCamera") && o->activeInHierarchy())
-      if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+  RenderSystem* render = world.GetSystem<RenderSystem>();
+  if (!render) return nullptr;
+  for (Camera* c : render->cameras_)
+    if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 void Camera::Awake() { RenderSystem::Of(world()); }
+
+void Camera::Register() { RenderSystem::Of(world()).cameras_.push_back(this); }
+
+void Camera::Unregister() {
+  if (RenderSystem* render = world().GetSystem<RenderSystem>()) std::erase(render->cameras_, this);
+}
 
 int Camera::pixelWidth() const { return world().screen().width; }
 int Camera::pixelHeight() const { return world().screen().height; }

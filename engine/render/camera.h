@@ -1,6 +1,6 @@
 #pragma once
-// Orthographic cameras. The main camera is the first active camera tagged
-// "MainCamera". Screen points are pixels, x from the left, y from the bottom,
+// Orthographic cameras. The main camera is the first active and enabled camera
+// tagged "MainCamera", in the order they were enabled. Screen points are pixels, x from the left, y from the bottom,
 // z the distance in front of the camera.
 #include "engine/core/component.h"
 #include "engine/math/types.h"
@@ -35,6 +35,11 @@ class Camera : public Component {
  protected:
   /// Makes sure the world has a render system, so a scene with a camera draws.
   void Awake() override;
+
+ private:
+  // Active and enabled cameras are on the render system's list, in the order enabled.
+  void Register() override;
+  void Unregister() override;
 };
 
 }  // namespace updraft

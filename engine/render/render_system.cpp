@@ -64,7 +64,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 void RenderSystem::DrawQuad(const WorldQuad& quad) {
   items_.push_back({WorldItem::Kind::Quad, quad.sortingLayer, quad.sortingOrder,
-                    (quad.corners[0].z + quad.corners[2].z) * 0.5f, sequence_++,
+                    (quad.corners[0].z + quad.corners[2].z) * 0.5f, submittingOwner_, sequence_++,
                     static_cast<std::uint32_t>(quads_.size())});
   quads_.push_back(quad);
 }
@@ -76,7 +76,7 @@ void RenderSystem::DrawMesh(const Mesh& mesh, const Material* material, const Ma
     return;
   }
   if (mesh.triangles().empty()) return;
-  items_.push_back({WorldItem::Kind::Mesh, sortingLayer, sortingOrder, localToWorld[3].z, sequence_++,
+  items_.push_back({WorldItem::Kind::Mesh, sortingLayer, sortingOrder, localToWorld[3].z, submittingOwner_, sequence_++,
                     static_cast<std::uint32_t>(meshes_.size())});
   meshes_.push_back({&mesh, material, localToWorld});
 }
@@ -104,25 +104,45 @@ void RenderSystem::DrawOverlayText(const Rect& rect, std::string_view text, cons
 
 // ---- Building the lists ---------------------------------------------------------------------------
 
-void RenderSystem::CollectRenderers(World& world, const Camera* camera) {
+void RenderSystem::AddRenderer(Renderer& renderer) {
+  renderer.renderSlot_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(&renderer);
+}
+
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+  if (renderer.renderSlot_ < 0) return;
+  const auto slot = static_cast<std::size_t>(renderer.renderSlot_);
+  renderers_[slot] = renderers_.back();
+  renderers_[slot]->renderSlot_ = static_cast<int>(slot);
+  renderers_.pop_back();
+  renderer.renderSlot_ = -1;
+}
+
+void Renderer::Register() { RenderSystem::Of(world()).AddRenderer(*this); }
+
+void Renderer::Unregister() {
+  if (RenderSystem* render = world().GetSystem<RenderSystem>()) render->RemoveRenderer(*this);
+}
+
+void RenderSystem::CollectRenderers(const Camera* camera) {
   if (!camera) return;
   const Vector3 c = camera->transform().position();
   const float halfH = camera->orthographicSize, halfW = camera->orthographicSize * camera->aspect();
-  for (const auto& object : world.objects()) {
-    if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-    for (const auto& component : object->components()) {
-      const auto* renderer = dynamic_cast<const Renderer*>(component.get());
-      if (!renderer || !renderer->isActiveAndEnabled()) continue;
-      const Bounds b = renderer->bounds();
-      const Vector3 lo = b.min(), hi = b.max();
-      if (hi.x < c.x - halfW || lo.x > c.x + halfW || hi.y < c.y - halfH || lo.y > c.y + halfH) {
-        ++stats_.renderersCulled;
-        continue;
-      }
-      ++stats_.renderersDrawn;
-      renderer->Draw(*this);
+  // The list's order changes as renderers come and go; the sort below orders
+  // ties by the objects' creation, so the picture does not depend on it.
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    const Renderer* renderer = renderers_[i];
+    const Bounds b = renderer->bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    if (hi.x < c.x - halfW || lo.x > c.x + halfW || hi.y < c.y - halfH || lo.y > c.y + halfH) {
+      ++stats_.renderersCulled;
+      continue;
     }
+    ++stats_.renderersDrawn;
+    submittingOwner_ = renderer->gameObject().serial();
+    renderer->Draw(*this);
   }
+  submittingOwner_ = 0;
 }
 
 void RenderSystem::BuildWorldList() {
@@ -130,6 +150,7 @@ void RenderSystem::BuildWorldList() {
     if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.z != b.z) return a.z > b.z;  // farther first
+    if (a.owner != b.owner) return a.owner < b.owner;
     return a.sequence < b.sequence;
   });
   worldList_.Clear();
@@ -261,7 +282,7 @@ void RenderSystem::Render(World& world) {
   const int w = viewport_.width, h = viewport_.height;
 
   Camera* camera = Camera::main(world);
-  CollectRenderers(world, camera);
+  CollectRenderers(camera);
   BuildWorldList();
   const Matrix4 viewProjection = camera ? camera->viewProjection() : Matrix4(1.0f);
   const Color background = camera ? camera->backgroundColor : Color::Black();

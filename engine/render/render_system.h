@@ -31,6 +31,7 @@
 namespace updraft {
 
 class Camera;
+class Renderer;
 class Font;
 class Material;
 class Mesh;
@@ -134,6 +135,10 @@ class RenderSystem : public System {
 
  private:
   friend class Graphics;
+  friend class Renderer;
+  friend class Camera;
+  void AddRenderer(Renderer& renderer);
+  void RemoveRenderer(Renderer& renderer);
   void EffectBlit(RenderTexture& source, RenderTexture& destination, const Material* material);
 
   struct WorldItem {
@@ -141,6 +146,7 @@ class RenderSystem : public System {
     int sortingLayer;
     int sortingOrder;
     float z;
+    std::uint64_t owner;  // serial of the submitting renderer's object; 0 outside renderers
     std::uint32_t sequence;
     std::uint32_t index;  // into quads_ or meshes_
   };
@@ -160,7 +166,7 @@ class RenderSystem : public System {
     std::uint32_t index;  // into screenQuads_ or texts_
   };
 
-  void CollectRenderers(World& world, const Camera* camera);
+  void CollectRenderers(const Camera* camera);
   void BuildWorldList();
   void BuildScreenList(const std::vector<ScreenItem>& items, const std::vector<TextItem>& texts, DrawList& list);
   void AppendText(const TextItem& item, DrawList& list);
@@ -168,6 +174,10 @@ class RenderSystem : public System {
   void ClearSubmissions();
 
   std::unique_ptr<RenderBackend> backend_;
+  // Active and enabled renderers and cameras; they join and leave as they are enabled and disabled.
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::uint64_t submittingOwner_ = 0;
   Viewport viewport_;
   RenderStats stats_, lastStats_;
 

@@ -32,6 +32,13 @@ class Renderer : public Component {
   /// with render.DrawQuad / render.DrawMesh. Runs in the render phase; must
   /// not create or destroy objects. The default draws nothing.
   virtual void Draw(RenderSystem& render) const { (void)render; }
+
+ private:
+  friend class RenderSystem;
+  // Active and enabled renderers are on the render system's list.
+  void Register() override;
+  void Unregister() override;
+  int renderSlot_ = -1;
 };
 
 }  // namespace updraft

@@ -6,6 +6,7 @@
 #include "engine/ads/rewarded_ad.h"
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -57,12 +58,15 @@ void AdsCtrl::RequestInterstitialReward() {
 }
 
 void AdsCtrl::ShowInterstitalRewardAd() {
-  if (interstitalRewardAd && interstitalRewardAd->IsLoaded()) interstitalRewardAd->Show();
+  if (!interstitalRewardAd || !interstitalRewardAd->IsLoaded()) return;
+  interstitalRewardAd->Show();
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "shown");
 }
 
 bool AdsCtrl::IsRewardAdReady() const { return interstitalRewardAd && interstitalRewardAd->IsLoaded(); }
 
 void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*reward*/) {
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "rewarded");
   RequestInterstitialReward();
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
@@ -71,6 +75,9 @@ void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*rew
   world().LoadScene(world().activeSceneName());
 }
 
-void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) { RequestInterstitialReward(); }
+void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) {
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "closed");
+  RequestInterstitialReward();
+}
 
 }  // namespace updraft

@@ -1,14 +1,27 @@
 #include "game/camera/shake_platform_ctrl.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/run_event_log.h"
 #include "engine/rig/impulse_source.h"
+#include "game/level/object_pooler_ctrl.h"
 
 namespace updraft {
+namespace {
+
+std::string_view ShakeKey(const GameObject& object) {
+  std::string_view key = ObjectPoolerCtrl::PoolKeyOf(object);
+  return key.empty() ? std::string_view(object.name()) : key;
+}
+
+}  // namespace
 
 void ShakePlatformCtrl::Start() { impulseDefinition = GetComponent<ImpulseSource>(); }
 
 void ShakePlatformCtrl::ShakeCamera() {
-  if (ImpulseSource* source = impulseDefinition.Get()) source->GenerateImpulse();
+  ImpulseSource* source = impulseDefinition.Get();
+  if (!source) return;
+  source->GenerateImpulse();
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Shake, ShakeKey(gameObject()));
 }
 
 }  // namespace updraft

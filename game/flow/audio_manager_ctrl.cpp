@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -46,6 +47,7 @@ void AudioManagerCtrl::Play(std::string_view sound) {
   if (!isAudioOn) return;
   for (Sound& s : sounds) {
     if (s.name != sound) continue;
+    if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Sound, sound);
     Random& random = world().random();
     const float a = random.Range(-s.volumeVariance / 2.0f, s.volumeVariance / 2.0f);
     const float b = random.Range(-s.pitchVariance / 2.0f, s.pitchVariance / 2.0f);

@@ -83,6 +83,27 @@ void ObjectPoolerCtrl::AddObjectToLevelPool() {
   }
 }
 
+std::string_view ObjectPoolerCtrl::PoolKeyOf(const GameObject& object) {
+  ObjectPoolerCtrl* pool = Instance;
+  if (!pool) return {};
+  std::size_t count = 0;
+  for (const auto& [key, queue] : pool->poolDictionary) count += queue.objects.size();
+  for (const auto& [key, list] : pool->levelPoolDictionary) count += list.size();
+  if (count != pool->keyedObjects_) {
+    pool->keyOfObject_.clear();
+    for (const auto& [key, queue] : pool->poolDictionary)
+      for (const Ref<GameObject>& o : queue.objects) pool->keyOfObject_[o.Get()] = key;
+    for (const auto& [key, list] : pool->levelPoolDictionary)
+      for (const Ref<GameObject>& o : list) pool->keyOfObject_[o.Get()] = key;
+    pool->keyedObjects_ = count;
+  }
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    auto it = pool->keyOfObject_.find(&t->gameObject());
+    if (it != pool->keyOfObject_.end()) return it->second;
+  }
+  return {};
+}
+
 void ObjectPoolerCtrl::activateAllChildren(GameObject& objectToSpawn) {
   objectToSpawn.SetActive(true);
   for (Transform* child : objectToSpawn.transform().children()) activateAllChildren(child->gameObject());

@@ -84,6 +84,11 @@ class ObjectPoolerCtrl : public Behaviour {
   /// Activates `objectToSpawn` and every object below it, inactive ones included.
   static void activateAllChildren(GameObject& objectToSpawn);
 
+  /// The key of the pool `object` (or the nearest of its ancestors) came
+  /// from, or "" when it is not pooled or there is no pool. For traces: the
+  /// lookup table is made on the first call, never in normal play.
+  static std::string_view PoolKeyOf(const GameObject& object);
+
   /// True once the fill has run (for tools and tests).
   bool isFilled() const { return filled_; }
   /// The objects of a queue pool, front first, or nullptr for an unknown key (tests, tools).
@@ -124,6 +129,8 @@ class ObjectPoolerCtrl : public Behaviour {
   std::map<std::string, Queue, std::less<>> poolDictionary;
   std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> levelPoolDictionary;
   bool filled_ = false;
+  std::map<const GameObject*, std::string_view> keyOfObject_;
+  std::size_t keyedObjects_ = 0;
 };
 
 }  // namespace updraft

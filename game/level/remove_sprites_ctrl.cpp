@@ -9,6 +9,7 @@
 #include "engine/rig/virtual_camera.h"
 #include "game/flow/constants.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -35,6 +36,9 @@ void RemoveSpritesCtrl::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void RemoveSpritesCtrl::Remove(GameObject& touching) {
+  // Read before the first step, which may already switch the character off
+  // (a character below a parent of another tag).
+  const bool wasActive = touching.activeSelf();
   if (Transform* parent = touching.transform().parent()) {
     GameObject& parentObject = parent->gameObject();
     if (parentObject.CompareTag(touching.tag())) parentObject.SetActive(false);
@@ -42,8 +46,8 @@ void RemoveSpritesCtrl::Remove(GameObject& touching) {
   }
   if (touching.CompareTag(Constants::TAG_PLAYER)) {
     // Once per contact: the character is inactive from now on and meets nothing more.
-    bool wasActive = touching.activeSelf();
     touching.SetActive(false);
+    if (auto* log = RunEventLog::Find(world()); log && wasActive) log->Record(RunEventKind::Death, "fall");
     if (wasActive && ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->GameOverPage();
   }
 }

@@ -9,7 +9,9 @@
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -32,10 +34,11 @@ void ImunePowerUpCtrl::PickUp(Collider2D& other) {
     a->SetTrigger("BreakTile");
   } else {
     if (shake) shake->ShakeCamera();
-    if (ParticleSystem* burst = particleDestroySystem.Get()) burst->Play();
+    PlayPickUpBurst(particleDestroySystem.Get(), gameObject());
     gameObject().SetActive(false);
   }
   if (Rigidbody2D* body = other.attachedRigidbody()) {
+    if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, addImunity ? "immunity" : "boost");
     auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>();
     AudioManagerCtrl* audio = AudioManagerCtrl::instance;
     if (addImunity) {

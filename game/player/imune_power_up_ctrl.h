@@ -21,7 +21,8 @@ class ImunePowerUpCtrl : public Behaviour {
   Ref<ShakePlatformCtrl> shakePlatformCtrl;
   /// Immunity: the flight's vertical speed; boost: the launch speed (world units per second). Setting.
   float jumpForce = 0;
-  /// Burst played when the power-up vanishes by itself (no parent animator). Setting, may be empty.
+  /// Burst played when the power-up vanishes by itself (no parent animator);
+  /// one outside this object is moved here first. Setting, may be empty.
   Ref<ParticleSystem> particleDestroySystem;
   /// True: immunity; false: boost jump.
   bool addImunity = false;

@@ -10,7 +10,9 @@
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/level/object_pooler_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -38,6 +40,7 @@ void JumpPlatformCtrl::OnCollisionEnter2D(const Collision2D& collision) {
   if (!player) return;
   player->JumpAnimMethod();
   body->SetVelocity({body->velocity().x, jumpForce});
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Land, ObjectPoolerCtrl::PoolKeyOf(gameObject()));
   if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::PLATFORM_JUMP);
   if (Animator* a = anim.Get(); a && !isBreakable) a->SetTrigger("bounce");
 }

@@ -5,6 +5,8 @@
 #include "engine/physics/collision_2d.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/level/object_pooler_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 
@@ -21,6 +23,7 @@ void PlatformBreakableCtrl::OnCollisionEnter2D(const Collision2D& collision) {
   if (!collision.gameObject().CompareTag("Player")) return;
   // relativeVelocity is ours minus the other's; only a body coming down (or level) counts.
   if (-collision.relativeVelocity.y > 0) return;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Break, ObjectPoolerCtrl::PoolKeyOf(gameObject()));
   Animator* a = anim.Get();
   if (!a) {
     gameObject().SetActive(false);

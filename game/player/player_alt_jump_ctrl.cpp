@@ -18,12 +18,18 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
 
 void PlaySound(const char* name) {
   if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(name);
+}
+
+bool RingOn(const Ref<GameObject>& ring) {
+  const GameObject* object = ring.Get();
+  return object && object->activeSelf();
 }
 
 Animator* RingAnimator(const Ref<GameObject>& ring) {
@@ -94,6 +100,7 @@ void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
     // Two enemies met in one step must not end the run twice.
     if (!isDying_) {
       isDying_ = true;
+      if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Death, "enemy");
       StartCoroutine(DeathRoutine());
     }
   } else if (other.CompareTag("SpriteDestroyer")) {
@@ -160,6 +167,7 @@ void PlayerAltJumpCtrl::SetPlayerFlyVariables(float duration, float jumpForce, b
   if (GameObject* ring = imunityRing.Get()) ring->SetActive(imunity);
   playerFlyObject.duration = world().time().time() + duration;
   playerFlyObject.isFlyActivated = true;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightStart, imunity ? "immunity" : "wings");
   playerFlyObject.jumpForce = jumpForce;
   flyStopRoutineIsRunning = false;
   if (ParticleSystem* trail = flytrailParticleSystem.Get()) trail->Stop();
@@ -177,9 +185,7 @@ void PlayerAltJumpCtrl::MakePlayerFly() {
     if (ring && ring->activeSelf()) {
       StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
     } else {
-      playerFlyObject.isFlyActivated = false;
-      OnPlayerFlyDisabled();
-      flyStopRoutineIsRunning = false;
+      EndFlight();
     }
   }
   if (Rigidbody2D* body = rb.Get()) body->SetVelocity({body->velocity().x, playerFlyObject.jumpForce});
@@ -209,8 +215,8 @@ void PlayerAltJumpCtrl::OnPlayerFlyDisabled() {
   ParticleSystem* trail = flytrailParticleSystem.Get();
   if (trail && trail->isStopped()) return;
   GameObject* ring = imunityRing.Get();
+  if (Collider2D* c = collider_.Get()) c->isTrigger = false;
   if (ring && ring->activeSelf()) {
-    if (Collider2D* c = collider_.Get()) c->isTrigger = false;
     ring->SetActive(false);
     if (trail) trail->main.startColor = flyTrailColor;
   }
@@ -245,7 +251,15 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
       co_await NextFrame{};
     }
   }
+  EndFlight();
+}
+
+void PlayerAltJumpCtrl::EndFlight() {
   playerFlyObject.isFlyActivated = false;
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, RingOn(imunityRing) ? "immunity" : "wings");
+  // Solid again whatever became of the ring: a character left a trigger
+  // falls through every platform and the run is lost.
+  if (Collider2D* c = collider_.Get()) c->isTrigger = false;
   OnPlayerFlyDisabled();
   flyStopRoutineIsRunning = false;
 }

@@ -110,7 +110,8 @@ class PlayerAltJumpCtrl : public Behaviour {
   void MakePlayerFly();
   /// Switches the flight look on (immune or wings), unless the fly trail still plays.
   void OnPlayerFlyEnabled();
-  /// Switches back to the normal look, unless the fly trail has already stopped.
+  /// Switches back to the normal look (the collider solid, the ring off),
+  /// unless the fly trail has already stopped.
   void OnPlayerFlyDisabled();
 
   /// True once an "Enemy" contact started the death routine.
@@ -127,6 +128,8 @@ class PlayerAltJumpCtrl : public Behaviour {
  private:
   Routine DeathRoutine();
   Routine FlyStopRoutine(Ref<Animator> animator, std::string stateName);
+  /// The end of a flight: no flight, the collider solid, the normal look.
+  void EndFlight();
   void ChangeCameraYScreenOffset(float offset);
 
   Ref<Collider2D> collider_;

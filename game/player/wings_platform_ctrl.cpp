@@ -1,5 +1,6 @@
 #include "game/player/wings_platform_ctrl.h"
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
@@ -10,7 +11,9 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
+#include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "engine/core/run_event_log.h"
 
 namespace updraft {
 namespace {
@@ -31,6 +34,7 @@ void WingsPlatformCtrl::Update() {
 void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   if (Rigidbody2D* body = other.attachedRigidbody()) {
+    if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, "wings");
     if (isNessasoryPowerUp && EnvSpwanerCtrl::instance)
       EnvSpwanerCtrl::instance->onEssentialPowerUpWingsActivated(flyDurationInSeconds);
     if (auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>())
@@ -38,6 +42,7 @@ void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
     if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::WINGS_ACQUIRED);
     if (auto* shake = GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
     EmitRipple(world(), {0, 0});
+    PlayPickUpBurst(particleDestroySystem.Get(), gameObject());
   }
   gameObject().SetActive(false);
 }

@@ -2,11 +2,14 @@
 // WingsPlatformCtrl: the wings power-up. The character entering its trigger
 // flies straight up at `speedAtEverySecond` for `flyDurationInSeconds`,
 // still solid (an "Enemy" still kills it); the camera shakes and a ripple
-// runs across the screen where the scene has them. The power-up is used once
+// runs across the screen and a burst plays where the scene has them. The power-up is used once
 // (its object is deactivated) and switches itself off 80 units below the camera.
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 
 namespace updraft {
+
+class ParticleSystem;
 
 class WingsPlatformCtrl : public Behaviour {
  public:
@@ -19,6 +22,9 @@ class WingsPlatformCtrl : public Behaviour {
   float speedAtEverySecond = 10;
   /// The essential power-up of its level kind: taking it moves the level deadline.
   bool isNessasoryPowerUp = false;
+  /// Burst played where the wings are taken; one outside this object is
+  /// moved here first. Setting, may be empty.
+  Ref<ParticleSystem> particleDestroySystem;
 
  protected:
   void Update() override;

@@ -46,12 +46,45 @@ TEST(Options, RefusesBadValuesWithAReason) {
       {{"--data-dir", ""}, "--data-dir"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
       {{"--wat"}, "unknown option --wat"},
+      {{"--seconds", "0"}, "--seconds"},
+      {{"--seconds", "ten"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--frames", "10", "--seconds", "1"}, "not both"},
+      {{"--seconds", "1", "--frames", "10"}, "not both"},
+      {{"--trace"}, "--trace"},
+      {{"--record", ""}, "--record"},
+      {{"--replay", "a", "--bot"}, "drop --bot"},
+      {{"--replay", "a", "--seed", "3"}, "drop --seed"},
+      {{"--replay", "a", "--record", "b"}, "not both"},
+      {{"--no-continue"}, "add --bot"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+TEST(Options, SecondsCountSixtyFramesEach) {
+  std::string error;
+  auto o = Parse({"--seconds", "2.5", "--trace", "t.jsonl", "--summary", "--verbose", "--bot", "--no-continue",
+                  "--record", "r.replay"},
+                 &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->frames, 150);
+  EXPECT_EQ(o->tracePath, "t.jsonl");
+  EXPECT_TRUE(o->summary);
+  EXPECT_TRUE(o->verbose);
+  EXPECT_TRUE(o->noContinue);
+  EXPECT_EQ(o->recordPath, "r.replay");
+}
+
+TEST(Options, TheHelpNamesEveryOption) {
+  const std::string help = UsageText();
+  for (const char* option : {"--headless", "--frames", "--seconds", "--screenshot", "--input", "--bot", "--no-continue",
+                             "--scene", "--seed", "--data-dir", "--trace", "--summary", "--verbose", "--record",
+                             "--replay", "--fullscreen", "--help"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 TEST(Options, AScreenshotRendersSomeFramesByDefault) {

@@ -33,7 +33,7 @@ TEST(SoundTable, ShippedTableHasEveryPlayedNameWithItsClip) {
 }
 
 TEST(SoundTable, MissingFieldsTakeTheEntryDefaults) {
-  auto sounds = ParseSoundTable(R"({"sounds": [{"name": "Wings", "clip": "assets/sounds/Wings.wav"}]})",
+  auto sounds = ParseSoundTable(R"({"sounds": [{"name": "Wings", "clip": "assets/sounds/Wings.ogg"}]})",
                                 "content/sounds.json", kRoot);
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.75f);
@@ -44,7 +44,7 @@ TEST(SoundTable, MissingFieldsTakeTheEntryDefaults) {
 }
 
 TEST(SoundTable, BadEntriesNameTheFileAndTheField) {
-  const std::string clip = R"("clip": "assets/sounds/Wings.wav")";
+  const std::string clip = R"("clip": "assets/sounds/Wings.ogg")";
   const struct {
     std::string json;
     std::string message;
@@ -62,8 +62,8 @@ TEST(SoundTable, BadEntriesNameTheFileAndTheField) {
        "content/sounds.json: sounds[0].volume: must be between 0.000000 and 1.000000"},
       {R"({"sounds": [{"name": "A", "loop": "yes", )" + clip + "}]}",
        "content/sounds.json: sounds[0].loop: must be true or false"},
-      {R"({"sounds": [{"name": "A", "clip": "assets/sounds/Nope.wav"}]})",
-       "content/sounds.json: sounds[0].clip: cannot load assets/sounds/Nope.wav"},
+      {R"({"sounds": [{"name": "A", "clip": "assets/sounds/Nope.ogg"}]})",
+       "content/sounds.json: sounds[0].clip: cannot load assets/sounds/Nope.ogg"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.json), c.message);
 }

@@ -98,6 +98,15 @@ Viewport FitViewport(int drawableW, int drawableH, int aspectW, int aspectH) {
   return v;
 }
 
+bool IsInputEvent(Uint32 type) {
+  switch (type) {
+    case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP: return true;
+    default: return false;
+  }
+}
+
 bool MapKey(SDL_Keycode code, Key& key) {
   switch (code) {
     case SDLK_LEFT: key = Key::Left; return true;
@@ -123,8 +132,10 @@ class Desktop {
     viewport_ = FitViewport(dw, dh, options_.width, options_.height);
     pixelScaleX_ = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
     pixelScaleY_ = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
-    world_.screen().width = viewport_.width;
-    world_.screen().height = viewport_.height;
+    if (!options_.keepScreenSize) {
+      world_.screen().width = viewport_.width;
+      world_.screen().height = viewport_.height;
+    }
     RenderSystem::Of(world_).SetViewport(viewport_);
   }
 
@@ -141,11 +152,12 @@ class Desktop {
     Input& input = Input::Of(world_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (!options_.liveInput && IsInputEvent(e.type)) continue;
       switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.liveInput) {
             input.ReleaseAll();
             mouseDown_ = false;
             if (options_.onFocusChanged) options_.onFocusChanged(false);
@@ -231,7 +243,8 @@ class Desktop {
       const Clock::time_point now = Clock::now();
       const float delta = std::chrono::duration<float>(now - last).count();
       last = now;
-      world_.Frame(frame == 0 ? 1.0f / 60.0f : delta);
+      world_.Frame(options_.frameSeconds ? options_.frameSeconds(frame + 1) : frame == 0 ? 1.0f / 60.0f : delta);
+      if (options_.afterFrame) options_.afterFrame();
       const bool lastFrame = options_.frames > 0 && frame == options_.frames - 1;
       if (lastFrame && !options_.screenshotPath.empty())
         haveShot = RenderSystem::Of(world_).backend().ReadPixels(shot, shotW, shotH);

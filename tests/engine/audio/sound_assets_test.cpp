@@ -29,7 +29,7 @@ constexpr int kMaxPeak = 29204;
 TEST(SoundAssets, EveryGameSoundIsCleanMono44k) {
   for (const Expected& e : kSounds) {
     SCOPED_TRACE(e.name);
-    auto clip = AudioClip::LoadWav(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sounds/" + e.name + ".wav");
+    auto clip = AudioClip::Load(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sounds/" + e.name + ".ogg");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), e.name);
     EXPECT_EQ(clip->channels(), 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -96,6 +98,61 @@ TEST_F(RenderFixture, DrawOrderIsLayerThenOrderThenFartherFirst) {
   EXPECT_EQ(batches[0].texture, c->texture.get());
   EXPECT_EQ(batches[1].texture, b->texture.get());
   EXPECT_EQ(batches[2].texture, a->texture.get());
+}
+
+TEST_F(RenderFixture, OnlyActiveAndEnabledRenderersDrawAndTheyComeBack) {
+  GameObject& parent = world.CreateGameObject("Parent");
+  SpriteRenderer& r = AddSprite({0, 0, 0});
+  r.transform().SetParent(&parent.transform());
+  struct Step {
+    const char* name;
+    std::function<void()> apply;
+    int drawn;
+  } steps[] = {
+      {"visible", [] {}, 1},
+      {"renderer disabled", [&] { r.SetEnabled(false); }, 0},
+      {"renderer enabled", [&] { r.SetEnabled(true); }, 1},
+      {"parent inactive", [&] { parent.SetActive(false); }, 0},
+      {"parent active", [&] { parent.SetActive(true); }, 1},
+      {"destroyed", [&] { world.Destroy(parent); }, 0},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    world.RunFrames(2);
+    EXPECT_EQ(render().stats().renderersDrawn, s.drawn) << s.name;
+  }
+}
+
+TEST_F(RenderFixture, TiesDrawInCreationOrderWhateverTheEnableOrder) {
+  auto a = Sprite::FromTexture(std::make_shared<Texture>(1, 1), 1);
+  auto b = Sprite::FromTexture(std::make_shared<Texture>(1, 1), 1);
+  SpriteRenderer& first = AddSprite({0, 0, 0}, a);
+  AddSprite({0, 0, 0}, b);
+  first.gameObject().SetActive(false);
+  world.RunFrames(1);
+  first.gameObject().SetActive(true);
+  world.RunFrames(1);
+  const auto& batches = render().worldList().batches;
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].texture, a->texture.get());
+  EXPECT_EQ(batches[1].texture, b->texture.get());
+}
+
+TEST_F(RenderFixture, MainCameraIsTheFirstEnabledCameraTaggedMain) {
+  GameObject& spare = world.CreateGameObject("Spare Camera");
+  spare.SetTag("MainCamera");
+  Camera& second = spare.AddComponent<Camera>();
+  GameObject& untagged = world.CreateGameObject("Minimap");
+  untagged.AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(world), camera);
+  camera->SetEnabled(false);
+  EXPECT_EQ(Camera::main(world), &second);
+  spare.SetActive(false);
+  EXPECT_EQ(Camera::main(world), nullptr);
+  camera->SetEnabled(true);
+  EXPECT_EQ(Camera::main(world), camera);
+  camera->gameObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::main(world), nullptr);
 }
 
 TEST_F(RenderFixture, SpriteQuadFollowsPivotDrawSizeFlipAndRotation) {

@@ -207,6 +207,27 @@ TEST_F(RigTest, ImpulseShakesTheViewAndDiesOutByItself) {
   EXPECT_EQ(v.transform().position(), Vector3(0, 0, 0)) << "shake never moves the raw pose";
 }
 
+TEST_F(RigTest, ASnappedListenerMovesTheViewByWholeSteps) {
+  FramingTransposer f;
+  f.m_XDamping = f.m_YDamping = 0;
+  VirtualCamera& v = MakeFollowing(f);
+  v.gameObject().AddComponent<ImpulseListener>().m_Snap = 0.125f;
+  auto& source = world.CreateGameObject("Platform").AddComponent<ImpulseSource>();
+  source.m_DefaultVelocity = {0.2f, -0.5f, 0};
+  world.Frame(kDt);
+  const Vector3 rest = camera->transform().position();
+  source.GenerateImpulse();
+  bool moved = false;
+  for (int i = 0; i < 20; ++i) {
+    world.Frame(kDt);
+    const Vector3 d = (camera->transform().position() - rest) / 0.125f;
+    EXPECT_NEAR(d.x, std::round(d.x), 1e-3f) << i;
+    EXPECT_NEAR(d.y, std::round(d.y), 1e-3f) << i;
+    moved = moved || d.y != 0;
+  }
+  EXPECT_TRUE(moved);
+}
+
 TEST(ImpulseManagerTest, SameSeedSameShakeAndCapacityIsBounded) {
   auto trace = [](std::uint32_t seed) {
     Random random(seed);

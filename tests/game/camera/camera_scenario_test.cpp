@@ -50,11 +50,18 @@ TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
     // A climb without steering: lift the character a few units now and then.
     if (frame % 60 == 59) player->transform().Translate({0, 4, 0});
     const float before = camera->transform().position().y;
+    const bool shookBefore = CameraRigSystem::Of(w).impulses().activeCount() > 0;
     w.RunFrames(1);
     const Vector3 c = camera->transform().position();
-    EXPECT_EQ(c.x, 0.0f);
+    // A landing shakes the view by whole texels; between shakes x is held
+    // and the view never drops back.
+    const bool shaking = shookBefore || CameraRigSystem::Of(w).impulses().activeCount() > 0;
+    if (!shaking) {
+      EXPECT_EQ(c.x, 0.0f);
+      EXPECT_GE(c.y, before) << "the view never drops back, frame " << frame;
+    }
+    EXPECT_EQ(c.x * 32.0f, std::nearbyint(c.x * 32.0f)) << frame;
     EXPECT_EQ(c.y * 32.0f, std::nearbyint(c.y * 32.0f)) << frame;
-    EXPECT_GE(c.y, before) << "the view never drops back, frame " << frame;
     lowest = std::min(lowest, c.y);
     highest = std::max(highest, c.y);
     playerHighest = std::max(playerHighest, player->transform().position().y);

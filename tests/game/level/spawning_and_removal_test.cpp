@@ -191,10 +191,15 @@ TEST(Remover, DeactivatesWhatItMeetsAndKeepsPooledObjectsPooled) {
   EXPECT_FALSE(w.gameOver->GetBool("ShowGameOver"));
 }
 
-TEST(Remover, EndsTheRunOnTheCharacterOnce) {
+// The character at the root of the tree, and below a holder of another tag
+// (whose first step switches the character off before it is recognised).
+class RemoverCharacter : public testing::TestWithParam<bool> {};
+
+TEST_P(RemoverCharacter, EndsTheRunOnTheCharacterOnce) {
   RemoverWorld w;
   w.manager->currentScore = 3;
-  GameObject& player = w.world.CreateGameObject("Player");
+  GameObject* holder = GetParam() ? &w.world.CreateGameObject("Holder") : nullptr;
+  GameObject& player = w.world.CreateGameObject("Player", holder);
   player.SetTag("Player");
   player.transform().SetPosition({0, 95, 0});
   auto& body = player.AddComponent<Rigidbody2D>();
@@ -214,6 +219,11 @@ TEST(Remover, EndsTheRunOnTheCharacterOnce) {
   w.Frames(3);
   EXPECT_EQ(w.manager->highScore, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Remover, RemoverCharacter, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "BelowAParent" : "AtTheRoot");
+                         });
 
 // ---- Content ------------------------------------------------------------------------
 

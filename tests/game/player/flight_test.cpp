@@ -121,6 +121,23 @@ TEST(Flight, ARingWithoutTheLossStateEndsTheFlightInsteadOfFlyingForever) {
   EXPECT_FALSE(f.ch.ctrl->flyStopRoutineIsRunning);
 }
 
+TEST(Flight, TheEndOfAnImmuneFlightMakesTheCharacterSolidWhateverBecameOfTheRing) {
+  FlightWorld f("ring-gone");
+  f.ch.ctrl->SetPlayerFlyVariables(0.3f, 10, true);
+  f.w.RunFrames(30);
+  ASSERT_TRUE(f.ch.ctrl->flyStopRoutineIsRunning);
+  ASSERT_TRUE(f.ch.collider->isTrigger);
+  // Something else switches the ring off while the stop routine waits on it.
+  f.ch.ring->SetActive(false);
+  int frames = 0;
+  while (f.ch.ctrl->playerFlyObject.isFlyActivated && frames < 300) {
+    f.w.Frame(kFrame);
+    ++frames;
+  }
+  ASSERT_FALSE(f.ch.ctrl->playerFlyObject.isFlyActivated);
+  EXPECT_FALSE(f.ch.collider->isTrigger);
+}
+
 TEST(Flight, BoostWhileFallingLaunchesAtOnceWithDust) {
   FlightWorld f("boost");
   GameObject& orb = f.w.CreateGameObject("Boost");

@@ -1,0 +1,361 @@
+#include "app/replay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/file_io.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace updraft {
+namespace {
+
+constexpr const char* kMagic = "updraft-replay";
+// Far beyond any real run or save file; keeps a damaged count from asking for gigabytes.
+constexpr long long kMaxFrames = 100000000;
+constexpr std::size_t kMaxSavedFileBytes = 1 << 20;
+
+std::string Hex64(std::uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+std::string Hex32(std::uint32_t v) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(v));
+  return buf;
+}
+
+std::uint32_t FloatBits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+float BitsFloat(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool ParseHex(std::string_view text, std::size_t digits, std::uint64_t& out) {
+  if (text.size() != digits) return false;
+  out = 0;
+  for (char c : text) {
+    int d = HexDigit(c);
+    if (d < 0) return false;
+    out = out << 4 | static_cast<std::uint64_t>(d);
+  }
+  return true;
+}
+
+bool ParseDecimal(std::string_view text, long long min, long long max, long long& out) {
+  if (text.empty() || text.size() > 12) return false;
+  long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool IsStartingStateFile(std::string_view name) {
+  for (const char* known : kStartingStateFiles)
+    if (name == known) return true;
+  return false;
+}
+
+/// Reads the file line by line, keeping the position for the raw input block.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  /// The next line without its '\n'; false at the end or on a line with no '\n'.
+  bool Line(std::string_view& out) {
+    std::size_t end = bytes_.find('\n', at_);
+    if (end == std::string_view::npos) return false;
+    out = bytes_.substr(at_, end - at_);
+    at_ = end + 1;
+    ++line_;
+    return true;
+  }
+  bool Raw(std::size_t count, std::string_view& out) {
+    if (bytes_.size() - at_ < count) return false;
+    out = bytes_.substr(at_, count);
+    at_ += count;
+    return true;
+  }
+  std::size_t at() const { return at_; }
+  int line() const { return line_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  int line_ = 0;
+};
+
+/// Splits "word rest" at the first space.
+bool Field(std::string_view line, std::string_view word, std::string_view& rest) {
+  if (line.size() <= word.size() || line.substr(0, word.size()) != word || line[word.size()] != ' ') return false;
+  rest = line.substr(word.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
+  std::uint64_t h = seed;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+std::optional<std::uint64_t> ContentHash(const std::string& root, std::string* error) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  for (const char* dir : {"content", "assets"}) {
+    std::error_code ec;
+    fs::path base = fs::path(root) / dir;
+    if (!fs::is_directory(base, ec)) continue;
+    for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) paths.push_back(fs::relative(it->path(), root, ec).generic_string());
+    if (ec) {
+      if (error) *error = base.string() + ": cannot be listed (" + ec.message() + ")";
+      return std::nullopt;
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  std::uint64_t h = HashBytes({});
+  for (const std::string& p : paths) {
+    auto bytes = ReadFileBytes((fs::path(root) / p).string());
+    if (!bytes) {
+      if (error) *error = p + ": cannot be read";
+      return std::nullopt;
+    }
+    h = HashBytes(p, h);
+    h = HashBytes(std::string_view("\0", 1), h);
+    h = HashBytes(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), h);
+  }
+  return h;
+}
+
+std::string SerializeReplay(const Replay& r) {
+  std::string out;
+  out += std::string(kMagic) + " " + std::to_string(r.version) + "\n";
+  out += "content " + Hex64(r.contentHash) + "\n";
+  out += "seed " + std::to_string(r.seed) + "\n";
+  out += "scene " + r.scene + "\n";
+  out += "screen " + std::to_string(r.screenWidth) + " " + std::to_string(r.screenHeight) + "\n";
+  out += "frames " + std::to_string(r.frames) + "\n";
+  out += "frame-seconds " + Hex32(FloatBits(r.frameSeconds)) + "\n";
+  for (const SavedFile& f : r.files) {
+    out += "file " + f.name + " ";
+    static const char* kDigits = "0123456789abcdef";
+    for (unsigned char c : f.bytes) {
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+    out += '\n';
+  }
+  const std::string input = r.input.ToText();
+  out += "input " + std::to_string(input.size()) + "\n";
+  out += input;
+  out += "deltas " + std::to_string(r.deltas.size()) + "\n";
+  for (float d : r.deltas) out += Hex32(FloatBits(d)) + "\n";
+  out += "check " + Hex64(HashBytes(out)) + "\n";
+  return out;
+}
+
+ReplayParseResult ParseReplay(std::string_view bytes) {
+  ReplayParseResult result;
+  Reader in(bytes);
+  std::string_view line, rest;
+  auto fail = [&](const std::string& reason) {
+    result.replay.reset();
+    result.error = reason;
+    return result;
+  };
+  auto truncated = [&]() { return fail("the file ends early (truncated at line " + std::to_string(in.line() + 1) + ")"); };
+  auto bad = [&](const char* what) { return fail(std::string("line ") + std::to_string(in.line()) + ": " + what); };
+
+  // The check first: a damaged file gets one clear reason, not a parse error somewhere inside.
+  const std::size_t checkAt = bytes.rfind("check ");
+  if (checkAt == std::string_view::npos || (checkAt > 0 && bytes[checkAt - 1] != '\n')) {
+    if (bytes.substr(0, std::strlen(kMagic)) != kMagic) return fail("not a replay file");
+    return fail("the file ends early (no check line: truncated)");
+  }
+  {
+    std::string_view check = bytes.substr(checkAt + 6);
+    std::uint64_t want = 0;
+    if (check.size() != 17 || check[16] != '\n' || !ParseHex(check.substr(0, 16), 16, want))
+      return fail("the check line is damaged (or the file is truncated)");
+    if (HashBytes(bytes.substr(0, checkAt)) != want) return fail("the file is damaged (its check does not match)");
+  }
+  const std::string_view body = bytes.substr(0, checkAt);
+  in = Reader(body);
+
+  Replay r;
+  long long n = 0;
+  std::uint64_t hex = 0;
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, kMagic, rest)) return fail("not a replay file");
+  if (!ParseDecimal(rest, 0, 1000000, n)) return bad("unreadable format version");
+  if (n != kReplayVersion)
+    return fail("replay format version " + std::to_string(n) + " is not supported (this build reads version " +
+                std::to_string(kReplayVersion) + ")");
+  r.version = static_cast<int>(n);
+
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "content", rest) || !ParseHex(rest, 16, hex)) return bad("expected 'content <16 hex digits>'");
+  r.contentHash = hex;
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "seed", rest) || !ParseDecimal(rest, 0, 4294967295LL, n)) return bad("expected 'seed <number>'");
+  r.seed = static_cast<std::uint32_t>(n);
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "scene", rest) || rest.empty() || rest.size() > 64) return bad("expected 'scene <name>'");
+  r.scene = std::string(rest);
+  if (!in.Line(line)) return truncated();
+  {
+    std::string_view wh;
+    std::size_t space = std::string_view::npos;
+    long long w = 0, h = 0;
+    if (!Field(line, "screen", wh) || (space = wh.find(' ')) == std::string_view::npos ||
+        !ParseDecimal(wh.substr(0, space), 1, 16384, w) || !ParseDecimal(wh.substr(space + 1), 1, 16384, h))
+      return bad("expected 'screen <width> <height>'");
+    r.screenWidth = static_cast<int>(w);
+    r.screenHeight = static_cast<int>(h);
+  }
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "frames", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'frames <count>'");
+  r.frames = static_cast<int>(n);
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "frame-seconds", rest) || !ParseHex(rest, 8, hex)) return bad("expected 'frame-seconds <8 hex digits>'");
+  r.frameSeconds = BitsFloat(static_cast<std::uint32_t>(hex));
+  if (!(r.frameSeconds > 0 && r.frameSeconds <= 1)) return bad("frame length out of range");
+
+  for (;;) {
+    if (!in.Line(line)) return truncated();
+    if (!Field(line, "file", rest)) break;
+    std::size_t space = rest.find(' ');
+    if (space == std::string_view::npos) return bad("expected 'file <name> <hex bytes>'");
+    std::string_view name = rest.substr(0, space), data = rest.substr(space + 1);
+    if (!IsStartingStateFile(name)) return bad("a saved file with an unknown name");
+    if (data.size() % 2 != 0 || data.size() / 2 > kMaxSavedFileBytes) return bad("a saved file's bytes are damaged");
+    for (const SavedFile& f : r.files)
+      if (f.name == name) return bad("a saved file given twice");
+    SavedFile f{std::string(name), {}};
+    f.bytes.reserve(data.size() / 2);
+    for (std::size_t i = 0; i < data.size(); i += 2) {
+      int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+      if (hi < 0 || lo < 0) return bad("a saved file's bytes are damaged");
+      f.bytes += static_cast<char>(hi << 4 | lo);
+    }
+    r.files.push_back(std::move(f));
+  }
+
+  if (!Field(line, "input", rest) || !ParseDecimal(rest, 0, static_cast<long long>(body.size()), n))
+    return bad("expected 'input <byte count>'");
+  std::string_view script;
+  if (!in.Raw(static_cast<std::size_t>(n), script)) return truncated();
+  if (!script.empty() && script.back() != '\n') return bad("the input block is damaged");
+  std::string scriptError;
+  auto parsed = InputScript::Parse(script, &scriptError);
+  if (!parsed) return fail("the recorded input is damaged (" + scriptError + ")");
+  for (const InputEvent& e : parsed->events())
+    if (e.frame > r.frames) return fail("the recorded input goes past the recorded frames");
+  r.input = std::move(*parsed);
+
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "deltas", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'deltas <count>'");
+  if (n != 0 && n != r.frames) return bad("the frame lengths do not match the frame count");
+  // Each length line is 9 bytes: check the room before reserving for them.
+  if (static_cast<unsigned long long>(n) * 9 > body.size() - in.at()) return truncated();
+  r.deltas.reserve(static_cast<std::size_t>(n));
+  for (long long i = 0; i < n; ++i) {
+    if (!in.Line(line) || !ParseHex(line, 8, hex)) return bad("a damaged frame length");
+    float d = BitsFloat(static_cast<std::uint32_t>(hex));
+    if (!(d >= 0 && d <= 1)) return bad("a frame length out of range");
+    r.deltas.push_back(d);
+  }
+  if (in.at() != body.size()) return bad("unexpected text before the check line");
+  result.replay = std::move(r);
+  return result;
+}
+
+std::vector<SavedFile> ReadStartingState(const std::string& dataDirectory) {
+  std::vector<SavedFile> files;
+  for (const char* name : kStartingStateFiles) {
+    auto bytes = ReadFileBytes(dataDirectory + "/" + name);
+    if (!bytes) continue;
+    files.push_back({name, std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size())});
+  }
+  return files;
+}
+
+bool WriteStartingState(const std::string& dataDirectory, const std::vector<SavedFile>& files, std::string* error) {
+  for (const SavedFile& f : files) {
+    if (!IsStartingStateFile(f.name)) {
+      if (error) *error = "not a saved-state file: " + f.name;
+      return false;
+    }
+    if (!WriteFileAtomically(dataDirectory + "/" + f.name, f.bytes, error)) return false;
+  }
+  return true;
+}
+
+ReplayRecorder& ReplayRecorder::Install(World& world, Replay header) {
+  if (auto* existing = world.GetSystem<ReplayRecorder>()) return *existing;
+  return world.AddSystem<ReplayRecorder>(std::move(header));
+}
+
+void ReplayRecorder::EarlyFrame(World& world) {
+  if (!sawScreen_) {
+    replay_.screenWidth = world.screen().width;
+    replay_.screenHeight = world.screen().height;
+    sawScreen_ = true;
+  }
+  const int frame = world.time().frameCount();
+  for (const Input::RawEvent& raw : Input::Of(world).pending()) {
+    InputEvent e;
+    e.frame = frame;
+    e.fingerId = raw.fingerId;
+    e.position = raw.position;
+    e.key = raw.key;
+    switch (raw.kind) {
+      case Input::RawEvent::Kind::Down: e.kind = InputEvent::Kind::Down; break;
+      case Input::RawEvent::Kind::Move: e.kind = InputEvent::Kind::Move; break;
+      case Input::RawEvent::Kind::Up: e.kind = InputEvent::Kind::Up; break;
+      case Input::RawEvent::Kind::KeyDown: e.kind = InputEvent::Kind::KeyDown; break;
+      case Input::RawEvent::Kind::KeyUp: e.kind = InputEvent::Kind::KeyUp; break;
+      case Input::RawEvent::Kind::ReleaseAll: e.kind = InputEvent::Kind::Release; break;
+    }
+    replay_.input.Add(e);
+  }
+}
+
+void ReplayRecorder::FrameDone(World& world) {
+  const float d = world.time().unscaledDeltaTime();
+  if (d != replay_.frameSeconds) varied_ = true;
+  replay_.deltas.push_back(d);
+  replay_.frames = world.time().frameCount();
+}
+
+Replay ReplayRecorder::Finish() const {
+  Replay out = replay_;
+  if (!varied_) out.deltas.clear();
+  return out;
+}
+
+}  // namespace updraft

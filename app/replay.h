@@ -1,0 +1,110 @@
+#pragma once
+// Recorded runs (--record, --replay). A replay file holds everything a run
+// depends on besides the program: the format version, a hash of the content
+// files and assets, the seed, the screen, the saved state the run started
+// from (best score, preferences), the first scene, the frame count and the
+// input of every frame. Replaying it plays the same run: the same trace,
+// line for line.
+//
+// The file is text, one item a line, and ends with a check line:
+//
+//   updraft-replay 1
+//   content <16 hex digits>          hash of content/ and assets/
+//   seed <0..4294967295>
+//   scene <name>
+//   screen <width> <height>          pixels
+//   frames <N>
+//   frame-seconds <8 hex digits>     the bits of the float every frame lasts
+//   file <name> <hex bytes>          0 or more; names from kStartingStateFiles
+//   input <byte count>               then that many bytes of input script
+//   deltas <count>                   0 or N lines of 8 hex digits: the bits of
+//                                    each frame's length (windowed recordings)
+//   check <16 hex digits>            hash of every byte before this line
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/input/input_script.h"
+
+namespace updraft {
+
+class World;
+
+inline constexpr int kReplayVersion = 1;
+/// The files of the data directory that make up the saved state of a run.
+inline constexpr const char* kStartingStateFiles[] = {"PL_DATA.dat", "IN_APP_DAT.dat", "prefs.txt"};
+
+struct SavedFile {
+  std::string name;
+  std::string bytes;
+};
+
+struct Replay {
+  int version = kReplayVersion;
+  std::uint64_t contentHash = 0;
+  std::uint32_t seed = 0;
+  std::string scene;
+  int screenWidth = 720;
+  int screenHeight = 1280;
+  int frames = 0;
+  float frameSeconds = 1.0f / 60.0f;
+  std::vector<SavedFile> files;
+  InputScript input;
+  /// Each frame's length in seconds, or empty: every frame is frameSeconds.
+  std::vector<float> deltas;
+
+  /// Length of frame `frame` (1-based).
+  float FrameSeconds(int frame) const {
+    if (frame >= 1 && static_cast<std::size_t>(frame) <= deltas.size()) return deltas[static_cast<std::size_t>(frame - 1)];
+    return frameSeconds;
+  }
+};
+
+/// A parsed replay, or the one-line reason it is not one.
+struct ReplayParseResult {
+  std::optional<Replay> replay;
+  std::string error;
+};
+
+/// Reads a replay from its bytes. Never throws; any truncation, damage or
+/// unknown version is an error.
+ReplayParseResult ParseReplay(std::string_view bytes);
+/// The bytes of `replay` (ParseReplay of them gives it back).
+std::string SerializeReplay(const Replay& replay);
+
+/// FNV-1a, 64 bits.
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed = 14695981039346656037ULL);
+/// A hash of every file under `root`/content and `root`/assets (paths and
+/// bytes, in path order). Nothing with `error` set when a file cannot be read.
+std::optional<std::uint64_t> ContentHash(const std::string& root, std::string* error);
+
+/// The starting-state files present in `dataDirectory`.
+std::vector<SavedFile> ReadStartingState(const std::string& dataDirectory);
+/// Writes `files` into `dataDirectory` (names must be starting-state files).
+bool WriteStartingState(const std::string& dataDirectory, const std::vector<SavedFile>& files, std::string* error);
+
+/// Captures the input of every frame as the Input system is about to take
+/// it, whatever fed it (a window, a script, the bot), and each frame's length.
+class ReplayRecorder : public System {
+ public:
+  /// Installs the world's recorder; `replay` already holds the header.
+  static ReplayRecorder& Install(World& world, Replay header);
+
+  explicit ReplayRecorder(Replay header) : replay_(std::move(header)) {}
+  int order() const override { return -101; }  // after scripts and the bot, just before Input samples
+  void EarlyFrame(World& world) override;
+  /// After each frame: notes its length.
+  void FrameDone(World& world);
+  /// The recording so far. Frame lengths are kept only when they vary.
+  Replay Finish() const;
+
+ private:
+  Replay replay_;
+  bool varied_ = false;
+  bool sawScreen_ = false;
+};
+
+}  // namespace updraft

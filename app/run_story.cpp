@@ -1,0 +1,79 @@
+#include "app/run_story.h"
+
+
+namespace updraft {
+namespace {
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", s);
+  return buf;
+}
+
+std::string Ending(const RunRecord& run) {
+  if (run.endCause == "enemy") return "hit an enemy";
+  if (run.endCause == "fall") return "fell";
+  if (run.endCause.empty()) return "still playing";
+  return run.endCause;
+}
+
+std::string Kinds(const RunRecord& run) {
+  std::string out;
+  for (const std::string& k : run.levelKinds) {
+    if (!out.empty()) out += " > ";
+    out += k;
+  }
+  return out.empty() ? "-" : out;
+}
+
+}  // namespace
+
+std::string RunStory::RunLine(int number, const RunRecord& run) {
+  std::string line = "run " + std::to_string(number) + ": " + std::to_string(run.score) + " points, " + Ending(run);
+  if (!run.levelKinds.empty()) line += " in " + run.levelKinds.back();
+  if (run.continued) line += " after a continue";
+  line += " (" + Kinds(run) + "), " + Seconds(run.seconds);
+  return line;
+}
+
+void RunStory::OnFrame(const RunTracker& tracker) {
+  if (!out_) return;
+  // A line at each death: a run that goes on after a continue is told again when it ends.
+  const auto& runs = tracker.runs();
+  toldDeaths_.resize(runs.size(), 0);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].deaths.size() == toldDeaths_[i]) continue;
+    toldDeaths_[i] = runs[i].deaths.size();
+    std::fprintf(out_, "%s\n", RunLine(static_cast<int>(i) + 1, runs[i]).c_str());
+    std::fflush(out_);
+  }
+}
+
+std::string RunStory::Table(const std::vector<RunRecord>& runs, int best, double wallSeconds) {
+  std::string out;
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%4s %6s  %-13s %-9s %8s  %s\n", "run", "score", "ended", "continue", "seconds",
+                "level kinds");
+  out += buf;
+  double played = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RunRecord& r = runs[i];
+    played += r.seconds;
+    std::snprintf(buf, sizeof buf, "%4zu %6d  %-13s %-9s %8.1f  ", i + 1, r.score,
+                  r.endCause.empty() ? "(playing)" : r.endCause.c_str(), r.continued ? "yes" : "no", r.seconds);
+    out += buf;
+    out += Kinds(r) + "\n";
+  }
+  std::snprintf(buf, sizeof buf, "%zu run%s, best score %d, %.0f s of play in %.1f s\n", runs.size(),
+                runs.size() == 1 ? "" : "s", best, played, wallSeconds);
+  out += buf;
+  return out;
+}
+
+void RunStory::Finish(const RunTracker& tracker, int best, double wallSeconds) {
+  if (!out_) return;
+  std::fputs(Table(tracker.runs(), best, wallSeconds).c_str(), out_);
+  std::fflush(out_);
+}
+
+}  // namespace updraft

@@ -1,0 +1,32 @@
+#pragma once
+// --verbose: the runs of a session told as they happen, a line per run as it
+// ends, and a short table at the end.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run_summary.h"
+
+namespace updraft {
+
+class RunStory {
+ public:
+  /// Writes to `out`; nullptr: tells nothing.
+  explicit RunStory(std::FILE* out) : out_(out) {}
+
+  /// After each frame: a line for each run that ended since the last call.
+  void OnFrame(const RunTracker& tracker);
+  /// The table of every run, the best score and the time taken.
+  void Finish(const RunTracker& tracker, int best, double wallSeconds);
+
+  /// "run 3: 41 points, hit an enemy in TrapLevel (BasicLevel > TrapLevel), 52.3 s"
+  static std::string RunLine(int number, const RunRecord& run);
+  /// The table Finish prints.
+  static std::string Table(const std::vector<RunRecord>& runs, int best, double wallSeconds);
+
+ private:
+  std::FILE* out_;
+  std::vector<std::size_t> toldDeaths_;
+};
+
+}  // namespace updraft

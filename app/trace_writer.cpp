@@ -1,0 +1,152 @@
+#include "app/trace_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "game/flow/score_manager_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
+
+namespace updraft {
+namespace {
+
+void Member(std::string& out, const char* name) {
+  if (out.back() != '{') out += ',';
+  out += '"';
+  out += name;
+  out += "\":";
+}
+
+void Number(std::string& out, const char* name, double value) {
+  Member(out, name);
+  AppendJsonNumber(out, value);
+}
+
+void Whole(std::string& out, const char* name, long long value) {
+  Member(out, name);
+  out += std::to_string(value);
+}
+
+}  // namespace
+
+TraceWriter::~TraceWriter() { Close(); }
+
+bool TraceWriter::Open(const std::string& path, std::string* error) {
+  Close();
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+    return false;
+  }
+  failed_ = false;
+  line_.reserve(1024);
+  return true;
+}
+
+void TraceWriter::FormatEvent(const RunEvent& event, std::string& out) {
+  out += "{\"type\":\"";
+  out += ToString(event.kind);
+  out += "\",\"";
+  out += DetailName(event.kind);
+  out += "\":";
+  if (event.detail().empty()) out += "null";
+  else AppendJsonString(out, event.detail());
+  if (!event.fields().empty()) {
+    out += ',';
+    out += event.fields();
+  }
+  out += '}';
+}
+
+void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out) {
+  const Time& time = world.time();
+  out += '{';
+  Whole(out, "frame", time.frameCount());
+  Number(out, "time", time.timeAsDouble());
+  Number(out, "unscaled", time.unscaledTimeAsDouble());
+  Number(out, "timeScale", time.timeScale());
+  Member(out, "scene");
+  AppendJsonString(out, world.activeSceneName());
+
+  const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  GameObject* player = manager ? manager->playerObj.Get() : nullptr;
+  Member(out, "player");
+  if (player && player->activeInHierarchy()) {
+    const Vector3 p = player->transform().position();
+    const Rigidbody2D* body = player->GetComponent<Rigidbody2D>();
+    const Vector2 v = body ? body->velocity() : Vector2{0, 0};
+    const Collider2D* collider = player->GetComponent<Collider2D>();
+    out += '{';
+    Number(out, "x", p.x);
+    Number(out, "y", p.y);
+    Number(out, "vx", v.x);
+    Number(out, "vy", v.y);
+    Member(out, "trigger");
+    out += collider && collider->isTrigger ? "true" : "false";
+    out += '}';
+  } else {
+    out += "null";
+  }
+
+  Member(out, "camera");
+  if (Camera* camera = Camera::main(world)) {
+    const Vector3 c = camera->transform().position();
+    out += '{';
+    Number(out, "x", c.x);
+    Number(out, "y", c.y);
+    Number(out, "size", camera->orthographicSize);
+    out += '}';
+  } else {
+    out += "null";
+  }
+
+  Whole(out, "score", manager ? manager->currentScore : 0);
+  Whole(out, "best", manager ? manager->highScore : 0);
+  const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
+  Member(out, "level");
+  if (levels) out += std::to_string(levels->currentLevelIndex);
+  else out += "null";
+  Member(out, "levelName");
+  if (levels && levels->currentLevelIndex >= 0 &&
+      static_cast<std::size_t>(levels->currentLevelIndex) < levels->Levels.size())
+    AppendJsonString(out, levels->Levels[static_cast<std::size_t>(levels->currentLevelIndex)].name);
+  else
+    out += "null";
+
+  long long active = 0;
+  for (const auto& o : world.objects())
+    if (!o->isDestroyed() && o->activeInHierarchy()) ++active;
+  Whole(out, "activeObjects", active);
+
+  Member(out, "events");
+  out += '[';
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (i) out += ',';
+    FormatEvent(events[i], out);
+  }
+  out += "]}";
+}
+
+void TraceWriter::WriteFrame(World& world, const std::vector<RunEvent>& events) {
+  if (!file_) return;
+  line_.clear();
+  FormatFrame(world, events, line_);
+  line_ += '\n';
+  if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) failed_ = true;
+}
+
+void TraceWriter::Flush() {
+  if (file_ && std::fflush(file_) != 0) failed_ = true;
+}
+
+bool TraceWriter::Close() {
+  if (!file_) return !failed_;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+}  // namespace updraft

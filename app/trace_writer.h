@@ -1,0 +1,51 @@
+#pragma once
+// The --trace file: one JSON object per frame (JSON Lines), written as the
+// run goes. Every number has a fixed text form (4 decimals), so two runs that
+// play the same give the same bytes: the trace is the guard that a change
+// left the game playing as before.
+//
+// A line: {"frame":N,"time":T,"unscaled":U,"timeScale":S,"scene":"...",
+//   "player":{"x":..,"y":..,"vx":..,"vy":..,"trigger":false} or null,
+//   "camera":{"x":..,"y":..,"size":..} or null,"score":N,"best":N,
+//   "level":N or null,"levelName":"..." or null,"activeObjects":N,
+//   "events":[{"type":"land","key":"NormalPlatform"},...]}
+// Event members: "type" (RunEventKind's name), its detail under
+// DetailName(kind) (null when empty), then any fields a tool attached.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/run_event_log.h"
+
+namespace updraft {
+
+class World;
+
+class TraceWriter {
+ public:
+  TraceWriter() = default;
+  ~TraceWriter();
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  /// Creates (truncates) `path`. False with a one-line `error` when it cannot.
+  bool Open(const std::string& path, std::string* error);
+  /// Appends the line of the frame that just ended, with `events`.
+  void WriteFrame(World& world, const std::vector<RunEvent>& events);
+  /// Pushes buffered lines to the file (also done when it closes).
+  void Flush();
+  /// Flushes and closes; false when a write failed along the way.
+  bool Close();
+
+  /// The line WriteFrame would write, without its line break (tests, tools).
+  static void FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out);
+  /// One event as a JSON object.
+  static void FormatEvent(const RunEvent& event, std::string& out);
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string line_;
+  bool failed_ = false;
+};
+
+}  // namespace updraft

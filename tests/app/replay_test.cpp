@@ -1,0 +1,145 @@
+// Recorded runs: the file format, its errors, and a replay that plays the
+// shipped game exactly as it was recorded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/replay.h"
+#include "tests/app/app_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace updraft {
+namespace {
+
+using test_support::ReadText;
+using test_support::RunUpdraft;
+using test_support::TempDir;
+using test_support::WriteText;
+
+Replay Sample() {
+  Replay r;
+  r.contentHash = 0x0123456789abcdefULL;
+  r.seed = 4294967295u;
+  r.scene = "Menu";
+  r.screenWidth = 450;
+  r.screenHeight = 800;
+  r.frames = 3;
+  r.files = {{"PL_DATA.dat", std::string("\x00\xff\n ab", 6)}, {"prefs.txt", "isAudioOn=0\n"}};
+  std::string error;
+  r.input = *InputScript::Parse("1 down 7 540.25 384\n2 move 7 1.00000012 2\n3 up 7\n3 key left down\n", &error);
+  r.deltas = {1.0f / 60, 0.0173f, 0.1f};
+  return r;
+}
+
+/// `text` with its check line made again, so a content change is not mistaken for damage.
+std::string Recheck(std::string text) {
+  text.resize(text.rfind("check "));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashBytes(text)));
+  return text + "check " + hex + "\n";
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
+  const Replay r = Sample();
+  const std::string bytes = SerializeReplay(r);
+  ReplayParseResult back = ParseReplay(bytes);
+  ASSERT_TRUE(back.replay) << back.error;
+  const Replay& b = *back.replay;
+  EXPECT_EQ(b.contentHash, r.contentHash);
+  EXPECT_EQ(b.seed, r.seed);
+  EXPECT_EQ(b.scene, r.scene);
+  EXPECT_EQ(b.screenWidth, 450);
+  EXPECT_EQ(b.frames, 3);
+  ASSERT_EQ(b.files.size(), 2u);
+  EXPECT_EQ(b.files[0].bytes, r.files[0].bytes);
+  EXPECT_EQ(b.input.ToText(), r.input.ToText());
+  EXPECT_EQ(b.deltas, r.deltas);
+  EXPECT_EQ(b.FrameSeconds(2), 0.0173f);
+  EXPECT_EQ(SerializeReplay(b), bytes);
+}
+
+TEST(ReplayFile, EveryTruncationIsRefusedWithAReason) {
+  const std::string bytes = SerializeReplay(Sample());
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    ReplayParseResult r = ParseReplay(std::string_view(bytes).substr(0, n));
+    ASSERT_FALSE(r.replay) << "cut at " << n;
+    EXPECT_FALSE(r.error.empty());
+  }
+  EXPECT_NE(ParseReplay(bytes.substr(0, bytes.size() / 2)).error.find("truncated"), std::string::npos);
+}
+
+TEST(ReplayFile, DamageAndUnknownContentAreRefused) {
+  const std::string good = SerializeReplay(Sample());
+  auto edited = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {edited("seed 4294967295", "seed 4294967294"), "damaged"},
+      {"hello\n", "not a replay file"},
+      {Recheck(edited("updraft-replay 1", "updraft-replay 9")), "version 9 is not supported"},
+      {Recheck(edited("file prefs.txt", "file ../../etc")), "unknown name"},
+      {Recheck(edited("seed 4294967295", "seed 4294967296")), "seed"},
+      {Recheck(edited("frames 3", "frames 2")), "past the recorded frames"},
+      {Recheck(edited("deltas 3", "deltas 2")), "frame lengths do not match"},
+      {Recheck(edited("3 up 7", "3 uq 7")), "recorded input is damaged"},
+      {Recheck(edited("3 up 7", "3 up 77")), "input block is damaged"},
+      {Recheck(edited("screen 450 800", "screen 0 800")), "screen"},
+  };
+  for (const Case& c : cases) {
+    ReplayParseResult r = ParseReplay(c.bytes);
+    EXPECT_FALSE(r.replay) << c.reason;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got: " << r.error;
+  }
+}
+
+TEST(Replay, ARecordedRunReplaysToTheSameTrace) {
+  TempDir dir;
+  const std::string recording = dir.File("run.replay");
+  ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--seed", "12", "--scene", "LevelVertical", "--frames", "1500",
+                        "--record", recording, "--trace", dir.File("live.jsonl")}),
+            0);
+  ASSERT_EQ(RunUpdraft({"--headless", "--replay", recording, "--trace", dir.File("replayed.jsonl")}), 0);
+  const std::string live = ReadText(dir.File("live.jsonl"));
+  EXPECT_FALSE(live.empty());
+  EXPECT_TRUE(live == ReadText(dir.File("replayed.jsonl"))) << "the replay played another run";
+}
+
+TEST(Replay, TheSavedStateTheRunStartedFromComesBack) {
+  TempDir dir;
+  // A best score and a switched-off sound, from a first session in this directory.
+  const std::string data = dir.File("data");
+  ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--seed", "2", "--frames", "1200", "--data-dir", data}), 0);
+  WriteText(data + "/prefs.txt", "isAudioOn=0\n");
+  const std::string recording = dir.File("run.replay");
+  ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--seed", "2", "--scene", "LevelVertical", "--frames", "300",
+                        "--data-dir", data, "--record", recording, "--trace", dir.File("live.jsonl")}),
+            0);
+  ASSERT_EQ(RunUpdraft({"--headless", "--replay", recording, "--trace", dir.File("replayed.jsonl")}), 0);
+  const std::string live = ReadText(dir.File("live.jsonl"));
+  EXPECT_EQ(live.find("\"type\":\"sound\",\"name\":\"PlatformJump\""), std::string::npos) << "sound was off";
+  EXPECT_TRUE(live == ReadText(dir.File("replayed.jsonl")));
+}
+
+TEST(Replay, BadFilesAndOtherContentStopWithExitCodeTwo) {
+  TempDir dir;
+  const std::string recording = dir.File("run.replay");
+  ASSERT_EQ(RunUpdraft({"--headless", "--frames", "30", "--record", recording}), 0);
+  const std::string good = ReadText(recording);
+  ASSERT_TRUE(ParseReplay(good).replay);
+
+  WriteText(dir.File("truncated.replay"), good.substr(0, good.size() - 10));
+  std::string other = good;
+  other.replace(other.find("content ") + 8, 4, other.substr(other.find("content ") + 8, 1) == "0" ? "1111" : "0000");
+  WriteText(dir.File("other.replay"), Recheck(other));
+  for (const char* name : {"truncated.replay", "other.replay", "missing.replay"})
+    EXPECT_EQ(RunUpdraft({"--headless", "--replay", dir.File(name)}), 2) << name;
+}
+
+}  // namespace
+}  // namespace updraft

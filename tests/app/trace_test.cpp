@@ -1,0 +1,112 @@
+// The --trace file on the shipped game, headless: its fields, and that it
+// is a pure function of the seed and the input.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/app_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace updraft {
+namespace {
+
+using test_support::Lines;
+using test_support::ReadText;
+using test_support::RunUpdraft;
+using test_support::TempDir;
+
+std::string Trace(const TempDir& dir, const std::string& name, std::vector<std::string> args) {
+  const std::string path = dir.File(name);
+  args.insert(args.end(), {"--trace", path});
+  EXPECT_EQ(RunUpdraft(args), 0);
+  return ReadText(path);
+}
+
+TEST(Trace, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherTrace) {
+  TempDir dir;
+  const std::vector<std::string> run = {"--headless", "--bot", "--frames", "900"};
+  auto with = [&](const char* seed) {
+    auto args = run;
+    args.insert(args.end(), {"--seed", seed});
+    return args;
+  };
+  const std::string a = Trace(dir, "a.jsonl", with("4"));
+  const std::string b = Trace(dir, "b.jsonl", with("4"));
+  const std::string other = Trace(dir, "c.jsonl", with("5"));
+  ASSERT_EQ(Lines(a).size(), 900u);
+  EXPECT_TRUE(a == b) << "two runs of one seed differ";
+  EXPECT_NE(a, other);
+}
+
+TEST(Trace, EveryFrameCarriesTheStateAndWhatHappened) {
+  TempDir dir;
+  const std::string text = Trace(dir, "t.jsonl", {"--headless", "--bot", "--seed", "3", "--frames", "1800"});
+  const auto lines = Lines(text);
+  ASSERT_EQ(lines.size(), 1800u);
+  int lands = 0, scenes = 0, pooledLands = 0;
+  bool sawPlayer = false, sawMenuWithoutPlayer = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto j = nlohmann::json::parse(lines[i]);
+    ASSERT_EQ(j["frame"], static_cast<int>(i) + 1);
+    for (const char* key : {"time", "unscaled", "timeScale", "scene", "player", "camera", "score", "best", "level",
+                            "levelName", "activeObjects", "events"})
+      ASSERT_TRUE(j.contains(key)) << key << " missing in " << lines[i];
+    EXPECT_NEAR(j["unscaled"].get<double>(), (i + 1) / 60.0, 1e-3);
+    if (j["scene"] == "Menu" && j["player"].is_null()) sawMenuWithoutPlayer = true;
+    if (j["player"].is_object()) {
+      sawPlayer = true;
+      for (const char* key : {"x", "y", "vx", "vy", "trigger"}) ASSERT_TRUE(j["player"].contains(key));
+      EXPECT_EQ(j["scene"], "LevelVertical");
+      EXPECT_TRUE(j["levelName"].is_string());
+      EXPECT_GT(j["camera"]["size"].get<double>(), 0);
+    }
+    for (const auto& e : j["events"]) {
+      ASSERT_TRUE(e.contains("type"));
+      if (e["type"] == "land") {
+        ++lands;
+        if (e["key"] == "NormalPlatform" || e["key"] == "BreakablePlatform") ++pooledLands;
+      }
+      if (e["type"] == "scene") ++scenes;
+    }
+  }
+  EXPECT_TRUE(sawMenuWithoutPlayer);
+  EXPECT_TRUE(sawPlayer);
+  EXPECT_EQ(scenes, 2) << "the menu, then the game";
+  EXPECT_GT(lands, 0);
+  EXPECT_GT(pooledLands, 0) << "landings on pooled platforms carry the pool's key";
+  const auto first = nlohmann::json::parse(lines.front());
+  EXPECT_EQ(first["events"][0]["type"], "scene");
+  EXPECT_EQ(first["events"][0]["name"], "Menu");
+}
+
+TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {
+  TempDir dir;
+  test_support::WriteText(dir.File("right.txt"), "1 down 0 700 600\n");
+  testing::internal::CaptureStdout();
+  const std::string text = Trace(dir, "t.jsonl", {"--headless", "--scene", "LevelVertical", "--seed", "8", "--input",
+                                                  dir.File("right.txt"), "--frames", "900", "--summary"});
+  const auto out = Lines(testing::internal::GetCapturedStdout());
+  ASSERT_FALSE(out.empty());
+  int deathFrame = 0;
+  for (const std::string& line : Lines(text)) {
+    const auto j = nlohmann::json::parse(line);
+    for (const auto& e : j["events"])
+      if (e["type"] == "death") {
+        EXPECT_EQ(e["cause"], "fall");
+        if (!deathFrame) deathFrame = j["frame"];
+      }
+  }
+  ASSERT_GT(deathFrame, 0);
+  const auto summary = nlohmann::json::parse(out.back());
+  EXPECT_EQ(summary["frames"], 900);
+  EXPECT_EQ(summary["seed"], 8);
+  ASSERT_EQ(summary["runs"].size(), 1u);
+  EXPECT_EQ(summary["runs"][0]["endCause"], "fall");
+  EXPECT_EQ(summary["runs"][0]["continued"], false);
+  EXPECT_EQ(summary["runs"][0]["deaths"][0]["frame"], deathFrame);
+  EXPECT_NEAR(summary["runs"][0]["seconds"].get<double>(), deathFrame / 60.0, 0.05);
+  EXPECT_GE(summary["best"].get<int>(), summary["runs"][0]["score"].get<int>());
+}
+
+}  // namespace
+}  // namespace updraft

@@ -1,0 +1,98 @@
+// Ogg Vorbis clips, read from the game's own sound files: whole files decode
+// to their exact length, cut or damaged ones are refused with the reason.
+// (Every shipped sound's level and ends: sound_assets_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/file_io.h"
+#include "engine/core/log.h"
+#include "tests/engine/audio/wav_bytes.h"
+
+namespace updraft {
+namespace {
+
+using test::MakeWav;
+using test::Pcm16;
+using test::TempDir;
+
+Bytes Shipped(const char* file) {
+  std::optional<Bytes> bytes = ReadFileBytes(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sounds/" + file);
+  EXPECT_TRUE(bytes) << file;
+  return bytes.value_or(Bytes{});
+}
+
+std::string OnlyError(const ScopedLogCapture& log) {
+  std::string text;
+  int errors = 0;
+  for (const LogLine& l : log.lines())
+    if (l.level == LogLevel::Error) {
+      ++errors;
+      text = l.text;
+    }
+  EXPECT_EQ(errors, 1) << text;
+  return text;
+}
+
+TEST(OggClip, MusicDecodesToItsExactLength) {
+  const Bytes ogg = Shipped("Music.ogg");
+  auto clip = AudioClip::ParseOgg(ogg.data(), ogg.size(), "assets/sounds/Music.ogg");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "Music");
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 44100);
+  // Four bars at 120 BPM: a loop that gained or lost samples to the codec would drift.
+  EXPECT_EQ(clip->frameCount(), 8u * 44100u);
+}
+
+TEST(OggClip, LoadTellsTheKindByItsBytesNotItsName) {
+  TempDir dir;
+  const std::string oggNamedWav = dir.Write("click.wav", Shipped("ButtonClick.ogg"));
+  const std::string wavNamedOgg = dir.Write("tone.ogg", MakeWav({}, Pcm16({10, -10, 20})));
+  auto ogg = AudioClip::Load(oggNamedWav);
+  auto wav = AudioClip::Load(wavNamedOgg);
+  ASSERT_NE(ogg, nullptr);
+  ASSERT_NE(wav, nullptr);
+  EXPECT_NEAR(ogg->length(), 0.055f, 0.001f);
+  EXPECT_EQ(wav->frameCount(), 3u);
+
+  ScopedLogCapture log;
+  const std::string text = dir.Write("notes.ogg", {'n', 'o', 't', 'e', 's', '\n'});
+  EXPECT_EQ(AudioClip::Load(text), nullptr);
+  const std::string error = OnlyError(log);
+  EXPECT_NE(error.find(text), std::string::npos) << error;
+  EXPECT_NE(error.find("neither an Ogg Vorbis nor a WAV file"), std::string::npos) << error;
+}
+
+TEST(OggClip, CutOrDamagedFilesAreRefusedWithTheReason) {
+  const Bytes whole = Shipped("GameOver.ogg");
+  ASSERT_GT(whole.size(), 4000u);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* reason;
+  };
+  Bytes flipped = whole;
+  flipped[1000] ^= 0xFF;  // inside the setup header's codebooks
+  Bytes notVorbis = whole;
+  std::memcpy(notVorbis.data() + 29, "xxxxxx", 6);  // the identification packet's "vorbis" tag
+  const std::vector<Case> cases = {
+      {"cut in the headers", Bytes(whole.begin(), whole.begin() + 40), "truncated"},
+      {"cut in the audio", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3)), "truncated"},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), "truncated"},
+      {"no Ogg capture", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0}, "not an Ogg file"},
+      {"not Vorbis", notVorbis, "not a readable Ogg Vorbis stream"},
+      {"damaged setup", flipped, "Ogg Vorbis stream"},
+  };
+  for (const Case& c : cases) {
+    ScopedLogCapture log;
+    EXPECT_EQ(AudioClip::ParseOgg(c.bytes.data(), c.bytes.size(), c.what), nullptr) << c.what;
+    const std::string error = OnlyError(log);
+    EXPECT_NE(error.find(c.what), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace updraft

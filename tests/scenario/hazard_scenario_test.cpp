@@ -1,0 +1,157 @@
+// The shipped game scene: every hazard kind ends the run on touch with a
+// shake of the view, its motion runs, and a character that falls out of the
+// view is taken by the remover.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/physics/collider_2d.h"
+#include "game/level/bullet_ctrl.h"
+#include "game/level/patrol_ctrl.h"
+#include "game/level/shoot_ctrl.h"
+#include "tests/support/shipped_scene.h"
+
+namespace updraft {
+namespace {
+
+using test_support::ShippedScene;
+
+constexpr float kTexel = 1.0f / 32.0f;
+
+// The first object in `root`'s tree that is tagged "Enemy" and has a collider.
+GameObject* DeadlyPart(GameObject& root) {
+  if (root.CompareTag("Enemy") && root.GetComponent<Collider2D>()) return &root;
+  for (Transform* child : root.transform().children())
+    if (GameObject* found = DeadlyPart(child->gameObject())) return found;
+  return nullptr;
+}
+
+// A hazard handed out by its pool, moved so its deadly part sits at x 0
+// (the closing walls start outside the field).
+GameObject* PlaceHazard(ShippedScene& s, const std::string& pool, float y) {
+  GameObject* hazard = s.Spawn(pool, {0, y, 0});
+  if (!hazard) return nullptr;
+  GameObject* part = DeadlyPart(*hazard);
+  if (!part) return nullptr;
+  hazard->transform().Translate({-part->transform().position().x, 0, 0});
+  return part;
+}
+
+class HazardKind : public testing::TestWithParam<const char*> {};
+
+TEST_P(HazardKind, KillsOnTouchWithAShakeAndTheGameOverPageFollows) {
+  ShippedScene s;
+  s.ClearLevel();
+  s.PlacePlayer({0, 2, 0});
+  s.Step(2);
+  GameObject* part = nullptr;
+  if (std::string(GetParam()) == "Bullet") {
+    // Bullets are made by the shooters, from the shooter's own template.
+    GameObject* shooter = s.Spawn("Shooter", {4, 30, 0});
+    ASSERT_NE(shooter, nullptr);
+    part = &s.world().Instantiate(shooter->GetComponent<ShootCtrl>()->bulletTemplate);
+    part->transform().SetPosition({0, 6, 0});
+  } else {
+    part = PlaceHazard(s, GetParam(), 6);
+  }
+  ASSERT_NE(part, nullptr) << GetParam() << " has no deadly part";
+  s.PlacePlayer(part->transform().position());
+  ASSERT_GT(s.StepUntil([&] { return s.character()->isDying(); }, 5), 0) << GetParam() << " did not kill";
+  EXPECT_GE(s.PeakViewOffset(20), kTexel) << GetParam() << " did not shake the view";
+  EXPECT_GT(s.StepUntil([&] { return s.gameOverShown(); }, 90), 0);
+  EXPECT_FALSE(s.player()->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HazardKind,
+                         testing::Values("Spike", "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "PatrolGear",
+                                         "Shooter", "SpikeBar", "LargeGear", "Bullet"));
+
+TEST(HazardScenario, AnImmuneCharacterPassesThroughEveryHazard) {
+  ShippedScene s;
+  s.ClearLevel();
+  s.PlacePlayer({0, 2, 0});
+  s.Step(2);
+  s.character()->SetPlayerFlyVariables(1.5f, 1, true);
+  s.Step(2);
+  ASSERT_TRUE(s.collider()->isTrigger);
+  GameObject* spike = PlaceHazard(s, "Spike", s.playerPosition().y + 0.3f);
+  ASSERT_NE(spike, nullptr);
+  s.Step(30);
+  EXPECT_FALSE(s.character()->isDying());
+}
+
+TEST(HazardScenario, ClosingWallsCloseOnceWellInsideTheView) {
+  ShippedScene s;
+  s.ClearLevel();
+  GameObject* walls = s.Spawn("ClosingWalls", {0, 4, 0});
+  ASSERT_NE(walls, nullptr);
+  GameObject* left = walls->transform().Find("WallLeft") ? &walls->transform().Find("WallLeft")->gameObject() : nullptr;
+  ASSERT_NE(left, nullptr);
+  const float startX = left->transform().position().x;
+  s.Step(180);
+  const float endX = left->transform().position().x;
+  EXPECT_GT(endX, startX + 1) << "the left wall moves in";
+  // It stops a gap short of the centre: its near edge 1.3 units from x 0.
+  s.Step(300);
+  EXPECT_NEAR(left->transform().position().x + 2.5f, -1.3f, 0.1f);
+}
+
+TEST(HazardScenario, APatrolTurnsAtItsPoints) {
+  ShippedScene s;
+  s.ClearLevel();
+  GameObject* patrol = s.Spawn("PatrolEnemy", {0, 4, 0});
+  ASSERT_NE(patrol, nullptr);
+  GameObject* mover = &patrol->transform().Find("Mover")->gameObject();
+  float previous = mover->transform().position().x;
+  int turns = 0;
+  float lastDirection = 0;
+  for (int i = 0; i < 60 * 8; ++i) {
+    s.Step();
+    const float x = mover->transform().position().x;
+    const float direction = x > previous ? 1.0f : x < previous ? -1.0f : 0.0f;
+    if (direction != 0 && lastDirection != 0 && direction != lastDirection) ++turns;
+    if (direction != 0) lastDirection = direction;
+    EXPECT_LE(std::fabs(x), 3.8f + 0.01f);
+    previous = x;
+  }
+  // 7.6 units between the points at 2.5 units/s: a turn about every 3 s.
+  EXPECT_GE(turns, 2);
+}
+
+TEST(HazardScenario, AShooterFiresOnlyInTheMiddleHalfOfTheViewAndItsBulletsGoAfterEightSeconds) {
+  ShippedScene s;
+  s.ClearLevel();
+  auto aBullet = [&] { return s.world().Find("Bullet") != nullptr; };
+  const float middle = s.cameraPosition().y;
+  // Near the view's top edge: outside the middle half, it holds its fire.
+  GameObject* shooter = s.Spawn("Shooter", {3, middle + 7, 0});
+  ASSERT_NE(shooter, nullptr);
+  s.Step(240);
+  EXPECT_FALSE(aBullet());
+  // In the middle of the view: it fires.
+  shooter->transform().SetPosition({3, middle + 1, 0});
+  ASSERT_GT(s.StepUntil(aBullet, 240), 0);
+  shooter->SetActive(false);
+  const float fired = s.time();
+  ASSERT_GT(s.StepUntil([&] { return !aBullet(); }, 60 * 10), 0);
+  EXPECT_NEAR(s.time() - fired, BulletCtrl::kLifetimeSeconds, 0.2f);
+}
+
+TEST(HazardScenario, TheRemoverEndsARunSoonAfterTheCharacterFallsOutOfTheView) {
+  ShippedScene s;
+  s.ClearLevel();
+  s.PlacePlayer({0, 2, 0});
+  Camera* camera = Camera::main(s.world());
+  ASSERT_NE(camera, nullptr);
+  const float bottom = camera->transform().position().y - camera->orthographicSize;
+  // Out of the view: the character's top edge passes the bottom edge.
+  ASSERT_GT(s.StepUntil([&] { return s.playerPosition().y + 0.5f < bottom; }, 300), 0);
+  const float gone = s.time();
+  ASSERT_GT(s.StepUntil([&] { return s.gameOverShown(); }, 120), 0);
+  EXPECT_LE(s.time() - gone, 1.5f);
+  EXPECT_FALSE(s.player()->activeSelf());
+}
+
+}  // namespace
+}  // namespace updraft
