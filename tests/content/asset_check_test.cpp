@@ -71,7 +71,7 @@ TEST(StartupCheck, ADamagedAssetStopsTheStartNamingTheFile) {
       {"assets/sprites/platform.png", "assets/sprites/platform.png: cannot be used"},
       {"assets/sprites/icon_pause.png", "assets/sprites/icon_pause.png: cannot be used"},
       // Named by content/sounds.json.
-      {"assets/sounds/Wings.wav", "sounds.json: sounds["},
+      {"assets/sounds/Wings.ogg", "sounds.json: sounds["},
   };
   {
     AssetRootCopy untouched;
