@@ -133,7 +133,7 @@ int Run(const Options& options) {
   const std::string first = replay ? replay->scene : options.scene.empty() ? kFirstScene : options.scene;
   if (!world.HasScene(first)) return Refuse("no scene named \"" + first + "\"");
 
-  const bool observing = !options.tracePath.empty() || options.summary || options.verbose;
+  const bool observing = !options.tracePath.empty() || options.summary || options.verbose || recording || replaying;
   RunEventLog* log = observing ? &RunEventLog::Install(world) : nullptr;
   TraceWriter trace;
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, &error)) return Refuse(error);
@@ -164,16 +164,29 @@ int Run(const Options& options) {
     recorder = &ReplayRecorder::Install(world, std::move(header));
   }
 
+  std::optional<ReplayChecker> checker;
+  if (replay) checker.emplace(*replay);
+
   RunTracker tracker;
   RunStory story(options.verbose ? stdout : nullptr);
+  std::string line;
+  line.reserve(1024);
   auto afterFrame = [&]() {
-    if (recorder) recorder->FrameDone(world);
     if (!log) return;
+    if (checker) checker->PutBackNotes(world, *log);
+    if (trace.isOpen() || recorder || checker) {
+      line.clear();
+      TraceWriter::FormatFrame(world, log->events(), line);
+    }
+    if (recorder) recorder->FrameDone(world, log->events(), line);
+    if (checker) checker->Check(world, line);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    trace.WriteFrame(world, log->events());
-    // Now and then, so a run that dies hard still leaves most of its trace.
-    if (world.time().frameCount() % 60 == 0) trace.Flush();
+    if (trace.isOpen()) {
+      trace.WriteLine(line);
+      // Now and then, so a run that dies hard still leaves most of its trace.
+      if (world.time().frameCount() % 60 == 0) trace.Flush();
+    }
     log->Clear();
   };
 
@@ -208,7 +221,7 @@ int Run(const Options& options) {
                 [&replay](int frame) { return replay->FrameSeconds(frame); }, afterFrame);
   } else {
     RunHeadless(world, options.frames < 0 ? kDefaultHeadlessFrames : options.frames, 1.0f / 60.0f,
-                observing || recording ? std::function<void()>(afterFrame) : std::function<void()>());
+                observing ? std::function<void()>(afterFrame) : std::function<void()>());
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -223,6 +236,13 @@ int Run(const Options& options) {
       Log::Error(options.recordPath + ": the recording could not be written completely");
       status = 1;
     }
+  }
+  if (checker && checker->partedAt()) {
+    std::fprintf(stderr,
+                 "updraft: %s: the replay parted from its recording at frame %d (the game plays differently now, "
+                 "or the recorded run was steered by more than its input)\n",
+                 options.replayPath.c_str(), checker->partedAt());
+    status = 1;
   }
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
   story.Finish(tracker, best, wallSeconds);

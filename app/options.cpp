@@ -48,6 +48,7 @@ const char* UsageText() {
          "  --record FILE      record the run (seed, saved state, input) to replay it\n"
          "  --replay FILE      play a recorded run back (in a window unless --headless)\n"
          "  --fullscreen       start in fullscreen (F11 toggles)\n"
+         "  --window WxH       window size in pixels (64 to 8192 each; default 450x800)\n"
          "  --help             show this help\n"
          "exit status: 0 done, 2 bad arguments or input files, 1 internal error\n";
 }
@@ -95,6 +96,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       if (!ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed needs a number from 0 to 4294967295");
       o.seeded = true;
       o.seed = static_cast<std::uint32_t>(n);
+      ++i;
+    } else if (arg == "--window") {
+      const std::string v = value ? value : "";
+      const std::size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(v.substr(0, x).c_str(), 64, 8192, w) ||
+          !ParseWhole(v.substr(x + 1).c_str(), 64, 8192, h))
+        return fail("--window needs a size like 720x1280 (64 to 8192 pixels each)");
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
       ++i;
     } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--input" || arg == "--scene" ||
                arg == "--trace" || arg == "--record" || arg == "--replay") {

@@ -21,6 +21,9 @@ struct Options {
   /// Let the built-in bot steer (headless runs, demos).
   bool bot = false;
   bool fullscreen = false;
+  /// Window size in screen pixels (--window WxH); 0: the default.
+  int windowWidth = 0;
+  int windowHeight = 0;
   bool help = false;
   /// JSON Lines file of every frame (see app/trace_writer.h).
   std::string tracePath;

@@ -174,6 +174,11 @@ std::string SerializeReplay(const Replay& r) {
   out += input;
   out += "deltas " + std::to_string(r.deltas.size()) + "\n";
   for (float d : r.deltas) out += Hex32(FloatBits(d)) + "\n";
+  out += "notes " + std::to_string(r.notes.size()) + "\n";
+  for (const Replay::Note& n : r.notes)
+    out += std::to_string(n.frame) + " " + std::to_string(n.index) + " " + n.fields + "\n";
+  out += "marks " + std::to_string(r.marks.size()) + "\n";
+  for (const Replay::Mark& m : r.marks) out += std::to_string(m.frame) + " " + Hex64(m.hash) + "\n";
   out += "check " + Hex64(HashBytes(out)) + "\n";
   return out;
 }
@@ -289,6 +294,33 @@ ReplayParseResult ParseReplay(std::string_view bytes) {
     if (!(d >= 0 && d <= 1)) return bad("a frame length out of range");
     r.deltas.push_back(d);
   }
+
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "notes", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'notes <count>'");
+  for (long long i = 0; i < n; ++i) {
+    if (!in.Line(line)) return truncated();
+    const std::size_t a = line.find(' ');
+    const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+    long long frame = 0, index = 0;
+    if (b == std::string_view::npos || !ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
+        !ParseDecimal(line.substr(a + 1, b - a - 1), 0, 1000000, index) || b + 1 >= line.size())
+      return bad("a damaged note");
+    if (!r.notes.empty() && (frame < r.notes.back().frame || (frame == r.notes.back().frame && index <= r.notes.back().index)))
+      return bad("notes out of order");
+    r.notes.push_back({static_cast<int>(frame), static_cast<int>(index), std::string(line.substr(b + 1))});
+  }
+  if (!in.Line(line)) return truncated();
+  if (!Field(line, "marks", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'marks <count>'");
+  for (long long i = 0; i < n; ++i) {
+    if (!in.Line(line)) return truncated();
+    const std::size_t a = line.find(' ');
+    long long frame = 0;
+    if (a == std::string_view::npos || !ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
+        !ParseHex(line.substr(a + 1), 16, hex))
+      return bad("a damaged mark");
+    if (!r.marks.empty() && frame <= r.marks.back().frame) return bad("marks out of order");
+    r.marks.push_back({static_cast<int>(frame), hex});
+  }
   if (in.at() != body.size()) return bad("unexpected text before the check line");
   result.replay = std::move(r);
   return result;
@@ -345,17 +377,44 @@ void ReplayRecorder::EarlyFrame(World& world) {
   }
 }
 
-void ReplayRecorder::FrameDone(World& world) {
+void ReplayRecorder::FrameDone(World& world, const std::vector<RunEvent>& events, std::string_view traceLine) {
   const float d = world.time().unscaledDeltaTime();
   if (d != replay_.frameSeconds) varied_ = true;
   replay_.deltas.push_back(d);
-  replay_.frames = world.time().frameCount();
+  const int frame = world.time().frameCount();
+  replay_.frames = frame;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (!events[i].fields().empty()) replay_.notes.push_back({frame, static_cast<int>(i), events[i].fields()});
+  lastHash_ = HashBytes(traceLine);
+  if (frame % kReplayMarkEvery == 0) replay_.marks.push_back({frame, lastHash_});
 }
 
 Replay ReplayRecorder::Finish() const {
   Replay out = replay_;
   if (!varied_) out.deltas.clear();
+  if (out.frames > 0 && (out.marks.empty() || out.marks.back().frame != out.frames))
+    out.marks.push_back({out.frames, lastHash_});
   return out;
+}
+
+void ReplayChecker::PutBackNotes(World& world, RunEventLog& log) {
+  const int frame = world.time().frameCount();
+  while (nextNote_ < replay_.notes.size() && replay_.notes[nextNote_].frame < frame) ++nextNote_;
+  for (; nextNote_ < replay_.notes.size() && replay_.notes[nextNote_].frame == frame; ++nextNote_) {
+    const Replay::Note& note = replay_.notes[nextNote_];
+    if (static_cast<std::size_t>(note.index) < log.events().size())
+      log.event(static_cast<std::size_t>(note.index)).AddFields(note.fields);
+    else if (!partedAt_)
+      partedAt_ = frame;  // the recorded run had an event here that this one lacks
+  }
+}
+
+void ReplayChecker::Check(World& world, std::string_view traceLine) {
+  const int frame = world.time().frameCount();
+  while (nextMark_ < replay_.marks.size() && replay_.marks[nextMark_].frame < frame) ++nextMark_;
+  if (nextMark_ >= replay_.marks.size() || replay_.marks[nextMark_].frame != frame) return;
+  if (!partedAt_ && HashBytes(traceLine) != replay_.marks[nextMark_].hash) partedAt_ = frame;
+  ++nextMark_;
 }
 
 }  // namespace updraft

@@ -19,13 +19,24 @@
 //   input <byte count>               then that many bytes of input script
 //   deltas <count>                   0 or N lines of 8 hex digits: the bits of
 //                                    each frame's length (windowed recordings)
+//   notes <count>                    then lines "<frame> <index> <json>": the
+//                                    fields tools (the bot) attached to the
+//                                    index-th event of a frame's trace line
+//   marks <count>                    then lines "<frame> <16 hex digits>": the
+//                                    hash of that frame's trace line, every
+//                                    60 frames and the last
 //   check <16 hex digits>            hash of every byte before this line
+//
+// A replay runs without the tools of the recorded run (the bot's input is in
+// the file), so it puts their notes back on the events, and it compares its
+// trace lines with the marks to say where, if ever, it parted from the run.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/run_event_log.h"
 #include "engine/core/system.h"
 #include "engine/input/input_script.h"
 
@@ -55,6 +66,17 @@ struct Replay {
   InputScript input;
   /// Each frame's length in seconds, or empty: every frame is frameSeconds.
   std::vector<float> deltas;
+  struct Note {
+    int frame = 0;
+    int index = 0;
+    std::string fields;
+  };
+  std::vector<Note> notes;
+  struct Mark {
+    int frame = 0;
+    std::uint64_t hash = 0;
+  };
+  std::vector<Mark> marks;
 
   /// Length of frame `frame` (1-based).
   float FrameSeconds(int frame) const {
@@ -86,8 +108,12 @@ std::vector<SavedFile> ReadStartingState(const std::string& dataDirectory);
 /// Writes `files` into `dataDirectory` (names must be starting-state files).
 bool WriteStartingState(const std::string& dataDirectory, const std::vector<SavedFile>& files, std::string* error);
 
+/// Frames between two marks.
+inline constexpr int kReplayMarkEvery = 60;
+
 /// Captures the input of every frame as the Input system is about to take
-/// it, whatever fed it (a window, a script, the bot), and each frame's length.
+/// it, whatever fed it (a window, a script, the bot), each frame's length,
+/// the tools' notes on the events and the marks of the trace.
 class ReplayRecorder : public System {
  public:
   /// Installs the world's recorder; `replay` already holds the header.
@@ -96,8 +122,9 @@ class ReplayRecorder : public System {
   explicit ReplayRecorder(Replay header) : replay_(std::move(header)) {}
   int order() const override { return -101; }  // after scripts and the bot, just before Input samples
   void EarlyFrame(World& world) override;
-  /// After each frame: notes its length.
-  void FrameDone(World& world);
+  /// After each frame, with its events and its trace line: notes its length,
+  /// the fields tools attached to events, and a mark now and then.
+  void FrameDone(World& world, const std::vector<RunEvent>& events, std::string_view traceLine);
   /// The recording so far. Frame lengths are kept only when they vary.
   Replay Finish() const;
 
@@ -105,6 +132,25 @@ class ReplayRecorder : public System {
   Replay replay_;
   bool varied_ = false;
   bool sawScreen_ = false;
+  std::uint64_t lastHash_ = 0;
+};
+
+/// Plays a replay's notes back onto the events and checks its marks.
+class ReplayChecker {
+ public:
+  explicit ReplayChecker(const Replay& replay) : replay_(replay) {}
+  /// Before the frame's trace line is made: the recorded notes of this frame.
+  void PutBackNotes(World& world, RunEventLog& log);
+  /// After: compares the line with the mark of this frame, if it has one.
+  void Check(World& world, std::string_view traceLine);
+  /// The first frame whose mark did not match, or 0.
+  int partedAt() const { return partedAt_; }
+
+ private:
+  const Replay& replay_;
+  std::size_t nextNote_ = 0;
+  std::size_t nextMark_ = 0;
+  int partedAt_ = 0;
 };
 
 }  // namespace updraft

@@ -29,10 +29,12 @@ std::string Kinds(const RunRecord& run) {
 }  // namespace
 
 std::string RunStory::RunLine(int number, const RunRecord& run) {
-  std::string line = "run " + std::to_string(number) + ": " + std::to_string(run.score) + " points, " + Ending(run);
+  std::string line = "run " + std::to_string(number) + ": " + std::to_string(run.score) +
+                     (run.score == 1 ? " point, " : " points, ") + Ending(run);
   if (!run.levelKinds.empty()) line += " in " + run.levelKinds.back();
   if (run.continued) line += " after a continue";
-  line += " (" + Kinds(run) + "), " + Seconds(run.seconds);
+  if (run.levelKinds.size() > 1) line += " (" + Kinds(run) + ")";
+  line += ", " + Seconds(run.seconds);
   return line;
 }
 

@@ -19,7 +19,8 @@ class RunStory {
   /// The table of every run, the best score and the time taken.
   void Finish(const RunTracker& tracker, int best, double wallSeconds);
 
-  /// "run 3: 41 points, hit an enemy in TrapLevel (BasicLevel > TrapLevel), 52.3 s"
+  /// "run 3: 41 points, hit an enemy in TrapLevel (BasicLevel > TrapLevel), 52.3 s";
+  /// the path of level kinds only when there was more than one.
   static std::string RunLine(int number, const RunRecord& run);
   /// The table Finish prints.
   static std::string Table(const std::vector<RunRecord>& runs, int best, double wallSeconds);

@@ -134,8 +134,12 @@ void TraceWriter::WriteFrame(World& world, const std::vector<RunEvent>& events) 
   if (!file_) return;
   line_.clear();
   FormatFrame(world, events, line_);
-  line_ += '\n';
-  if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) failed_ = true;
+  WriteLine(line_);
+}
+
+void TraceWriter::WriteLine(std::string_view line) {
+  if (!file_) return;
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) failed_ = true;
 }
 
 void TraceWriter::Flush() {

@@ -13,6 +13,7 @@
 // DetailName(kind) (null when empty), then any fields a tool attached.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/run_event_log.h"
@@ -32,6 +33,9 @@ class TraceWriter {
   bool Open(const std::string& path, std::string* error);
   /// Appends the line of the frame that just ended, with `events`.
   void WriteFrame(World& world, const std::vector<RunEvent>& events);
+  /// Appends a line FormatFrame made (without its line break).
+  void WriteLine(std::string_view line);
+  bool isOpen() const { return file_ != nullptr; }
   /// Pushes buffered lines to the file (also done when it closes).
   void Flush();
   /// Flushes and closes; false when a write failed along the way.

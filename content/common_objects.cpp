@@ -2,7 +2,9 @@
 
 #include "content/asset_check.h"
 #include "content/asset_root.h"
+#include "content/menu_objects.h"
 #include "content/sound_table.h"
+#include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_mixer_group.h"
@@ -13,8 +15,10 @@
 #include "game/flow/music_ctrl.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/ui/loading_mark_ctrl.h"
 
 namespace updraft {
 namespace {
@@ -31,24 +35,46 @@ void AddAudioManager(World& world, const ContentData& content) {
   audio.sounds = content.sounds;  // sources are made per object at wake-up
 }
 
+/// "Open": the screen as built. "Closed" (on "CloseWindow", once the scene
+/// has loaded): the panel shrinks away in a fifth of a second, so the new
+/// scene shows as soon as it is there.
 std::shared_ptr<const AnimatorController> LoadingScreenController() {
+  auto open = std::make_shared<AnimationClip>();
+  open->Active("Panel", {{0, true}}).LocalScale("Panel", {{0, {1, 1, 1}}});
+  auto closed = std::make_shared<AnimationClip>();
+  closed->LocalScale("Panel", {{0, {1, 1, 1}}, {0.08f, {1.04f, 1.04f, 1}}, {0.2f, {0, 0, 1}}})
+      .Active("Panel", {{0, true}, {0.2f, false}});
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("CloseWindow")
-      .AddState("Open", 0, /*loop=*/true)
-      .AddState("Closed", 0, /*loop=*/true)
+      .AddState("Open", 0, /*loop=*/true, open)
+      .AddState("Closed", 0, /*loop=*/false, closed)
       .AddTransition(AnimatorTransition::Between("Open", "Closed").When("CloseWindow"));
   return c;
 }
 
 /// A full-screen panel over everything, on a root object that is inactive
-/// until a load starts, so that keeping it across the load keeps nothing else.
+/// until a load starts, so that keeping it across the load keeps nothing
+/// else: the sky, the title and the character hopping over "LOADING", so
+/// that no frame of a load is blank.
 GameObject& AddLoadingScreen(World& world) {
-  GameObject& screen = world.CreateGameObject("Loading Screen");
-  screen.AddComponent<Canvas>().sortingOrder = 1000;
+  using namespace ui_kit;
+  GameObject& screen = AddCanvas(world, "Loading Screen", 1000);
   screen.AddComponent<Animator>().controller = LoadingScreenController();
-  GameObject& panel = world.CreateGameObject("Panel", &screen);
-  panel.AddComponent<RectTransform>().StretchToParent();
-  panel.AddComponent<Image>().color = Color{0.08f, 0.09f, 0.16f, 1};
+  GameObject& panel = AddStretched(world, "Panel", screen);
+  // Catches presses, so a tap during a load does not reach the scene below.
+  AddImage(panel, nullptr, palette::kSkyTop, true);
+  AddSky(world, panel);
+  AddImage(AddRect(world, "Logo", panel, {0.5f, 0.68f}, {0, 0}, {560, 160}), UiSprite("logo.png"), Color::White());
+  GameObject& hopper = AddRect(world, "Character", panel, {0.5f, 0.47f}, {0, 0}, {128, 128});
+  AddImage(hopper, UiSprite("player.png"), Color::White());
+  GameObject& shadow = AddRect(world, "Shadow", panel, {0.5f, 0.47f}, {0, -70}, {96, 12});
+  AddImage(shadow, nullptr, Color{0.17f, 0.11f, 0.23f, 0.25f});
+  // Left-aligned where "LOADING" (7 cells of 30 units) starts when centred,
+  // so the dots grow to the right without moving the word.
+  GameObject& label = AddRect(world, "Label", panel, {0.5f, 0.36f}, {200 - 105, 0}, {400, 48});
+  AddText(label, "LOADING", 40, palette::kLight, TextAnchor::MiddleLeft);
+  auto& mark = hopper.AddComponent<LoadingMarkCtrl>();
+  mark.label = label;
   screen.SetActive(false);
   return screen;
 }

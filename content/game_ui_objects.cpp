@@ -8,9 +8,12 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/safe_area_ctrl.h"
+#include "game/ui/score_pop_ctrl.h"
 #include "game/ui/touch_to_play_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
@@ -42,28 +45,43 @@ void AddInGameMenu(World& world) {
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
   auto& menu = canvas.AddComponent<UIMenuCtrl>();
   Ref<UIMenuCtrl> handler(menu);
+  // Everything sits in the part of the screen no notch or bar covers.
+  GameObject& safe = AddStretched(world, "Safe Area", canvas);
+  safe.AddComponent<SafeAreaCtrl>();
+
+  // The band behind the score and the buttons reaches up over any notch,
+  // so the climb never shows through the digits.
+  GameObject& band = AddRect(world, "Score Band", safe, {0.5f, 1}, {0, -76 + 200}, {0, 152 + 400});
+  band.GetComponent<RectTransform>()->anchorMin = {0, 1};
+  band.GetComponent<RectTransform>()->anchorMax = {1, 1};
+  AddImage(band, nullptr, Color{0.09f, 0.07f, 0.26f, 0.55f});
+  GameObject& edge = AddRect(world, "Band Edge", band, {0.5f, 0}, {0, 3}, {0, 6});
+  edge.GetComponent<RectTransform>()->anchorMin = {0, 0};
+  edge.GetComponent<RectTransform>()->anchorMax = {1, 0};
+  AddImage(edge, nullptr, Color{0.09f, 0.07f, 0.26f, 0.35f});
 
   const Vector2 topLeft{0, 1}, topRight{1, 1};
-  const Vector2 left{72, -72}, right{-72, -72};
-  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", canvas, topLeft, left, 96, "icon_pause.png",
+  const Vector2 left{72, -76}, right{-72, -76};
+  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, topLeft, left, 96, "icon_pause.png",
                                         palette::kRound, [handler] {
                                           if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
                                         });
-  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", canvas, topLeft, left, 96, "icon_play.png", palette::kGo,
+  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, topLeft, left, 96, "icon_play.png", palette::kGo,
                                        [handler] {
                                          if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
                                        });
-  menu.enableAudioGameObj = AddRoundButton(world, "Sound On Button", canvas, topRight, right, 96, "icon_sound_on.png",
+  menu.enableAudioGameObj = AddRoundButton(world, "Sound On Button", safe, topRight, right, 96, "icon_sound_on.png",
                                            palette::kRound, [handler] {
                                              if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
                                            });
-  menu.muteAudioGameObj = AddRoundButton(world, "Sound Off Button", canvas, topRight, right, 96,
+  menu.muteAudioGameObj = AddRoundButton(world, "Sound Off Button", safe, topRight, right, 96,
                                          "icon_sound_off.png", palette::kRound, [handler] {
                                            if (UIMenuCtrl* m = handler.Get()) m->OnMuteButtonClicked();
                                          });
 
-  GameObject& score = AddRect(world, Constants::UI_CURRENT_SCORE, canvas, {0.5f, 1}, {0, -76}, {360, 80});
-  AddText(score, "0", 64, palette::kLight);
+  GameObject& score = AddRect(world, Constants::UI_CURRENT_SCORE, safe, {0.5f, 1}, {0, -76}, {400, 112});
+  AddDisplayText(world, score, "0", 84, palette::kLight, 7);
+  score.AddComponent<ScorePopCtrl>();
   menu.scoreCalGameObj = score;
 }
 
@@ -78,17 +96,25 @@ void AddGameOverCanvas(World& world) {
   // The dim catches presses, so a tap on the page does not reach the game behind it.
   AddImage(AddStretched(world, "Dim", content), nullptr, palette::kDim, true);
 
-  GameObject& panel = AddRect(world, "Panel", content, {0.5f, 0.6f}, {0, 0}, {600, 450});
+  GameObject& panel = AddRect(world, "Panel", content, {0.5f, 0.6f}, {0, 0}, {600, 480});
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 56}), "GAME OVER", 48, palette::kInk);
-  AddText(AddRect(world, "Score Caption", panel, {0.5f, 0.5f}, {0, 48}, {520, 32}), "SCORE", 24, palette::kInk);
-  GameObject& score = AddRect(world, "Run Score", panel, {0.5f, 0.5f}, {0, -8}, {520, 80});
-  AddText(score, "0", 72, palette::kInk);
-  AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-70, -88}, {200, 40}), "BEST", 32, palette::kInk);
-  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {70, -88}, {200, 40});
-  AddText(best, "0", 32, Color{0.85f, 0.45f, 0.05f, 1});
+  AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -84}, {520, 56}), "GAME OVER", 48, palette::kInk);
+  AddText(AddRect(world, "Score Caption", panel, {0.5f, 0.5f}, {0, 78}, {520, 48}), "SCORE", 40, palette::kInk);
+  GameObject& score = AddRect(world, "Run Score", panel, {0.5f, 0.5f}, {0, 0}, {520, 112});
+  AddDisplayText(world, score, "0", 104, palette::kGold, 7);
+  AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-90, -96}, {200, 48}), "BEST", 40, palette::kInk,
+          TextAnchor::MiddleRight);
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {90, -96}, {200, 64});
+  AddDisplayText(world, best, "0", 52, palette::kLight, 7, TextAnchor::MiddleLeft);
   page.currentScoreTxtObj = score;
   page.highScoreTxtObj = best;
+
+  // Over the panel's top edge, in the face of the big numbers.
+  GameObject& newBest = AddRect(world, "New Best", panel, {0.5f, 1}, {0, 4}, {420, 84});
+  AddImage(newBest, UiSprite("ui_button.png"), palette::kHeart);
+  AddDisplayText(world, AddRect(world, "Label", newBest, {0.5f, 0.5f}, {0, 6}, {400, 64}), "NEW BEST!", 52,
+                 palette::kLight, 9);
+  page.newBestObj = newBest;
 
   GameObject& resume = AddRect(world, "Continue Button", content, {0.5f, 0.36f}, {0, 0}, {384, 126});
   AddButton(resume, UiSprite("ui_button.png"), palette::kGo, [handler] {
@@ -116,14 +142,26 @@ void AddInfoAndCountdown(World& world) {
   GameObject& panel = AddRect(world, "Panel", info, {0.5f, 0.55f}, {0, 0}, {600, 450});
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
   AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 48}), "HOW TO PLAY", 40, palette::kInk);
-  AddText(AddRect(world, "Body", panel, {0.5f, 0.5f}, {0, -24}, {540, 200}),
-          "HOLD THE LEFT OR\nRIGHT SIDE TO STEER.\n\nBOUNCE AS HIGH\nAS YOU CAN!", 32, palette::kInk);
+  // One label per line: the pixel font packs lines tight, these get air between them.
+  const char* lines[] = {"HOLD THE LEFT OR", "RIGHT SIDE TO STEER.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  float y = 76;
+  for (const char* line : lines) {
+    if (*line) AddText(AddRect(world, "Line", panel, {0.5f, 0.5f}, {0, y}, {540, 40}), line, 32, palette::kInk);
+    y -= *line ? 46 : 22;
+  }
 
   GameObject& countdown = AddCanvas(world, "Count Down", 30);
-  AddImage(AddStretched(world, "Dim", countdown), nullptr, Color{0.05f, 0.04f, 0.15f, 0.35f}, true);
-  AddText(AddRect(world, "Caption", countdown, {0.5f, 0.62f}, {0, 0}, {600, 48}), "GET READY", 40, palette::kLight);
-  GameObject& number = AddRect(world, "Count", countdown, {0.5f, 0.5f}, {0, 0}, {400, 200});
-  AddText(number, "", 192, palette::kGold);
+  AddImage(AddStretched(world, "Dim", countdown), nullptr, Color{0.05f, 0.04f, 0.15f, 0.45f}, true);
+  GameObject& banner = AddRect(world, "Banner", countdown, {0.5f, 0.66f}, {0, 0}, {0, 108});
+  banner.GetComponent<RectTransform>()->anchorMin = {0, 0.66f};
+  banner.GetComponent<RectTransform>()->anchorMax = {1, 0.66f};
+  AddImage(banner, nullptr, Color{0.09f, 0.07f, 0.26f, 0.8f});
+  AddDisplayText(world, AddRect(world, "Caption", banner, {0.5f, 0.5f}, {0, 0}, {600, 80}), "GET READY", 64,
+                 palette::kLight, 9);
+  GameObject& disc = AddRect(world, "Backing", countdown, {0.5f, 0.48f}, {0, 0}, {300, 300});
+  AddImage(disc, UiSprite("ui_button_round.png"), palette::kRound);
+  GameObject& number = AddRect(world, "Count", disc, {0.5f, 0.5f}, {0, 8}, {280, 220});
+  AddDisplayText(world, number, "", 168, palette::kGold, 2);
 
   GameObject& driver = world.CreateGameObject("Touch To Play");
   auto& touch = driver.AddComponent<TouchToPlayCtrl>();

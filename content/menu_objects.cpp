@@ -16,6 +16,7 @@
 #include "game/ads/ads_ctrl.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/constants.h"
+#include "game/ui/display_text_ctrl.h"
 #include "game/ui/fps_counter_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
@@ -93,6 +94,46 @@ GameObject& AddRoundButton(World& world, const std::string& name, GameObject& pa
   return object;
 }
 
+namespace {
+
+std::shared_ptr<const DisplayFace> LoadDisplayFace() {
+  static const std::shared_ptr<const DisplayFace> face = [] {
+    auto out = std::make_shared<DisplayFace>();
+    std::shared_ptr<const Sprite> sheet = UiSprite("font_display.png");
+    if (!sheet || !sheet->texture) return std::shared_ptr<const DisplayFace>(out);
+    constexpr int kPerRow = 12;
+    const float cellW = out->cell.x, cellH = out->cell.y;
+    const float height = static_cast<float>(sheet->texture->height());
+    const std::string chars = kDisplayFaceChars;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      auto glyph = std::make_shared<Sprite>(*sheet);
+      const float column = static_cast<float>(i % kPerRow), row = static_cast<float>(i / kPerRow);
+      // Sprite rects count rows from the bottom; the sheet's cells from the top.
+      glyph->rect = {column * cellW, height - (row + 1) * cellH, cellW, cellH};
+      glyph->name = std::string("font_display ") + chars[i];
+      out->glyphs[static_cast<std::size_t>(chars[i] - 32)] = std::move(glyph);
+    }
+    return std::shared_ptr<const DisplayFace>(out);
+  }();
+  return face;
+}
+
+}  // namespace
+
+Text& AddDisplayText(World& world, GameObject& object, const std::string& text, int fontSize, Color color,
+                     int capacity, TextAnchor alignment) {
+  Text& label = AddText(object, text, fontSize, color, alignment);
+  auto& display = object.AddComponent<DisplayTextCtrl>();
+  display.face = LoadDisplayFace();
+  for (int i = 0; i < capacity; ++i) {
+    GameObject& slot = AddRect(world, "Glyph", object, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    AddImage(slot, nullptr, color);
+    slot.SetActive(false);
+    display.slots.emplace_back(slot);
+  }
+  return label;
+}
+
 void AddSky(World& world, GameObject& canvas) {
   GameObject& sky = AddStretched(world, "Sky", canvas);
   constexpr int kBands = 16;
@@ -149,8 +190,8 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
 
   GameObject& bestCaption = AddRect(world, "Best Caption", canvas, {0.5f, 0.655f}, {0, 0}, {400, 40});
   AddText(bestCaption, "BEST", 32, palette::kLight);
-  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, canvas, {0.5f, 0.605f}, {0, 0}, {600, 72});
-  AddText(best, "0", 64, palette::kGold);
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, canvas, {0.5f, 0.6f}, {0, 0}, {600, 96});
+  AddDisplayText(world, best, "0", 78, palette::kGold, 7);
   menu.highScoreObj = best;
 
   GameObject& play = AddRect(world, "Play Button", canvas, {0.5f, 0.43f}, {0, 0}, {336, 126});

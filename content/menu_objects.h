@@ -74,6 +74,13 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
 GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, Vector2 anchor,
                            Vector2 position, float size, const std::string& icon, Color color,
                            std::function<void()> onClick);
+/// The characters of assets/sprites/font_display.png, cell by cell.
+inline constexpr const char* kDisplayFaceChars = "0123456789ABDEGNORSTWY!";
+/// A Text label on `object` drawn in the large display face (DisplayTextCtrl)
+/// with room for `capacity` characters; `fontSize` is the line height in
+/// canvas units.
+Text& AddDisplayText(World& world, GameObject& object, const std::string& text, int fontSize, Color color,
+                     int capacity, TextAnchor alignment = TextAnchor::MiddleCenter);
 /// The sky behind a menu: bands of the gradient's colours, top to bottom,
 /// with clouds at the foot.
 void AddSky(World& world, GameObject& canvas);

@@ -239,6 +239,33 @@ def game_over():
     return ramp_ends(out, 0.001, 0.04)
 
 
+def new_best():
+    """A bright rising fanfare (major arpeggio to the octave) with a sparkle on top."""
+    notes = [(72, 0.0, 0.09), (76, 0.09, 0.09), (79, 0.18, 0.09), (84, 0.27, 0.36)]
+    n = samples(0.75)
+    out = [0.0] * n
+    for k, (note, start, length) in enumerate(notes):
+        lead, body, lp = Osc("pulse", 0.25), Osc("triangle"), OnePole()
+        last = k == len(notes) - 1
+        for i in range(samples(length + 0.06)):
+            j = samples(start) + i
+            if j >= n:
+                break
+            t = i / RATE
+            f = midi(note)
+            if last:
+                f *= 1.0 + 0.008 * math.sin(TAU * 6.0 * t) * min(1.0, t / 0.08)
+            env = adsr(t, length, 0.004, 0.08, 0.6, 0.05)
+            v = 0.45 * lead.step(f) + 0.7 * body.step(f)
+            out[j] += lp.step(v, 4200.0) * env
+    sparkle = Osc("sine")
+    s0 = samples(0.3)
+    for i in range(n - s0):
+        t = i / RATE
+        out[s0 + i] += 0.12 * sparkle.step(midi(96) * (1.0 + 0.5 * (int(t * 24) % 2))) * math.exp(-t / 0.12)
+    return ramp_ends(out, 0.001, 0.05)
+
+
 def imunity_jump():
     """A shimmering rise: a fifth-and-octave chord gliding up with a fast tremolo."""
     n = samples(0.55)
@@ -431,6 +458,7 @@ SOUNDS = [
     ("BreakablePlatformJump", breakable_platform_jump, -3.0, False),
     ("PointScored", point_scored, -6.0, False),
     ("GameOver", game_over, -3.0, False),
+    ("NewBest", new_best, -4.0, False),
     ("ImunityJump", imunity_jump, -3.5, False),
     ("BoostJump", boost_jump, -3.0, False),
     ("Wings", wings, -3.5, False),

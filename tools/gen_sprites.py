@@ -1574,6 +1574,63 @@ def icon_image():
 # ---------------------------------------------------------------- registry
 # (file, function, pixels per unit or None for UI, pivot, frames, purpose)
 WORLD, UI = 32, None
+# ---------------------------------------------------------------- display face
+# Big numbers and short banners ("GET READY", "NEW BEST"): 7 x 10 glyphs with
+# two-pixel strokes, a one-pixel outline and a drop shadow, in 9 x 13 cells.
+# The game reads the cells in this order (content/ui_kit: kDisplayFaceChars).
+DISPLAY_CHARS = "0123456789ABDEGNORSTWY!"
+DISPLAY_CELL_W, DISPLAY_CELL_H = 9, 13
+DISPLAY_PER_ROW = 12
+DISPLAY_GLYPHS = {
+    "0": [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "1": ["...XX..", "..XXX..", ".XXXX..", "...XX..", "...XX..", "...XX..", "...XX..", "...XX..", ".XXXXXX", ".XXXXXX"],
+    "2": [".XXXXX.", "XXXXXXX", "XX...XX", ".....XX", "....XXX", "..XXXX.", ".XXX...", "XXX....", "XXXXXXX", "XXXXXXX"],
+    "3": [".XXXXX.", "XXXXXXX", "XX...XX", ".....XX", "..XXXX.", "..XXXX.", ".....XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "4": ["....XX.", "...XXX.", "..XXXX.", ".XX.XX.", "XX..XX.", "XXXXXXX", "XXXXXXX", "....XX.", "....XX.", "....XX."],
+    "5": ["XXXXXXX", "XXXXXXX", "XX.....", "XXXXXX.", "XXXXXXX", ".....XX", ".....XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "6": [".XXXXX.", "XXXXXXX", "XX.....", "XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "7": ["XXXXXXX", "XXXXXXX", ".....XX", "....XXX", "...XXX.", "..XXX..", "..XX...", "..XX...", "..XX...", "..XX..."],
+    "8": [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", ".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "9": [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXXX", ".....XX", ".....XX", "XXXXXXX", ".XXXXX."],
+    "A": [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX"],
+    "B": ["XXXXXX.", "XXXXXXX", "XX...XX", "XX..XXX", "XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXX."],
+    "D": ["XXXXX..", "XXXXXX.", "XX..XXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX..XXX", "XXXXXX.", "XXXXX.."],
+    "E": ["XXXXXXX", "XXXXXXX", "XX.....", "XX.....", "XXXXXX.", "XXXXXX.", "XX.....", "XX.....", "XXXXXXX", "XXXXXXX"],
+    "G": [".XXXXX.", "XXXXXXX", "XX...XX", "XX.....", "XX.XXXX", "XX.XXXX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "N": ["XX...XX", "XXX..XX", "XXXX.XX", "XXXXXXX", "XX.XXXX", "XX..XXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX"],
+    "O": [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "R": ["XXXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XXXXXXX", "XXXXXX.", "XX.XXX.", "XX..XXX", "XX...XX", "XX...XX"],
+    "S": [".XXXXX.", "XXXXXXX", "XX...XX", "XXX....", ".XXXXX.", "..XXXXX", ".....XX", "XX...XX", "XXXXXXX", ".XXXXX."],
+    "T": ["XXXXXXX", "XXXXXXX", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX.."],
+    "W": ["XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX.X.XX", "XX.X.XX", "XXXXXXX", "XXXXXXX", "XXX.XXX", "XX...XX"],
+    "Y": ["XX...XX", "XX...XX", "XX...XX", "XXX.XXX", ".XXXXX.", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX.."],
+    "!": ["..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", ".......", "..XXX..", "..XXX.."],
+}
+
+
+def sprite_font_display():
+    rows = (len(DISPLAY_CHARS) + DISPLAY_PER_ROW - 1) // DISPLAY_PER_ROW
+    img = Img(DISPLAY_PER_ROW * DISPLAY_CELL_W, rows * DISPLAY_CELL_H)
+    for i, ch in enumerate(DISPLAY_CHARS):
+        ox, oy = (i % DISPLAY_PER_ROW) * DISPLAY_CELL_W, (i // DISPLAY_PER_ROW) * DISPLAY_CELL_H
+        rows_ = DISPLAY_GLYPHS[ch]
+        on = lambda x, y: 0 <= y < 10 and 0 <= x < 7 and rows_[y][x] == "X"
+        # Shadow one pixel below the outline, then the outline, then the face.
+        for y in range(-1, 12):
+            for x in range(-1, 8):
+                near = any(on(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                below = any(on(x + dx, y - 1 + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                if near or below:
+                    img.put(ox + 1 + x, oy + 1 + y, OUTLINE)
+        for y in range(10):
+            for x in range(7):
+                if on(x, y):
+                    # White so a tint colours it; the lower rows a shade darker for depth.
+                    c = F_WHITE if y < 5 else (F_LIGHT if y < 8 else F_SHADE)
+                    img.put(ox + 1 + x, oy + 1 + y, c)
+    return img
+
+
 SPRITES = [
     ("player.png", sprite_player, WORLD, "centre", "-", "the character while rising"),
     ("player_fall.png", sprite_player_fall, WORLD, "centre", "-", "the character while falling"),
@@ -1621,6 +1678,7 @@ SPRITES = [
     ("icon_tv.png", sprite_icon_tv, UI, "centre", "-", "link to the video channel, white: tint it"),
     ("icon_heart.png", sprite_icon_heart, UI, "centre", "-", "link to the supporters' page, white: tint it"),
     ("logo.png", sprite_logo, UI, "centre", "-", "title"),
+    ("font_display.png", sprite_font_display, UI, "-", "-", "big-number face: 9x13 cells, 12 a row from the top-left, in the order 0-9 ABDEGNORSTWY!; white face: tint it"),
 ]
 
 

@@ -10,8 +10,8 @@ namespace updraft {
 class World;
 
 struct DesktopOptions {
-  /// Window size in screen pixels (portrait 9:16 by default). The game area
-  /// keeps `width`:`height` when the window is resized and is letterboxed.
+  /// Window size in screen pixels (portrait 9:16 by default). At any size
+  /// the game area follows FitGameArea (engine/app/game_area.h).
   int width = 450;
   int height = 800;
   std::string title = "Updraft";

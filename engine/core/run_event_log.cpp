@@ -103,6 +103,12 @@ void RunEvent::AddField(std::string_view name, std::string_view text) {
   AppendJsonString(fields_, text);
 }
 
+void RunEvent::AddFields(std::string_view json) {
+  if (json.empty()) return;
+  if (!fields_.empty()) fields_ += ',';
+  fields_ += json;
+}
+
 RunEventLog& RunEventLog::Install(World& world) {
   if (RunEventLog* log = Find(world)) return *log;
   return world.AddSystem<RunEventLog>(world);

@@ -69,6 +69,8 @@ struct RunEvent {
   void AddField(std::string_view name, double value);
   void AddField(std::string_view name, std::string_view text);
   void AddField(std::string_view name, const char* text) { AddField(name, std::string_view(text)); }
+  /// Appends members already written as JSON text (as fields() gives them).
+  void AddFields(std::string_view json);
 
  private:
   void AddName(std::string_view name);
@@ -99,6 +101,9 @@ class RunEventLog : public System {
 
   /// The events recorded since the last Clear, oldest first.
   const std::vector<RunEvent>& events() const { return events_; }
+  /// The same, to add fields after the fact (a replay puts back what the
+  /// recorded run's tools attached).
+  RunEvent& event(std::size_t index) { return events_.at(index); }
   /// Forgets the events (keeps the memory for the next frame).
   void Clear() { events_.clear(); }
 

@@ -31,6 +31,12 @@ struct Screen {
   int height = 1280;
 };
 
+/// Pixels along each edge of the screen that a notch, rounded corners or
+/// system bars cover (a phone browser's safe-area insets); 0 on a desktop.
+struct SafeInsets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct WorldSettings {
   /// Seeds the shared generator when set; otherwise it is seeded from entropy.
   bool seeded = false;
@@ -125,6 +131,9 @@ class World {
   MainThreadQueue& mainThread() { return mainThread_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
+  /// The screen's safe-area insets; the platform keeps them current.
+  SafeInsets& safeInsets() { return safeInsets_; }
+  const SafeInsets& safeInsets() const { return safeInsets_; }
 
   // ---- Systems -----------------------------------------------------------------
 
@@ -208,6 +217,7 @@ class World {
   std::unique_ptr<Prefs> prefs_;
   MainThreadQueue mainThread_;
   Screen screen_;
+  SafeInsets safeInsets_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::vector<Behaviour*>> hooks_;

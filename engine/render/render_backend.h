@@ -13,7 +13,7 @@ namespace updraft {
 class Material;
 class RenderTexture;
 
-/// Where a frame goes on the window: the game area (letterboxed) inside the
+/// Where a frame goes on the window: the game area (see FitGameArea) inside the
 /// drawable, both in pixels, x from the left and y from the bottom.
 struct Viewport {
   int x = 0, y = 0, width = 720, height = 1280;
@@ -24,7 +24,7 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
 
-  /// Start of a frame; the whole drawable is cleared to black (the letterbox bars).
+  /// Start of a frame; the whole drawable is cleared to black (any side bars).
   virtual void BeginFrame(const Viewport& viewport) { (void)viewport; }
   /// Makes a GPU picture of `width` x `height`; returns its id (0 in the null backend).
   virtual std::uint32_t CreateTarget(int width, int height) { (void)width; (void)height; return 0; }

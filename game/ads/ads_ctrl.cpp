@@ -4,6 +4,7 @@
 
 #include "engine/ads/ad_request.h"
 #include "engine/ads/rewarded_ad.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "engine/core/run_event_log.h"
@@ -60,6 +61,7 @@ void AdsCtrl::RequestInterstitialReward() {
 void AdsCtrl::ShowInterstitalRewardAd() {
   if (!interstitalRewardAd || !interstitalRewardAd->IsLoaded()) return;
   interstitalRewardAd->Show();
+  showingAd_ = true;
   if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "shown");
 }
 
@@ -72,10 +74,13 @@ void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*rew
   if (!manager) return;
   manager->StoreCurrentGameLevel();
   manager->enableCountDown = true;
+  // The reload comes at the end of the frame, after this frame's picture.
+  if (GameObject* page = manager->CanvasGameOverObj.Get()) page->SetActive(false);
   world().LoadScene(world().activeSceneName());
 }
 
 void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) {
+  showingAd_ = false;
   if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Ad, "closed");
   RequestInterstitialReward();
 }

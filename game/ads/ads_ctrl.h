@@ -42,14 +42,18 @@ class AdsCtrl : public Behaviour {
   /// Shows the current ad if it is loaded; otherwise nothing happens (no
   /// retry, no new request).
   void ShowInterstitalRewardAd();
+  /// A video shown by this controller is on screen (from its showing until
+  /// its closed notification); the game's music holds still meanwhile.
+  bool isShowingAd() const { return showingAd_; }
   /// The current ad is loaded and can be shown.
   bool IsRewardAdReady() const;
   /// The continue: next ad requested, StoreCurrentGameLevel and
-  /// enableCountDown on the run manager, then the active scene is loaded
-  /// again by name at the end of the frame. `sender` and `reward` are not
+  /// enableCountDown on the run manager, the game-over page switched off at
+  /// once (the picture goes from the video straight to the reloaded run), then
+  /// the active scene is loaded again by name at the end of the frame. `sender` and `reward` are not
   /// used (any reward counts). Without a run manager only the request is made.
   void HandleUserEarnedReward(const void* sender, const Reward& reward);
-  /// The ad was dismissed: the next ad is requested.
+  /// The ad was dismissed: no video on screen, and the next ad is requested.
   void HandleOnInterstitialRewardAdClose(const void* sender);
 
  protected:
@@ -57,6 +61,9 @@ class AdsCtrl : public Behaviour {
   /// copy destroys its own object at the end of the frame.
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  bool showingAd_ = false;
 };
 
 }  // namespace updraft

@@ -11,7 +11,15 @@
 namespace updraft {
 
 void CameraRatioController::LateUpdate() {
-  if (vcam) return;
+  // A browser on a phone changes its height whenever its bars come and go;
+  // a fixed size would then show more or less than the rink's width.
+  if (VirtualCamera* fitted = vcam.Get()) {
+    const Screen& screen = world().screen();
+    if (screen.width == fittedWidth_ && screen.height == fittedHeight_) return;
+    if (screen.width <= 0 || screen.height <= 0) return;
+    Fit(*fitted);
+    return;
+  }
   Camera* main = Camera::main(world());
   CameraBrain* brain = main ? main->GetComponent<CameraBrain>() : nullptr;
   VirtualCamera* active = brain ? brain->ActiveVirtualCamera() : nullptr;
@@ -20,12 +28,18 @@ void CameraRatioController::LateUpdate() {
   const Screen& screen = world().screen();
   if (screen.width <= 0 || screen.height <= 0) return;
   vcam = active;
+  Fit(*active);
+}
 
+void CameraRatioController::Fit(VirtualCamera& active) {
+  const Screen& screen = world().screen();
+  fittedWidth_ = screen.width;
+  fittedHeight_ = screen.height;
   const SpriteRenderer* field = rink.Get();
   const float w = field ? field->bounds().size().x : 0.0f;
   if (w > 0) {
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
-    active->lens.orthographicSize = ((w * H) / W) * 0.5f;
+    active.lens.orthographicSize = ((w * H) / W) * 0.5f;
   }
   if (GameObject* background = backgroundMeshGenerator.Get())
     if (auto* generator = background->GetComponent<MeshGenerator>()) generator->CreateBackgroundMesh();

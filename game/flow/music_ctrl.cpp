@@ -1,6 +1,7 @@
 #include "game/flow/music_ctrl.h"
 
 #include "engine/audio/audio_source.h"
+#include "game/ads/ads_ctrl.h"
 #include "game/flow/audio_manager_ctrl.h"
 
 namespace updraft {
@@ -12,8 +13,16 @@ void MusicCtrl::Update() {
     if (s.name != soundName) continue;
     AudioSource* source = s.source.Get();
     if (!source) return;
-    if (player->isAudioOn && !source->isPlaying()) player->Play(soundName);
-    else if (!player->isAudioOn && source->isPlaying()) source->Stop();
+    if (!player->isAudioOn) {
+      if (source->isPlaying() || source->isPaused()) source->Stop();
+    } else if (AdsCtrl::instance && AdsCtrl::instance->isShowingAd()) {
+      // A video has the sound; the tune waits where it was.
+      if (source->isPlaying()) source->Pause();
+    } else if (source->isPaused()) {
+      source->UnPause();
+    } else if (!source->isPlaying()) {
+      player->Play(soundName);
+    }
     return;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // MusicCtrl: keeps the background music of the sound table playing while
-// sound is switched on, and silent while it is off. The music's source sits
+// sound is switched on, and silent while it is off; while a rewarded video
+// is on screen the music pauses, and goes on from there after it. The music's source sits
 // on the sound player, which survives scene loads, so the tune runs on
 // seamlessly from one scene to the next; each scene carries its own MusicCtrl.
 #include <string>
@@ -15,8 +16,8 @@ class MusicCtrl : public Behaviour {
   std::string soundName = "Music";
 
  protected:
-  /// Starts or stops the music to match the sound switch (cheap: two flag reads
-  /// once the music runs). Without a sound player or the entry nothing happens.
+  /// Starts, pauses, resumes or stops the music to match the sound switch and
+  /// the ad on screen (cheap: a few flag reads once the music runs). Without a sound player or the entry nothing happens.
   void Update() override;
 };
 

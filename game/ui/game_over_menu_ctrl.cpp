@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_ctrl.h"
+#include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 
@@ -24,6 +25,8 @@ void GameOverMenuCtrl::Start() {
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
   manager->CanvasGameOverObj = gameObject();
+  bestAtStart_ = manager->highScore;
+  if (GameObject* mark = newBestObj.Get()) mark->SetActive(false);
   if (manager->showedRewaredAds) {
     if (GameObject* button = rewardAdsObj.Get()) button->SetActive(false);
     manager->showedRewaredAds = false;
@@ -46,6 +49,16 @@ void GameOverMenuCtrl::SetupVariables() {
     SetNumber(*score, manager->currentScore);
     if (auto* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealPingPongText(score);
   }
+  // A first run that scores nothing sets no record worth a fanfare.
+  showedNewBest_ = manager->currentScore > bestAtStart_ && manager->currentScore > 0;
+  if (GameObject* mark = newBestObj.Get()) {
+    mark->SetActive(showedNewBest_);
+    if (showedNewBest_) {
+      mark->transform().SetLocalScale({0, 0, 0});
+      if (auto* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealText(mark);
+    }
+  }
+  if (showedNewBest_ && AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play("NewBest");
 }
 
 void GameOverMenuCtrl::onClickPlayAgainBtn() {

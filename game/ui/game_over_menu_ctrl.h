@@ -21,11 +21,17 @@ class GameOverMenuCtrl : public Behaviour, public ScoreView {
   Ref<GameObject> currentScoreTxtObj;
   /// The continue button (a Button on it is greyed out while no ad is ready). Setting.
   Ref<GameObject> rewardAdsObj;
+  /// The "NEW BEST" mark: shown, popping in, with the sound "NewBest", when
+  /// the run's score beats the best the scene started with; hidden
+  /// otherwise. Setting; may be empty.
+  Ref<GameObject> newBestObj;
 
   /// Best score into its label; the run's score into its label at 0.85 of
   /// full size, pulsing to full size and back (unscaled time). A missing
   /// label is skipped; without a run manager nothing happens.
   void SetupVariables() override;
+  /// Whether the last SetupVariables celebrated a new best.
+  bool showedNewBest() const { return showedNewBest_; }
   /// New run behind the loading screen: no countdown, ResetVariables, StartRun.
   void onClickPlayAgainBtn();
   /// "Menu" replaces this scene at the end of the frame, directly; no
@@ -39,6 +45,10 @@ class GameOverMenuCtrl : public Behaviour, public ScoreView {
   void Start() override;
   /// Keeps the continue button's interactable flag in step with the ad.
   void Update() override;
+
+ private:
+  int bestAtStart_ = 0;
+  bool showedNewBest_ = false;
 };
 
 }  // namespace updraft

@@ -46,6 +46,11 @@ TEST(Options, RefusesBadValuesWithAReason) {
       {{"--data-dir", ""}, "--data-dir"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
       {{"--wat"}, "unknown option --wat"},
+      {{"--window"}, "--window"},
+      {{"--window", "720"}, "--window"},
+      {{"--window", "720x"}, "--window"},
+      {{"--window", "32x1280"}, "--window"},
+      {{"--window", "720x99999"}, "--window"},
       {{"--seconds", "0"}, "--seconds"},
       {{"--seconds", "ten"}, "--seconds"},
       {{"--seconds", "nan"}, "--seconds"},
@@ -63,6 +68,15 @@ TEST(Options, RefusesBadValuesWithAReason) {
     EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+TEST(Options, AWindowSizeIsWidthByHeight) {
+  std::string error;
+  auto o = Parse({"--window", "720x1280"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->windowWidth, 720);
+  EXPECT_EQ(o->windowHeight, 1280);
+  EXPECT_EQ(Parse({}, &error)->windowWidth, 0) << "no option: the platform's default";
 }
 
 TEST(Options, SecondsCountSixtyFramesEach) {
@@ -83,7 +97,7 @@ TEST(Options, TheHelpNamesEveryOption) {
   const std::string help = UsageText();
   for (const char* option : {"--headless", "--frames", "--seconds", "--screenshot", "--input", "--bot", "--no-continue",
                              "--scene", "--seed", "--data-dir", "--trace", "--summary", "--verbose", "--record",
-                             "--replay", "--fullscreen", "--help"})
+                             "--replay", "--fullscreen", "--window", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/replay.h"
+#include "app/trace_writer.h"
+#include "engine/core/world.h"
 #include "tests/app/app_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,6 +30,8 @@ Replay Sample() {
   std::string error;
   r.input = *InputScript::Parse("1 down 7 540.25 384\n2 move 7 1.00000012 2\n3 up 7\n3 key left down\n", &error);
   r.deltas = {1.0f / 60, 0.0173f, 0.1f};
+  r.notes = {{2, 0, "\"sawSurvivingMove\":false"}, {2, 3, "\"a\":1"}};
+  r.marks = {{3, 0xfedcba9876543210ULL}};
   return r;
 }
 
@@ -54,6 +58,11 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(b.files[0].bytes, r.files[0].bytes);
   EXPECT_EQ(b.input.ToText(), r.input.ToText());
   EXPECT_EQ(b.deltas, r.deltas);
+  ASSERT_EQ(b.notes.size(), 2u);
+  EXPECT_EQ(b.notes[1].index, 3);
+  EXPECT_EQ(b.notes[0].fields, r.notes[0].fields);
+  ASSERT_EQ(b.marks.size(), 1u);
+  EXPECT_EQ(b.marks[0].hash, r.marks[0].hash);
   EXPECT_EQ(b.FrameSeconds(2), 0.0173f);
   EXPECT_EQ(SerializeReplay(b), bytes);
 }
@@ -90,12 +99,58 @@ TEST(ReplayFile, DamageAndUnknownContentAreRefused) {
       {Recheck(edited("3 up 7", "3 uq 7")), "recorded input is damaged"},
       {Recheck(edited("3 up 7", "3 up 77")), "input block is damaged"},
       {Recheck(edited("screen 450 800", "screen 0 800")), "screen"},
+      {Recheck(edited("2 3 \"a\"", "1 3 \"a\"")), "notes out of order"},
+      {Recheck(edited("marks 1\n3 ", "marks 1\n9 ")), "damaged mark"},
   };
   for (const Case& c : cases) {
     ReplayParseResult r = ParseReplay(c.bytes);
     EXPECT_FALSE(r.replay) << c.reason;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got: " << r.error;
   }
+}
+
+TEST(ReplayNotes, WhatToolsAttachedComesBackAndAPartingIsNoticed) {
+  World recorded;
+  RunEventLog& log = RunEventLog::Install(recorded);
+  log.Annotate(RunEventKind::Death, [](RunEvent& e) { e.AddField("sawSurvivingMove", false); });
+  ReplayRecorder recorder{Replay{}};
+  std::vector<std::string> lines;
+  for (int f = 1; f <= 61; ++f) {
+    recorded.Frame(1 / 60.f);
+    log.Record(RunEventKind::Land, "NormalPlatform");
+    if (f == 30) log.Record(RunEventKind::Death, "fall");
+    std::string line;
+    TraceWriter::FormatFrame(recorded, log.events(), line);
+    recorder.FrameDone(recorded, log.events(), line);
+    lines.push_back(line);
+    log.Clear();
+  }
+  const Replay replay = recorder.Finish();
+  ASSERT_EQ(replay.notes.size(), 1u);
+  EXPECT_EQ(replay.notes[0].frame, 30);
+  EXPECT_EQ(replay.notes[0].index, 1);
+  ASSERT_EQ(replay.marks.size(), 2u) << "every 60 frames and the last";
+  EXPECT_EQ(replay.marks[1].frame, 61);
+
+  auto replayed = [&](int differentFrame) {
+    World world;
+    RunEventLog& again = RunEventLog::Install(world);
+    ReplayChecker checker(replay);
+    for (int f = 1; f <= 61; ++f) {
+      world.Frame(1 / 60.f);
+      again.Record(RunEventKind::Land, f == differentFrame ? "BreakablePlatform" : "NormalPlatform");
+      if (f == 30) again.Record(RunEventKind::Death, "fall");
+      checker.PutBackNotes(world, again);
+      std::string line;
+      TraceWriter::FormatFrame(world, again.events(), line);
+      EXPECT_TRUE(f == differentFrame || line == lines[static_cast<std::size_t>(f - 1)]) << line;
+      checker.Check(world, line);
+      again.Clear();
+    }
+    return checker.partedAt();
+  };
+  EXPECT_EQ(replayed(0), 0);
+  EXPECT_EQ(replayed(61), 61);
 }
 
 TEST(Replay, ARecordedRunReplaysToTheSameTrace) {
@@ -124,6 +179,29 @@ TEST(Replay, TheSavedStateTheRunStartedFromComesBack) {
   const std::string live = ReadText(dir.File("live.jsonl"));
   EXPECT_EQ(live.find("\"type\":\"sound\",\"name\":\"PlatformJump\""), std::string::npos) << "sound was off";
   EXPECT_TRUE(live == ReadText(dir.File("replayed.jsonl")));
+}
+
+TEST(Replay, ARunThatPartsFromItsRecordingSaysWhere) {
+  TempDir dir;
+  const std::string recording = dir.File("run.replay");
+  ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--seed", "12", "--scene", "LevelVertical", "--frames", "600",
+                        "--record", recording}),
+            0);
+  // The same file with one press gone: a run that no longer follows its marks.
+  std::string text = ReadText(recording);
+  const std::size_t press = text.find(" down ");
+  ASSERT_NE(press, std::string::npos);
+  const std::size_t start = text.rfind('\n', press) + 1, end = text.find('\n', press) + 1;
+  const std::string removed = text.substr(start, end - start);
+  text.erase(start, end - start);
+  const std::size_t count = text.find("input ") + 6;
+  const std::size_t countEnd = text.find('\n', count);
+  text.replace(count, countEnd - count, std::to_string(std::stoul(text.substr(count, countEnd - count)) - removed.size()));
+  WriteText(recording, Recheck(text));
+  ASSERT_TRUE(ParseReplay(ReadText(recording)).replay);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunUpdraft({"--headless", "--replay", recording}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("parted from its recording at frame"), std::string::npos);
 }
 
 TEST(Replay, BadFilesAndOtherContentStopWithExitCodeTwo) {

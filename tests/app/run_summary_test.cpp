@@ -84,6 +84,12 @@ TEST(RunStory, TellsEachEndAndTabulatesTheRuns) {
   run.seconds = 52.34;
   EXPECT_EQ(RunStory::RunLine(3, run),
             "run 3: 41 points, hit an enemy in TrapLevel after a continue (BasicLevel > TrapLevel), 52.3 s");
+  RunRecord shortRun;
+  shortRun.score = 1;
+  shortRun.endCause = "fall";
+  shortRun.levelKinds = {"BasicLevel"};
+  shortRun.seconds = 5.36;
+  EXPECT_EQ(RunStory::RunLine(1, shortRun), "run 1: 1 point, fell in BasicLevel, 5.4 s");
   const std::string table = RunStory::Table({run, RunRecord{}}, 41, 2.0);
   EXPECT_NE(table.find("BasicLevel > TrapLevel"), std::string::npos);
   EXPECT_NE(table.find("(playing)"), std::string::npos);

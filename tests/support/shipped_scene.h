@@ -5,12 +5,15 @@
 // wants them, press the screen and read what a player would see (the shake
 // of the view, the game-over page).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <string>
 #include <string_view>
 
 #include "content/game_content.h"
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -20,6 +23,7 @@
 #include "engine/render/camera.h"
 #include "engine/rig/camera_rig_system.h"
 #include "engine/rig/virtual_camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/object_pooler_ctrl.h"
@@ -35,15 +39,10 @@ class ShippedScene {
   /// Builds the game's scenes from the shipped content and loads `scene` on a
   /// 1080 x 1920 screen, then runs one frame so every object has started.
   explicit ShippedScene(std::uint32_t seed = 7, const std::string& scene = "LevelVertical")
-      : world_(WorldSettings{.seeded = true, .seed = seed, .dataDirectory = dir_.path()}) {
-    // The axis lock's easing clock is shared by every scene of the process.
-    CameraAxisLockCtrl::t = 0;
-    world_.screen() = {1080, 1920};
-    RegisterGameScenes(world_);
-    world_.LoadSceneNow(scene);
-    world_.RunFrames(1);
-    player_ = world_.FindWithTag("Player");
-  }
+      : ShippedScene(seed, scene, nullptr) {}
+  /// The same on a simulated ad network with `ads` (short delays keep tests quick).
+  ShippedScene(std::uint32_t seed, const std::string& scene, const SimulatedAdSettings& ads)
+      : ShippedScene(seed, scene, &ads) {}
   ~ShippedScene() { CameraAxisLockCtrl::t = 0; }
   ShippedScene(const ShippedScene&) = delete;
   ShippedScene& operator=(const ShippedScene&) = delete;
@@ -71,6 +70,34 @@ class ShippedScene {
     }
     return -1;
   }
+  /// As StepUntil, letting a millisecond of real time pass before each frame
+  /// for the threads that answer in real time (the ad network's).
+  template <class Done>
+  int StepUntilRealTime(Done&& done, int maxFrames) {
+    for (int i = 1; i <= maxFrames; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      world_.Frame(kFrameSeconds);
+      if (done()) return i;
+    }
+    return -1;
+  }
+  /// The character of the scene loaded last (after a play or a continue).
+  GameObject* FindPlayerAgain() {
+    player_ = world_.FindWithTag("Player");
+    return player_;
+  }
+  /// Presses and releases a finger on the centre of `object`'s screen rect,
+  /// over two frames (the click lands in the second).
+  void Tap(GameObject& object, long long finger = 1) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return;
+    const Rect r = rect->GetScreenRect();
+    Input::Of(world_).FingerDown(finger, {r.x + r.width / 2, r.y + r.height / 2});
+    Step();
+    Input::Of(world_).FingerUp(finger);
+    Step();
+  }
+
   /// Runs `seconds` of frames, calling `each()` after every one.
   template <class Each>
   void StepFor(float seconds, Each&& each) {
@@ -144,6 +171,18 @@ class ShippedScene {
   }
 
  private:
+  ShippedScene(std::uint32_t seed, const std::string& scene, const SimulatedAdSettings* ads)
+      : world_(WorldSettings{.seeded = true, .seed = seed, .dataDirectory = dir_.path()}) {
+    // The axis lock's easing clock is shared by every scene of the process.
+    CameraAxisLockCtrl::t = 0;
+    world_.screen() = {1080, 1920};
+    if (ads) SimulatedAdNetwork::Install(world_, *ads);
+    RegisterGameScenes(world_);
+    world_.LoadSceneNow(scene);
+    world_.RunFrames(1);
+    player_ = world_.FindWithTag("Player");
+  }
+
   TempDir dir_;
   World world_;
   GameObject* player_ = nullptr;

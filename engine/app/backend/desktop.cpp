@@ -14,6 +14,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/app/game_area.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -79,25 +80,6 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   stbi_image_free(pixels);
 }
 
-// The game area: the largest rectangle of the wanted aspect centred in the drawable.
-Viewport FitViewport(int drawableW, int drawableH, int aspectW, int aspectH) {
-  Viewport v;
-  v.drawableWidth = std::max(drawableW, 1);
-  v.drawableHeight = std::max(drawableH, 1);
-  const double want = static_cast<double>(std::max(aspectW, 1)) / std::max(aspectH, 1);
-  const double have = static_cast<double>(v.drawableWidth) / v.drawableHeight;
-  if (have > want) {
-    v.height = v.drawableHeight;
-    v.width = std::max(1, static_cast<int>(v.drawableHeight * want + 0.5));
-  } else {
-    v.width = v.drawableWidth;
-    v.height = std::max(1, static_cast<int>(v.drawableWidth / want + 0.5));
-  }
-  v.x = (v.drawableWidth - v.width) / 2;
-  v.y = (v.drawableHeight - v.height) / 2;
-  return v;
-}
-
 bool IsInputEvent(Uint32 type) {
   switch (type) {
     case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
@@ -129,15 +111,51 @@ class Desktop {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_.window, &dw, &dh);
     SDL_GetWindowSize(window_.window, &ww, &wh);
-    viewport_ = FitViewport(dw, dh, options_.width, options_.height);
+    viewport_ = FitGameArea(dw, dh);
     pixelScaleX_ = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
     pixelScaleY_ = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
     if (!options_.keepScreenSize) {
       world_.screen().width = viewport_.width;
       world_.screen().height = viewport_.height;
     }
+#ifdef __EMSCRIPTEN__
+    world_.safeInsets() = BrowserSafeInsets(viewport_);
+#endif
     RenderSystem::Of(world_).SetViewport(viewport_);
   }
+
+#ifdef __EMSCRIPTEN__
+  // The page's safe-area insets (web/index.html pads #safe-area with them),
+  // in drawable pixels, as far as they reach into the game area.
+  static SafeInsets BrowserSafeInsets(const Viewport& v) {
+    int page[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    EM_ASM(
+        {
+          var probe = document.getElementById('safe-area');
+          var canvas = Module['canvas'];
+          if (!probe || !canvas) return;
+          var style = getComputedStyle(probe);
+          var box = canvas.getBoundingClientRect();
+          var sx = canvas.width / Math.max(box.width, 1);
+          var sy = canvas.height / Math.max(box.height, 1);
+          var edges = [
+            (parseFloat(style.paddingLeft) || 0) - box.left,
+            (parseFloat(style.paddingTop) || 0) - box.top,
+            (parseFloat(style.paddingRight) || 0) - (window.innerWidth - box.right),
+            (parseFloat(style.paddingBottom) || 0) - (window.innerHeight - box.bottom)
+          ];
+          for (var i = 0; i < 4; ++i) HEAP32[($0 >> 2) + i] = Math.max(0, Math.round(edges[i] * (i % 2 ? sy : sx)));
+        },
+        page);
+    SafeInsets in;
+    // Side bars (a landscape window) already keep the game clear of the sides.
+    in.left = std::max(0, page[0] - v.x);
+    in.right = std::max(0, page[2] - (v.drawableWidth - v.x - v.width));
+    in.top = page[1];
+    in.bottom = page[3];
+    return in;
+  }
+#endif
 
   // Drawable pixels (y from the top) to game-area pixels (y from the bottom), clamped into the area.
   Vector2 ToGame(float drawX, float drawY) const {

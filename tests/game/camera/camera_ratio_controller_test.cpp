@@ -67,14 +67,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, RatioFit,
                                            ScreenCase{1080, 2520, 11.666667f},  // 9:21
                                            ScreenCase{720, 1280, 8.888889f}));
 
-TEST(CameraRatioController, FitsOncePerLoadAndIgnoresLaterResizes) {
+TEST(CameraRatioController, FitsOnceAndAgainOnlyWhenTheScreenChangesSize) {
   Scene s(1080, 1920);
   s.f.world.RunFrames(1);
   const std::shared_ptr<Mesh> first = s.background->GetComponent<MeshFilter>()->mesh;
-  s.f.world.screen() = {1920, 1080};
   s.f.world.RunFrames(5);
-  EXPECT_NEAR(s.f.vcam->lens.orthographicSize, 8.888889f, 1e-4f);
-  EXPECT_EQ(s.background->GetComponent<MeshFilter>()->mesh, first);
+  EXPECT_EQ(s.background->GetComponent<MeshFilter>()->mesh, first) << "a steady screen builds nothing more";
+  // A phone browser's bar goes away: the same width, a taller screen.
+  s.f.world.screen() = {1080, 2340};
+  s.f.world.RunFrames(1);
+  EXPECT_NEAR(s.f.vcam->lens.orthographicSize, 10.833333f, 1e-4f);
+  EXPECT_NEAR(s.f.camera->visibleSize().x, 10.0f, 1e-4f);
+  EXPECT_NE(s.background->GetComponent<MeshFilter>()->mesh, first);
+  EXPECT_NEAR(s.generator->height, 10.833333f, 1e-4f);
+  // Minimised: nothing to fit; the last fit stays.
+  s.f.world.screen() = {0, 0};
+  s.f.world.RunFrames(1);
+  EXPECT_NEAR(s.f.vcam->lens.orthographicSize, 10.833333f, 1e-4f);
 }
 
 TEST(CameraRatioController, RetriesWithoutAFramingCameraOrAScreen) {

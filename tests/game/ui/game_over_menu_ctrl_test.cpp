@@ -56,6 +56,40 @@ TEST(GameOverMenuCtrlTest, FillsTheLabelsAndPulsesTheScore) {
   EXPECT_NEAR(testing_ui::ScaleX(w.score->gameObject()), 1.0f, 1e-4f);
 }
 
+TEST(GameOverMenuCtrlTest, NewBestOnlyForAScoreAboveTheBestTheSceneStartedWith) {
+  struct Case {
+    int bestBefore, score;
+    bool celebrated;
+  };
+  const Case cases[] = {
+      {30, 31, true},   // beaten by one
+      {30, 30, false},  // a tie is no record
+      {30, 12, false},
+      {0, 0, false},    // a first run that scored nothing
+      {0, 1, true},
+  };
+  for (const Case& c : cases) {
+    PageWorld w;
+    GameObject& mark = w.world.CreateGameObject("New Best", &w.page->gameObject());
+    w.page->newBestObj = mark;
+    w.page->gameObject().SetActive(false);
+    w.world.Frame(kFrame);  // the run manager reads its (empty) save store first
+    w.manager->highScore = c.bestBefore;
+    w.page->gameObject().SetActive(true);
+    w.world.Frame(kFrame);
+    EXPECT_FALSE(mark.activeSelf()) << "hidden until a run ends";
+    w.manager->currentScore = c.score;
+    w.manager->GameOverPage();
+    EXPECT_EQ(w.page->showedNewBest(), c.celebrated) << c.bestBefore << " then " << c.score;
+    EXPECT_EQ(mark.activeSelf(), c.celebrated) << c.bestBefore << " then " << c.score;
+    if (c.celebrated) {
+      EXPECT_FLOAT_EQ(testing_ui::ScaleX(mark), 0.0f) << "it pops in";
+      testing_ui::RunSeconds(w.world, 0.3f);
+      EXPECT_NEAR(testing_ui::ScaleX(mark), 1.0f, 1e-4f);
+    }
+  }
+}
+
 TEST(GameOverMenuCtrlTest, AMissingLabelIsSkipped) {
   PageWorld w;
   w.world.Destroy(w.best->gameObject());
