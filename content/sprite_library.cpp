@@ -59,6 +59,7 @@ const std::vector<std::string>& GameSpriteFiles() {
   static const std::vector<std::string> files = {
       "bg_far.png",          "bg_mid.png",        "boost.png",
       "bullet.png",          "dust.png",          "enemy_patrol.png",
+      "font_display.png",
       "enemy_spike.png",     "gear.png",          "icon_heart.png",
       "icon_home.png",       "icon_pause.png",    "icon_photo.png",
       "icon_play.png",       "icon_replay.png",   "icon_sound_off.png",
