@@ -207,9 +207,10 @@ int Run(const Options& options) {
       desktop.liveInput = false;
       desktop.keepScreenSize = true;
       desktop.frameSeconds = [&replay](int frame) { return replay->FrameSeconds(frame); };
-    } else {
+    } else if (!recording) {
       // Like a phone app sent to the background: losing focus pauses a run;
-      // the player resumes with the play button.
+      // the player resumes with the play button. Not while recording: the
+      // pause would not be in the input, and the replay would part from it.
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
         if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
