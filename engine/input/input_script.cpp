@@ -17,7 +17,8 @@ struct KeyName {
   Key key;
 };
 constexpr KeyName kKeys[] = {{"left", Key::Left},     {"right", Key::Right}, {"a", Key::A},    {"d", Key::D},
-                             {"escape", Key::Escape}, {"space", Key::Space}, {"f11", Key::F11}};
+                             {"escape", Key::Escape}, {"space", Key::Space}, {"f11", Key::F11},
+                             {"p", Key::P}};
 
 const char* NameOf(Key key) {
   for (const KeyName& k : kKeys)
@@ -110,7 +111,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           e.key = k.key;
           found = true;
         }
-      if (!found) return fail("unknown key '" + tokens[2] + "' (left right a d escape space f11)");
+      if (!found) return fail("unknown key '" + tokens[2] + "' (left right a d escape space f11 p)");
       if (tokens[3] == "down") e.kind = InputEvent::Kind::KeyDown;
       else if (tokens[3] == "up") e.kind = InputEvent::Kind::KeyUp;
       else return fail("key state '" + tokens[3] + "' is neither down nor up");
