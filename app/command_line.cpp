@@ -17,6 +17,7 @@
 #include "app/trace_writer.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#include "content/fairness_check.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
@@ -190,11 +191,7 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, line);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) {
-      trace.WriteLine(line);
-      // Now and then, so a run that dies hard still leaves most of its trace.
-      if (world.time().frameCount() % 60 == 0) trace.Flush();
-    }
+    if (trace.isOpen()) trace.WriteLine(line);
     log->Clear();
   };
 
@@ -262,7 +259,7 @@ int Run(const Options& options) {
     status = 1;
   }
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
-  story.Finish(tracker, best, wallSeconds);
+  story.Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
     SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());
@@ -285,6 +282,12 @@ int RunCommandLine(int argc, char** argv) {
   if (parsed->help) {
     std::fputs(UsageText(), stdout);
     return 0;
+  }
+  if (parsed->checkContent) {
+    std::string report;
+    int status = RunContentCheck(parsed->checkContentPath, report);
+    std::fputs(report.c_str(), stdout);
+    return status;
   }
   try {
     return Run(*parsed);
