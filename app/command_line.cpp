@@ -182,11 +182,7 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, line);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) {
-      trace.WriteLine(line);
-      // Now and then, so a run that dies hard still leaves most of its trace.
-      if (world.time().frameCount() % 60 == 0) trace.Flush();
-    }
+    if (trace.isOpen()) trace.WriteLine(line);
     log->Clear();
   };
 
@@ -215,8 +211,11 @@ int Run(const Options& options) {
       // A screenshot shows the frame asked for of the very run a headless run
       // of the same seed and input plays: every frame lasts 1/60 s.
       if (!options.screenshotPath.empty()) desktop.frameSeconds = [](int) { return 1.0f / 60.0f; };
+    }
+    if (!replay && !recording) {
       // Like a phone app sent to the background: losing focus pauses a run;
-      // the player resumes with the play button.
+      // the player resumes with the play button. Not while recording: the
+      // pause would not be in the input, and the replay would part from it.
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
         if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
@@ -252,7 +251,7 @@ int Run(const Options& options) {
     status = 1;
   }
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
-  story.Finish(tracker, best, wallSeconds);
+  story.Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
     SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());

@@ -542,7 +542,7 @@ void WriteJson(const std::string& path, const std::vector<Figure>& figures) {
 int main(int argc, char** argv) {
   using namespace updraft;
   std::string json, pacing, web;
-  bool quick = false;
+  bool quick = false, physicsOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -556,6 +556,7 @@ int main(int argc, char** argv) {
     else if (a == "--pacing") value(pacing);
     else if (a == "--web") value(web);
     else if (a == "--quick") quick = true;
+    else if (a == "--physics-only") physicsOnly = true;
     else {
       std::fprintf(stderr, "usage: %s [--json FILE] [--pacing FILE] [--web FILE] [--quick]\n", argv[0]);
       return 2;
@@ -563,6 +564,10 @@ int main(int argc, char** argv) {
   }
   Log::SetMinimumLevel(LogLevel::Error);
   std::vector<Figure> figures;
+  if (physicsOnly) {  // for profiling the step
+    Print({PhysicsRatio(quick)});
+    return 0;
+  }
   Figure memory = PeakMemory(quick);  // first, while this process is small
   figures.push_back(PhysicsRatio(quick));
   GameFigures game = GameFrames(quick);

@@ -30,7 +30,7 @@ enum class RunEventKind {
   FlightEnd,    ///< a flight ended; detail: "wings" or "immunity"
   Break,        ///< a breakable platform started breaking; detail: its pool key
   Death,        ///< the run ended; detail: the cause, "enemy" or "fall"
-  Shake,        ///< a camera shake; detail: the shaking object's pool key, else its name
+  Shake,        ///< a camera shake; detail: the shaking object's pool key ("" if not pooled)
   Sound,        ///< a named sound played; detail: its name
   Scene,        ///< a scene finished loading; detail: its name
   Ad,           ///< the rewarded ad; detail: "shown", "rewarded" or "closed"

@@ -22,26 +22,70 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::MarkStale() {
+  if (stale_ & kUntouched) return;
+  stale_ = kStaleAll | kUntouched;
+  for (Transform* child : children_) child->MarkStale();
+}
+
+void Transform::Touch() const {
+  for (const Transform* t = this; t && (t->stale_ & kUntouched); t = t->parent_) t->stale_ &= ~kUntouched;
+}
+
+Vector3 Transform::position() const {
+  if (stale_ & kStalePosition) {
+    Touch();
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    stale_ &= ~kStalePosition;
+  }
+  return worldPosition_;
+}
 
 void Transform::SetPosition(const Vector3& worldPosition) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  Changed();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+  if (stale_ & kStaleRotation) {
+    Touch();
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    stale_ &= ~kStaleRotation;
+  }
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
   localRotation_ = parent_ ? glm::normalize(glm::conjugate(parent_->rotation()) * worldRotation) : worldRotation;
+  Changed();
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+  if (stale_ & kStaleScale) {
+    Touch();
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    stale_ &= ~kStaleScale;
+  }
+  return worldScale_;
+}
 
-float Transform::eulerZ() const { return AngleZ(rotation()); }
+float Transform::eulerZ() const {
+  if (stale_ & kStaleEuler) {
+    worldEulerZ_ = AngleZ(rotation());  // rotation() touched the tree
+    stale_ &= ~kStaleEuler;
+  }
+  return worldEulerZ_;
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (stale_ & kStaleMatrix) {
+    Touch();
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    stale_ &= ~kStaleMatrix;
+  }
+  return worldMatrix_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -87,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Changed();
   owner_->UpdateActiveInHierarchy();
 
   if (worldPositionStays) {
@@ -94,8 +139,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRot);
     Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
     auto safeDiv = [](float v, float s) { return s == 0.0f ? v : v / s; };
-    localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                   safeDiv(worldScale.z, parentScale.z)};
+    SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                   safeDiv(worldScale.z, parentScale.z)});
   }
   World& world = owner_->world();
   if (parent_) world.SetSceneRecursive(*owner_, parent_->owner_->sceneId_);

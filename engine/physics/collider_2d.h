@@ -115,7 +115,11 @@ class Collider2D : public Component {
   Vector2 builtOffset_{0, 0};
   float builtFriction_ = 0, builtBounciness_ = 0, builtDensity_ = 0;
   int builtLayer_ = 0;
-  float builtAffine_[6] = {1, 0, 0, 1, 0, 0};  // collider local -> body frame: column-major 2x2, then translation
+  float builtAffine_[6] = {1, 0, 0, 1, 0, 0};
+  // The chain of local placements and the body's world scale the affine was
+  // last checked against: while both hold, the affine is not recomputed.
+  std::uint64_t checkedChain_ = 0;
+  Vector3 checkedBodyScale_{0, 0, 0};  // collider local -> body frame: column-major 2x2, then translation
   Vector2 localUp_{0, 1};                       // the platform's up in the body frame
   // Placement of the own static body, to see code moving the object.
   Vector3 pushedPosition_{0, 0, 0};

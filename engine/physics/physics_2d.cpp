@@ -657,11 +657,22 @@ void Physics2D::ComputeAffine(const Collider2D& c, const Rigidbody2D* rb, float 
   out[5] = chain[3][1];
 }
 
+bool Physics2D::FieldsChanged(const Collider2D& c) {
+  return c.isTrigger != c.builtTrigger_ || c.offset != c.builtOffset_ || c.friction != c.builtFriction_ ||
+         c.bounciness != c.builtBounciness_ || c.density != c.builtDensity_ || c.ShapeChanged();
+}
+
+std::uint64_t Physics2D::ChainKey(const Collider2D& c, const Rigidbody2D* rb) {
+  const Transform* stop = rb ? &rb->transform() : &c.transform();
+  std::uint64_t key = 1469598103934665603ull;
+  for (const Transform* t = &c.transform(); t && t != stop; t = t->parent())
+    key = (key ^ (reinterpret_cast<std::uintptr_t>(t) + t->localVersion())) * 1099511628211ull;
+  return key;
+}
+
 bool Physics2D::ColliderStale(const Collider2D& c, const Rigidbody2D* rb, const float affine[6]) const {
   if (c.boundBody_ != rb) return true;
-  if (c.isTrigger != c.builtTrigger_ || c.offset != c.builtOffset_ || c.friction != c.builtFriction_ ||
-      c.bounciness != c.builtBounciness_ || c.density != c.builtDensity_ || c.ShapeChanged())
-    return true;
+  if (FieldsChanged(c)) return true;
   for (int i = 0; i < 6; ++i)
     if (std::fabs(affine[i] - c.builtAffine_[i]) > 1e-5f * std::max(1.0f, std::fabs(affine[i]))) return true;
   return false;
@@ -696,6 +707,8 @@ void Physics2D::BuildCollider(Collider2D& c, Rigidbody2D* rb) {
   c.builtDensity_ = c.density;
   c.builtLayer_ = c.gameObject().layer();
   std::copy(affine, affine + 6, c.builtAffine_);
+  c.checkedChain_ = ChainKey(c, rb);
+  c.checkedBodyScale_ = (rb ? rb->transform() : c.transform()).lossyScale();
   c.RememberShape();
   // The platform's up is the local up as a surface normal (inverse transpose),
   // so a mirrored sprite keeps its top.
@@ -748,11 +761,19 @@ void Physics2D::DestroyFixtures(Collider2D& c) {
 
 void Physics2D::SyncCollider(Collider2D& c) {
   Rigidbody2D* rb = c.boundBody_;
-  float affine[6];
-  ComputeAffine(c, rb, affine);
-  if (ColliderStale(c, rb, affine)) {
-    BuildCollider(c, rb);
-    return;
+  // The affine is recomputed only when a placement on the chain, the body's
+  // scale or a field changed, so a deep collider costs what a root one does.
+  const std::uint64_t chain = ChainKey(c, rb);
+  const Vector3 bodyScale = (rb ? rb->transform() : c.transform()).lossyScale();
+  if (chain != c.checkedChain_ || bodyScale != c.checkedBodyScale_ || FieldsChanged(c)) {
+    float affine[6];
+    ComputeAffine(c, rb, affine);
+    if (ColliderStale(c, rb, affine)) {
+      BuildCollider(c, rb);
+      return;
+    }
+    c.checkedChain_ = chain;
+    c.checkedBodyScale_ = bodyScale;
   }
   int layer = c.gameObject().layer();
   if (layer != c.builtLayer_) {

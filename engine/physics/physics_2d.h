@@ -130,6 +130,11 @@ class Physics2D : public System {
   void BuildCollider(Collider2D& c, Rigidbody2D* rb);
   void DestroyFixtures(Collider2D& c);
   void SyncCollider(Collider2D& c);
+  /// Fields of the collider itself that its fixtures were built from changed.
+  static bool FieldsChanged(const Collider2D& c);
+  /// Identifies the chain of local placements from the collider's object up
+  /// to its body's: the transforms on it and their local versions (which only go up).
+  static std::uint64_t ChainKey(const Collider2D& c, const Rigidbody2D* rb);
   bool ColliderStale(const Collider2D& c, const Rigidbody2D* rb, const float affine[6]) const;
   void ComputeAffine(const Collider2D& c, const Rigidbody2D* rb, float out[6]) const;
   void RefilterAll();

@@ -6,14 +6,6 @@
 #include "game/level/object_pooler_ctrl.h"
 
 namespace updraft {
-namespace {
-
-std::string_view ShakeKey(const GameObject& object) {
-  std::string_view key = ObjectPoolerCtrl::PoolKeyOf(object);
-  return key.empty() ? std::string_view(object.name()) : key;
-}
-
-}  // namespace
 
 void ShakePlatformCtrl::Start() { impulseDefinition = GetComponent<ImpulseSource>(); }
 
@@ -21,7 +13,7 @@ void ShakePlatformCtrl::ShakeCamera() {
   ImpulseSource* source = impulseDefinition.Get();
   if (!source) return;
   source->GenerateImpulse();
-  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Shake, ShakeKey(gameObject()));
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Shake, ObjectPoolerCtrl::PoolKeyOf(gameObject()));
 }
 
 }  // namespace updraft

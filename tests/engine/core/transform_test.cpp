@@ -2,6 +2,10 @@
 
 #include "engine/core/world.h"
 
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace updraft {
 namespace {
 
@@ -69,6 +73,88 @@ TEST(Transform, ChildOrderAndCycleRefused) {
   EXPECT_EQ(p.transform().Find("c2"), &c2.transform());
   p.transform().SetParent(&c1.transform());
   EXPECT_EQ(p.transform().parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace updraft
+
+namespace updraft {
+namespace {
+
+// The world placement computed from the local ones, level by level, the way
+// the cache must reproduce it exactly.
+struct Fresh {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+  Matrix4 matrix;
+};
+Vector3 FreshPoint(const Transform& t, const Vector3& local) {
+  Vector3 p = t.localPosition() + t.localRotation() * (t.localScale() * local);
+  return t.parent() ? FreshPoint(*t.parent(), p) : p;
+}
+Fresh FreshOf(const Transform& t) {
+  Fresh f;
+  f.position = t.parent() ? FreshPoint(*t.parent(), t.localPosition()) : t.localPosition();
+  f.rotation = t.localRotation();
+  f.scale = t.localScale();
+  f.matrix = glm::translate(Matrix4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+             glm::scale(Matrix4(1.0f), t.localScale());
+  if (const Transform* p = t.parent()) {
+    Fresh up = FreshOf(*p);
+    f.rotation = up.rotation * f.rotation;
+    f.scale = up.scale * f.scale;
+    f.matrix = up.matrix * f.matrix;
+  }
+  return f;
+}
+
+TEST(TransformCache, EveryReadMatchesAFreshComputationThroughChangesAnywhereInTheTree) {
+  World world;
+  GameObject& a = world.CreateGameObject("A");
+  GameObject& b = world.CreateGameObject("B", &a);
+  GameObject& c = world.CreateGameObject("C", &b);
+  GameObject& d = world.CreateGameObject("D", &a);
+  GameObject& e = world.CreateGameObject("E");
+  Transform* all[] = {&a.transform(), &b.transform(), &c.transform(), &d.transform(), &e.transform()};
+  // Reads between changes leave parts of the tree clean and parts stale.
+  auto check = [&](int step) {
+    for (Transform* t : all) {
+      const Fresh f = FreshOf(*t);
+      EXPECT_EQ(t->position(), f.position) << "step " << step << " " << t->gameObject().name();
+      EXPECT_EQ(t->rotation(), f.rotation) << "step " << step << " " << t->gameObject().name();
+      EXPECT_EQ(t->lossyScale(), f.scale) << "step " << step << " " << t->gameObject().name();
+      EXPECT_EQ(t->localToWorldMatrix(), f.matrix) << "step " << step << " " << t->gameObject().name();
+      EXPECT_EQ(t->eulerZ(), AngleZ(f.rotation)) << "step " << step << " " << t->gameObject().name();
+    }
+  };
+  std::uint32_t s = 7;
+  auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return s >> 8;
+  };
+  auto value = [&] { return static_cast<float>(next() % 2000) / 100.0f - 10.0f; };
+  for (int step = 0; step < 400; ++step) {
+    Transform& t = *all[next() % 5];
+    switch (next() % 7) {
+      case 0: t.SetLocalPosition({value(), value(), 0}); break;
+      case 1: t.SetPosition({value(), value(), 0}); break;
+      case 2: t.SetLocalEulerZ(value() * 18); break;
+      case 3: t.SetEulerZ(value() * 18); break;
+      case 4: t.SetLocalScale({1 + std::fabs(value()) / 10, 1 + std::fabs(value()) / 10, 1}); break;
+      case 5: {
+        Transform& to = *all[next() % 5];
+        const bool toRoot = next() % 4 == 0, stays = next() % 2 == 0;
+        if (toRoot || !to.IsChildOf(t)) t.SetParent(toRoot ? nullptr : &to, stays);
+        break;
+      }
+      default: break;
+    }
+    // Read only some transforms, so others stay stale across several changes.
+    if (next() % 3 == 0) all[next() % 5]->position();
+    if (next() % 4 == 0) check(step);
+  }
+  check(400);
 }
 
 }  // namespace

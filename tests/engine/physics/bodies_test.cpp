@@ -1,5 +1,6 @@
 // Bodies: positions, activation, gravity, forces, shapes and queries.
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
@@ -146,6 +147,36 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheAncestorBodyWithScale) {
   Frames(30);
   EXPECT_LT(child.transform().position().y, 4.9f);  // it moves with the body
   EXPECT_NEAR(child.transform().position().x, 2, 1e-3);
+}
+
+TEST_F(PhysicsTest, ChangesBetweenADeepColliderAndItsBodyReshapeIt) {
+  GameObject& body = world.CreateGameObject("Body");
+  body.transform().SetPosition({0, 5, 0});
+  auto& rb = body.AddComponent<Rigidbody2D>();
+  rb.gravityScale = 0;
+  GameObject& mid = world.CreateGameObject("Mid", &body);
+  GameObject& part = world.CreateGameObject("Part", &mid);
+  auto& box = part.AddComponent<BoxCollider2D>();
+  box.size = {0.5f, 0.5f};
+  Frames(3);
+  EXPECT_NEAR(box.bounds().size().x, 0.5f, 1e-3);
+  struct Step {
+    const char* name;
+    std::function<void()> apply;
+    float centerX, width;
+  } steps[] = {
+      {"middle scaled", [&] { mid.transform().SetLocalScale({2, 2, 1}); }, 0, 1},
+      {"middle moved", [&] { mid.transform().SetLocalPosition({1, 0, 0}); }, 1, 1},
+      {"part moved", [&] { part.transform().SetLocalPosition({0.5f, 0, 0}); }, 2, 1},
+      {"body scaled", [&] { body.transform().SetLocalScale({0.5f, 0.5f, 1}); }, 1, 0.5f},
+      {"part moved to the body", [&] { part.transform().SetParent(&body.transform(), false); }, 0.25f, 0.25f},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    Frames(1);
+    EXPECT_NEAR(box.bounds().center.x, s.centerX, 1e-3) << s.name;
+    EXPECT_NEAR(box.bounds().size().x, s.width, 1e-3) << s.name;
+  }
 }
 
 TEST_F(PhysicsTest, AddingABodyLaterMovesItsCollidersOntoIt) {
