@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE | docs-screenshots
+#   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
 #   | web | web-serve [PORT] | web-test   (the browser build: tools/web/web.sh)
 # Installs the Debian packages it needs, configures once and builds incrementally.
 set -euo pipefail
@@ -82,9 +83,16 @@ case "$cmd" in
     build --target updraft
     tools/docs_screenshots.sh "$BUILD_DIR/updraft" docs/screenshots
     ;;
+  botcheck)
+    # Ten seeds of ten minutes, never taking the continue; a Release build of its own.
+    BUILD_DIR=${BOTCHECK_BUILD_DIR:-build-release}
+    BUILD_TYPE=Release
+    build --target updraft_botcheck
+    exec python3 tools/botcheck/report.py "$BUILD_DIR/updraft_botcheck" "$@"
+    ;;
   web|web-serve|web-test)
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|web|web-serve [PORT]|web-test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test" >&2; exit 2 ;;
 esac
