@@ -182,11 +182,7 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, line);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) {
-      trace.WriteLine(line);
-      // Now and then, so a run that dies hard still leaves most of its trace.
-      if (world.time().frameCount() % 60 == 0) trace.Flush();
-    }
+    if (trace.isOpen()) trace.WriteLine(line);
     log->Clear();
   };
 
@@ -246,7 +242,7 @@ int Run(const Options& options) {
     status = 1;
   }
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
-  story.Finish(tracker, best, wallSeconds);
+  story.Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
     SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());

@@ -51,7 +51,7 @@ void RunStory::OnFrame(const RunTracker& tracker) {
   }
 }
 
-std::string RunStory::Table(const std::vector<RunRecord>& runs, int best, double wallSeconds) {
+std::string RunStory::Table(const std::vector<RunRecord>& runs, int best, double wallSeconds, std::uint32_t seed) {
   std::string out;
   char buf[256];
   std::snprintf(buf, sizeof buf, "%4s %6s  %-13s %-9s %8s  %s\n", "run", "score", "ended", "continue", "seconds",
@@ -66,15 +66,15 @@ std::string RunStory::Table(const std::vector<RunRecord>& runs, int best, double
     out += buf;
     out += Kinds(r) + "\n";
   }
-  std::snprintf(buf, sizeof buf, "%zu run%s, best score %d, %.0f s of play in %.1f s\n", runs.size(),
-                runs.size() == 1 ? "" : "s", best, played, wallSeconds);
+  std::snprintf(buf, sizeof buf, "%zu run%s, best score %d, %.0f s of play in %.1f s; --seed %u plays it again\n",
+                runs.size(), runs.size() == 1 ? "" : "s", best, played, wallSeconds, static_cast<unsigned>(seed));
   out += buf;
   return out;
 }
 
-void RunStory::Finish(const RunTracker& tracker, int best, double wallSeconds) {
+void RunStory::Finish(const RunTracker& tracker, int best, double wallSeconds, std::uint32_t seed) {
   if (!out_) return;
-  std::fputs(Table(tracker.runs(), best, wallSeconds).c_str(), out_);
+  std::fputs(Table(tracker.runs(), best, wallSeconds, seed).c_str(), out_);
   std::fflush(out_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // --verbose: the runs of a session told as they happen, a line per run as it
 // ends, and a short table at the end.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,14 +17,15 @@ class RunStory {
 
   /// After each frame: a line for each run that ended since the last call.
   void OnFrame(const RunTracker& tracker);
-  /// The table of every run, the best score and the time taken.
-  void Finish(const RunTracker& tracker, int best, double wallSeconds);
+  /// The table of every run, the best score, the time taken and the seed
+  /// that plays the session again.
+  void Finish(const RunTracker& tracker, int best, double wallSeconds, std::uint32_t seed);
 
   /// "run 3: 41 points, hit an enemy in TrapLevel (BasicLevel > TrapLevel), 52.3 s";
   /// the path of level kinds only when there was more than one.
   static std::string RunLine(int number, const RunRecord& run);
   /// The table Finish prints.
-  static std::string Table(const std::vector<RunRecord>& runs, int best, double wallSeconds);
+  static std::string Table(const std::vector<RunRecord>& runs, int best, double wallSeconds, std::uint32_t seed);
 
  private:
   std::FILE* out_;

@@ -41,6 +41,9 @@ bool TraceWriter::Open(const std::string& path, std::string* error) {
     if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
     return false;
   }
+  // A line reaches the file as soon as it is written: a run that dies hard
+  // (an abort deep in a library) still leaves every frame up to its end.
+  std::setvbuf(file_, nullptr, _IOLBF, 1 << 14);
   failed_ = false;
   line_.reserve(1024);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
-// The --trace file: one JSON object per frame (JSON Lines), written as the
-// run goes. Every number has a fixed text form (4 decimals), so two runs that
+// The --trace file: one JSON object per frame (JSON Lines), each line
+// written to the file as its frame ends. Every number has a fixed text form (4 decimals), so two runs that
 // play the same give the same bytes: the trace is the guard that a change
 // left the game playing as before.
 //

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
@@ -70,6 +71,9 @@ void AddInGameMenu(World& world) {
                                        [handler] {
                                          if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
                                        });
+  // On a keyboard, Escape or P pauses a run and resumes it again.
+  for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
+    if (GameObject* b = pauseOrResume.Get()) b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P};
   menu.enableAudioGameObj = AddRoundButton(world, "Sound On Button", safe, topRight, right, 96, "icon_sound_on.png",
                                            palette::kRound, [handler] {
                                              if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();

@@ -23,7 +23,7 @@ struct Touch {
   bool began = false;
 };
 
-enum class Key { Left, Right, A, D, Escape, Space, F11, Count };
+enum class Key { Left, Right, A, D, Escape, Space, F11, P, Count };
 
 class Input : public System {
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/input/input.h"
 #include "engine/math/types.h"
 #include "engine/ui/graphic.h"
 
@@ -39,6 +40,10 @@ class Button : public Component {
   /// Shown while a touch that went down on the button is held.
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  /// Keys that click the button when they go down, as a tap would (a
+  /// keyboard's shortcut). A key clicks one active, interactable button per
+  /// frame: the first registered. Empty (default): none.
+  std::vector<Key> shortcutKeys;
 
   /// Held down by a touch right now.
   bool isPressed() const { return pressCount_ > 0; }

@@ -149,6 +149,21 @@ void EventSystem::EarlyFrame(World& world) {
     }
   }
 
+  // Shortcut keys: the button is found first and clicked after, as a click
+  // may switch buttons on and off.
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!input.GetKeyDown(key)) continue;
+    Button* target = nullptr;
+    for (Button* b : buttons_)
+      if (b->interactable && b->isActiveAndEnabled() &&
+          std::find(b->shortcutKeys.begin(), b->shortcutKeys.end(), key) != b->shortcutKeys.end()) {
+        target = b;
+        break;
+      }
+    if (target) target->Click();
+  }
+
   for (Button* b : buttons_) b->RefreshTint();
 }
 

@@ -62,7 +62,8 @@ void PlayerAltJumpCtrl::Update() {
     return;
   }
   if (input.touchCount() == 0) {
-    movement = 0;
+    // A keyboard steers too (arrows, A/D); touches come first.
+    movement = input.GetAxisRaw("Horizontal") * movementSpeed;
     return;
   }
   // A finger on a button must not steer; the system may not exist in a scene without UI.

@@ -1,7 +1,8 @@
 #pragma once
 // PlayerAltJumpCtrl: the behaviour on the character. The character never
 // jumps by itself: it falls under the game's gravity and whatever it lands on
-// launches it. This controller turns touches (or the "Horizontal" axis) into
+// launches it. This controller turns touches (and, with no finger down, the
+// "Horizontal" axis of the arrow and A/D keys) into
 // a sideways speed, applies that speed and the two-value gravity in every
 // physics step, plays the jump particles, kills the character on touching an
 // "Enemy", and carries the state and the look of a flight (wings, immunity).
@@ -57,7 +58,8 @@ class PlayerAltJumpCtrl : public Behaviour {
   Ref<Animator> animator;
   /// The character's own body. Set-up.
   Ref<Rigidbody2D> rb;
-  /// True: steer by touch; false: by the raw axis "Horizontal".
+  /// True: steer by touch, or by the raw axis "Horizontal" while no finger is
+  /// down; false: by the axis only.
   bool productionMode = true;
   /// Horizontal velocity the next physics step applies, world units per second.
   float movement = 0;

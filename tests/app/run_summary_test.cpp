@@ -90,10 +90,11 @@ TEST(RunStory, TellsEachEndAndTabulatesTheRuns) {
   shortRun.levelKinds = {"BasicLevel"};
   shortRun.seconds = 5.36;
   EXPECT_EQ(RunStory::RunLine(1, shortRun), "run 1: 1 point, fell in BasicLevel, 5.4 s");
-  const std::string table = RunStory::Table({run, RunRecord{}}, 41, 2.0);
+  const std::string table = RunStory::Table({run, RunRecord{}}, 41, 2.0, 99);
   EXPECT_NE(table.find("BasicLevel > TrapLevel"), std::string::npos);
   EXPECT_NE(table.find("(playing)"), std::string::npos);
   EXPECT_NE(table.find("2 runs, best score 41"), std::string::npos);
+  EXPECT_NE(table.find("--seed 99 plays it again"), std::string::npos);
 }
 
 TEST(TraceEvent, AnEventCarriesItsDetailAndTheFieldsAToolAdded) {

@@ -99,6 +99,7 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_ESCAPE: key = Key::Escape; return true;
     case SDLK_SPACE: key = Key::Space; return true;
     case SDLK_F11: key = Key::F11; return true;
+    case SDLK_p: key = Key::P; return true;
     default: return false;
   }
 }

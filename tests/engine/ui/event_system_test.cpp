@@ -154,6 +154,40 @@ TEST_F(EventSystemTest, HandlerMayDestroyItsButtonAndAddListeners) {
   EXPECT_EQ(events().currentSelectedGameObject(), nullptr) << "destroyed selection reads as none";
 }
 
+TEST_F(EventSystemTest, AShortcutKeyClicksOneUsableButtonPerPress) {
+  button->shortcutKeys = {Key::P, Key::Escape};
+  // A second button with the same key, switched on by the first one's click.
+  GameObject& otherObj = world.CreateGameObject("Other", &canvas->gameObject());
+  otherObj.AddComponent<RectTransform>().sizeDelta = {10, 10};
+  auto& other = otherObj.AddComponent<Button>();
+  other.shortcutKeys = {Key::P};
+  int otherClicks = 0;
+  other.onClick.AddListener([&] { ++otherClicks; });
+  otherObj.SetActive(false);
+  button->onClick.AddListener([&] {
+    buttonObj->SetActive(false);
+    otherObj.SetActive(true);
+  });
+  auto press = [&](Key key) {
+    input().SetKey(key, true);
+    world.Frame(1 / 60.0f);
+    input().SetKey(key, false);
+    world.Frame(1 / 60.0f);
+  };
+  input().SetKey(Key::Space, true);
+  world.Frame(1 / 60.0f);
+  EXPECT_EQ(clicks, 0) << "a key the button does not list";
+  press(Key::P);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(otherClicks, 0) << "one click per key press, not a chain";
+  press(Key::P);
+  EXPECT_EQ(otherClicks, 1);
+  buttonObj->SetActive(true);
+  button->interactable = false;
+  press(Key::Escape);
+  EXPECT_EQ(clicks, 1) << "a button that is not interactable ignores its key";
+}
+
 TEST_F(EventSystemTest, SecondFingerOnButtonWhileFirstHeldElsewhere) {
   input().FingerDown(1, {50, 50});
   world.Frame(1 / 60.0f);
