@@ -102,17 +102,21 @@ TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewScore) {
       ::close(pipeFds[0]);
       DataEncryptCtrl::instance = nullptr;
       SaveWorld w(dir.path());
+      const int ready = -1;
+      if (::write(pipeFds[1], &ready, sizeof ready) != sizeof ready) ::_exit(3);
       for (int n = last + 1;; ++n) {
         w.store->StoreHighScore(std::to_string(n));
         if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);
       }
     }
     ::close(pipeFds[1]);
+    int n = 0;
+    ASSERT_EQ(::read(pipeFds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));  // set up, about to write
     // Anywhere from before the first write to a few dozen writes in.
     ::usleep(std::uniform_int_distribution<int>(0, 12000)(random));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    int reported = last, n = 0;
+    int reported = last;
     while (::read(pipeFds[0], &n, sizeof n) == sizeof n) reported = n;
     ::close(pipeFds[0]);
     // The last write the child reported, or the one it was making.
