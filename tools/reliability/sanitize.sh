@@ -4,7 +4,9 @@
 #         10,000-frame headless bot run. Shares its build with the fuzz
 #         targets (clang, -fsanitize=fuzzer-no-link).
 #   tsan  ThreadSanitizer over the tests whose code crosses threads: the ad
-#         worker and its main-thread hand-off, the audio backend.
+#         network's worker and the main-thread hand-off (engine/ads), the
+#         audio backend's mixer thread. Only those two test programs are
+#         built: the game's own ad controller runs on the main thread.
 # BUILD_DIR defaults to build-asan / build-tsan.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,7 +53,7 @@ case "$job" in
   tsan)
     dir=${BUILD_DIR:-build-tsan}
     configure "$dir" -DUPDRAFT_TSAN=ON
-    targets=(test_engine_ads test_game_ads test_engine_audio)
+    targets=(test_engine_ads test_engine_audio)
     cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
     total=0
