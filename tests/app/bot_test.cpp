@@ -63,12 +63,13 @@ TEST(Bot, FindsTheButtonWhereverItIsAndOnlyPressesWhatATouchReaches) {
 
 TEST(Bot, TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned) {
   test_support::TempDir dir;
-  World world(WorldSettings{.seeded = true, .seed = 2, .dataDirectory = dir.str()});
+  // Seed 6 loses its first life about a minute in.
+  World world(WorldSettings{.seeded = true, .seed = 6, .dataDirectory = dir.str()});
   SimulatedAdNetwork::Install(world, {.loadDelaySeconds = 0, .videoSeconds = 0.05, .closeAfterVideo = false});
   RegisterGameScenes(world);
   world.LoadSceneNow(kFirstScene);
   InstallBot(world);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
   const std::vector<BotRun>* runs = BotRuns(world);
   while ((runs->size() < 2 || !runs->back().continued) && std::chrono::steady_clock::now() < deadline &&
          world.time().frameCount() < 60 * 60 * 20)
