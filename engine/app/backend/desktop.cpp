@@ -120,45 +120,9 @@ class Desktop {
       world_.screen().width = viewport_.width;
       world_.screen().height = viewport_.height;
     }
-#ifdef __EMSCRIPTEN__
-    world_.safeInsets() = BrowserSafeInsets(viewport_);
-#endif
     RenderSystem::Of(world_).SetViewport(viewport_);
   }
 
-#ifdef __EMSCRIPTEN__
-  // The page's safe-area insets (web/index.html pads #safe-area with them),
-  // in drawable pixels, as far as they reach into the game area.
-  static SafeInsets BrowserSafeInsets(const Viewport& v) {
-    int page[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    EM_ASM(
-        {
-          var probe = document.getElementById('safe-area');
-          var canvas = Module['canvas'];
-          if (!probe || !canvas) return;
-          var style = getComputedStyle(probe);
-          var box = canvas.getBoundingClientRect();
-          var sx = canvas.width / Math.max(box.width, 1);
-          var sy = canvas.height / Math.max(box.height, 1);
-          // In parentheses: a bare comma would end EM_ASM's code argument.
-          var edges = ([
-            (parseFloat(style.paddingLeft) || 0) - box.left,
-            (parseFloat(style.paddingTop) || 0) - box.top,
-            (parseFloat(style.paddingRight) || 0) - (window.innerWidth - box.right),
-            (parseFloat(style.paddingBottom) || 0) - (window.innerHeight - box.bottom)
-          ]);
-          for (var i = 0; i < 4; ++i) HEAP32[($0 >> 2) + i] = Math.max(0, Math.round(edges[i] * (i % 2 ? sy : sx)));
-        },
-        page);
-    SafeInsets in;
-    // Side bars (a landscape window) already keep the game clear of the sides.
-    in.left = std::max(0, page[0] - v.x);
-    in.right = std::max(0, page[2] - (v.drawableWidth - v.x - v.width));
-    in.top = page[1];
-    in.bottom = page[3];
-    return in;
-  }
-#endif
 
   // Drawable pixels (y from the top) to game-area pixels (y from the bottom), clamped into the area.
   Vector2 ToGame(float drawX, float drawY) const {
