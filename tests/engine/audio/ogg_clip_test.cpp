@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "tests/engine/audio/ogg_pages.h"
 #include "tests/engine/audio/wav_bytes.h"
 
 namespace updraft {
@@ -65,20 +66,6 @@ TEST(OggClip, LoadTellsTheKindByItsBytesNotItsName) {
   EXPECT_NE(error.find("neither an Ogg Vorbis nor a WAV file"), std::string::npos) << error;
 }
 
-// Writes the checksum of the Ogg page at `at` (the page runs to the next page or the end).
-void ResealPage(Bytes& bytes, std::size_t at) {
-  std::size_t end = at + 4;
-  while (end + 4 <= bytes.size() && std::memcmp(bytes.data() + end, "OggS", 4) != 0) ++end;
-  if (end + 4 > bytes.size()) end = bytes.size();
-  for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = 0;
-  std::uint32_t crc = 0;
-  for (std::size_t i = at; i < end; ++i) {
-    crc ^= static_cast<std::uint32_t>(bytes[i]) << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-  }
-  for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-}
-
 TEST(OggClip, CutOrDamagedFilesAreRefusedWithTheReason) {
   const Bytes whole = Shipped("GameOver.ogg");
   ASSERT_GT(whole.size(), 4000u);
@@ -91,12 +78,12 @@ TEST(OggClip, CutOrDamagedFilesAreRefusedWithTheReason) {
   flipped[1000] ^= 0xFF;  // inside the setup header's codebooks
   Bytes notVorbis = whole;
   std::memcpy(notVorbis.data() + 29, "xxxxxx", 6);  // the identification packet's "vorbis" tag
-  ResealPage(notVorbis, 0);
+  test::ResealOggPage(notVorbis, 0);
   Bytes resealed = flipped;  // damaged inside, yet every page checks: the decoder itself must refuse it
   std::size_t page = 0;
   for (std::size_t at = 0; at + 4 <= 1000; ++at)
     if (std::memcmp(resealed.data() + at, "OggS", 4) == 0) page = at;
-  ResealPage(resealed, page);
+  test::ResealOggPage(resealed, page);
   Bytes trailing = whole;
   trailing.push_back(0);
   const std::vector<Case> cases = {
