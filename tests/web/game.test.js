@@ -289,6 +289,10 @@ test('a run on a phone: sound after the first touch, steering, pause in the back
     }
     assert.ok(scored && best > 0, `no climb scored a point (best ${best})`);
 
+    // Menu, level, how-to-play and game over drew without a complaint (a
+    // sprite left out of the shared atlas, a missing sound).
+    assert.deepEqual(page.log.filter((l) => /^\[(warning|error)\]/.test(l)), []);
+
     // A new page reads the best score back through the game's save store.
     await waitForStorage(page);
     await page.close();
