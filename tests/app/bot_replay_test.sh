@@ -7,7 +7,7 @@ set -euo pipefail
 updraft=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$updraft" --headless --bot --seed 3 --frames 8000 --summary \
+"$updraft" --headless --bot --bot-lose-at 5 --seed 3 --frames 8000 --summary \
   --record "$dir/run.replay" --trace "$dir/live.jsonl" > "$dir/summary.txt"
 summary=$(tail -n 1 "$dir/summary.txt")
 grep -q '"continued":true' <<<"$summary" || { echo "no continue in: $summary"; exit 1; }

@@ -6,7 +6,7 @@ file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 file(WRITE ${DATA}/PL_DATA.dat "not a save file")
 file(WRITE ${DATA}/prefs.txt "isAudioOn=0\r\nbroken line\r\n")
-execute_process(COMMAND ${UPDRAFT} --headless --bot --frames 8000 --seed 11 --data-dir ${DATA}
+execute_process(COMMAND ${UPDRAFT} --headless --bot --bot-lose-at 5 --frames 8000 --seed 11 --data-dir ${DATA}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the game failed (${result}): ${out}${err}")
