@@ -7,6 +7,7 @@
 #include "content/asset_root.h"
 #include "content/json_fields.h"
 #include "engine/core/file_io.h"
+#include "engine/render/sprite.h"
 
 namespace updraft {
 namespace {
@@ -20,13 +21,14 @@ using namespace content_json;
 
 
 
-/// A sprite file name that can be read now; a typo would otherwise draw nothing.
-std::string Sprite(const Json& object, const std::string& key, const std::string& assetRoot, const std::string& file,
+/// A sprite file name that decodes now; a typo or a damaged file would otherwise draw nothing.
+std::string SpriteFile(const Json& object, const std::string& key, const std::string& assetRoot, const std::string& file,
                    const std::string& parent) {
   std::string name = RequireString(object, key, file, parent);
   if (name.empty()) Fail(file, Join(parent, key), "must not be empty");
-  if (!ReadFileBytes(assetRoot + "/assets/sprites/" + name))
-    Fail(file, Join(parent, key), "\"" + name + "\" is not a readable file under assets/sprites/");
+  std::string error;
+  if (!Texture::LoadPng(assetRoot + "/assets/sprites/" + name, &error))
+    Fail(file, Join(parent, key), "\"" + name + "\" under assets/sprites/ cannot be used: " + error);
   return name;
 }
 
@@ -49,12 +51,12 @@ CameraContentData ParseCameraContent(const std::string& text, const std::string&
   d.screenY.defaultPos = Between(framing, "screenY", 0, 1, file, "framing");
   d.screenY.flyPos = Between(framing, "flightScreenY", 0, 1, file, "framing");
   const Json& damping = Require(framing, "damping", file, "framing");
-  d.xDamping = NotNegative(damping, "x", file, "framing.damping");
-  d.yDamping = NotNegative(damping, "y", file, "framing.damping");
+  d.xDamping = NotNegative(damping, "x", file, "framing.damping", 60);
+  d.yDamping = NotNegative(damping, "y", file, "framing.damping", 60);
   const Json& deadZone = Require(framing, "deadZone", file, "framing");
   d.deadZoneHeight = Between(deadZone, "height", 0, 1, file, "framing.deadZone");
-  d.deadZoneTop = NotNegative(deadZone, "top", file, "framing.deadZone");
-  d.deadZoneBottom = NotNegative(deadZone, "bottom", file, "framing.deadZone");
+  d.deadZoneTop = NotNegative(deadZone, "top", file, "framing.deadZone", 100);
+  d.deadZoneBottom = NotNegative(deadZone, "bottom", file, "framing.deadZone", 100);
 
   const Json& sky = Require(root, "sky", file, {});
   d.skyTop = Colour(sky, "top", file, "sky");
@@ -62,10 +64,11 @@ CameraContentData ParseCameraContent(const std::string& text, const std::string&
   d.skyBottom = Colour(sky, "bottom", file, "sky");
 
   const Json& rink = Require(root, "rink", file, {});
-  d.rinkSprite = Sprite(rink, "sprite", assetRoot, file, "rink");
+  d.rinkSprite = SpriteFile(rink, "sprite", assetRoot, file, "rink");
 
   const Json& layers = Require(root, "parallax", file, {});
   if (!layers.is_array()) Fail(file, "parallax", "must be an array");
+  Entries(layers, 0, 16, file, "parallax");
   std::set<std::string> names;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const std::string path = Index("parallax", i);
@@ -73,8 +76,8 @@ CameraContentData ParseCameraContent(const std::string& text, const std::string&
     layer.name = RequireString(layers[i], "name", file, path);
     if (layer.name.empty()) Fail(file, Join(path, "name"), "must not be empty");
     if (!names.insert(layer.name).second) Fail(file, Join(path, "name"), "\"" + layer.name + "\" is used twice");
-    layer.sprite = Sprite(layers[i], "sprite", assetRoot, file, path);
-    layer.factor = Number(layers[i], "factor", file, path);
+    layer.sprite = SpriteFile(layers[i], "sprite", assetRoot, file, path);
+    layer.factor = Between(layers[i], "factor", -10, 10, file, path);
     layer.order = Order(layers[i], "order", file, path);
     layer.tint = Colour(layers[i], "tint", file, path);
     d.parallax.push_back(layer);
@@ -89,8 +92,9 @@ CameraContentData ParseCameraContent(const std::string& text, const std::string&
 }
 
 CameraContentData LoadCameraContent(const std::string& path, const std::string& assetRoot) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParseCameraContent(std::string(bytes->begin(), bytes->end()), path, assetRoot);
 }
 

@@ -1,5 +1,6 @@
 #include "content/common_objects.h"
 
+#include "content/asset_check.h"
 #include "content/asset_root.h"
 #include "content/menu_objects.h"
 #include "content/sound_table.h"
@@ -97,6 +98,7 @@ ContentData LoadContentData() {
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
   data.effects = LoadEffectsContent();
+  CheckGameAssets();
   return data;
 }
 

@@ -30,7 +30,8 @@ struct ContentData {
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the
-/// clips), content/levels.json, content/player.json and content/camera.json.
+/// clips), content/levels.json, content/player.json and content/camera.json,
+/// and decodes every sprite and shader the scenes use (CheckGameAssets).
 /// Throws ContentError naming the file and the field.
 ContentData LoadContentData();
 

@@ -13,12 +13,13 @@ using namespace content_json;
 ShakeData ParseShake(const Json& j, const std::string& file, const std::string& path) {
   if (!j.is_object()) Fail(file, path, "must be an object");
   ShakeData s;
-  s.strength = NotNegative(j, "strength", file, path);
+  // A shake moves the view by units; the field is 10 wide.
+  s.strength = NotNegative(j, "strength", file, path, 10);
   s.direction = Vec2(j, "direction", file, path);
   if (s.direction.x == 0 && s.direction.y == 0) Fail(file, Join(path, "direction"), "must not be [0, 0]");
-  s.frequency = Positive(j, "frequency", file, path);
-  s.duration = NotNegative(j, "duration", file, path);
-  s.decay = Positive(j, "decay", file, path);
+  s.frequency = Positive(j, "frequency", file, path, 1000);
+  s.duration = NotNegative(j, "duration", file, path, 60);
+  s.decay = Positive(j, "decay", file, path, 60);
   return s;
 }
 
@@ -47,8 +48,9 @@ EffectsContentData ParseEffectsContent(const std::string& text, const std::strin
 }
 
 EffectsContentData LoadEffectsContent(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParseEffectsContent(std::string(bytes->begin(), bytes->end()), path);
 }
 

@@ -37,13 +37,28 @@ constexpr float kFieldHalfWidth = 5;
 
 // ---- Parsing ------------------------------------------------------------------------
 
+// Every pooled object is made when the scene loads: these bound what a scene load may cost.
+constexpr int kMaxPoolSize = 1000;
+constexpr int kMaxTileInstances = 100;
+constexpr std::size_t kMaxPools = 64;
+constexpr std::size_t kMaxTiles = 256;
+constexpr std::size_t kMaxSpawnPoints = 64;
+constexpr std::size_t kMaxFollowers = 64;
+// Heights and places, units; the field is 10 wide.
+constexpr float kMaxPlace = 10000;
+
 int RequireInt(const Json& object, const std::string& key, int minimum, const std::string& file,
-               const std::string& parent) {
+               const std::string& parent, int maximum = 1000000) {
   const Json& v = Require(object, key, file, parent);
   if (!v.is_number_integer()) Fail(file, Join(parent, key), "must be a whole number");
   long long i = v.get<long long>();
-  if (i < minimum || i > 1000000) Fail(file, Join(parent, key), "must be from " + std::to_string(minimum) + " to 1000000");
+  if (i < minimum || i > maximum)
+    Fail(file, Join(parent, key), "must be from " + std::to_string(minimum) + " to " + std::to_string(maximum));
   return static_cast<int>(i);
+}
+
+float Place(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+  return Between(object, key, -kMaxPlace, kMaxPlace, file, parent);
 }
 
 const Json& RequireArray(const Json& object, const std::string& key, const std::string& file,
@@ -64,11 +79,11 @@ std::string RequireName(const Json& object, const std::string& key, const std::s
 LevelSpawnPointData ParseSpawnPoint(const Json& j, const std::set<std::string>& poolKeys, const std::string& file,
                                     const std::string& path) {
   LevelSpawnPointData p;
-  p.at = {Number(j, "x", file, path), Number(j, "y", file, path)};
-  p.xMin = Number(j, "xMin", file, path);
-  p.xMax = Number(j, "xMax", file, path);
-  p.yMin = Number(j, "yMin", file, path);
-  p.yMax = Number(j, "yMax", file, path);
+  p.at = {Place(j, "x", file, path), Place(j, "y", file, path)};
+  p.xMin = Place(j, "xMin", file, path);
+  p.xMax = Place(j, "xMax", file, path);
+  p.yMin = Place(j, "yMin", file, path);
+  p.yMax = Place(j, "yMax", file, path);
   if (p.xMin > p.xMax) Fail(file, Join(path, "xMax"), "must not be less than xMin");
   if (p.yMin > p.yMax) Fail(file, Join(path, "yMax"), "must not be less than yMin");
   p.platformType = RequireName(j, "platformType", file, path);
@@ -76,7 +91,8 @@ LevelSpawnPointData ParseSpawnPoint(const Json& j, const std::set<std::string>& 
     Fail(file, Join(path, "platformType"), "\"" + p.platformType + "\" names no pool in pools");
   p.rotateObj = OptionalBool(j, "rotateObj", false, file, path);
   p.rotationDegreeZ = OptionalNumber(j, "rotationDegreeZ", 0, file, path);
-  if (!std::isfinite(p.rotationDegreeZ)) Fail(file, Join(path, "rotationDegreeZ"), "must be a finite number");
+  if (!(p.rotationDegreeZ >= -360 && p.rotationDegreeZ <= 360))
+    Fail(file, Join(path, "rotationDegreeZ"), "must be from -360 to 360");
   return p;
 }
 
@@ -97,12 +113,14 @@ EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const st
   if (level.name != expected) Fail(file, Join(path, "name"), "must be \"" + expected + "\" (kinds go in index order)");
   const Json& tiles = RequireArray(j, "tiles", file, path);
   if (tiles.empty()) Fail(file, Join(path, "tiles"), "must list at least one tile");
+  Entries(tiles, 1, kMaxTiles, file, Join(path, "tiles"));
   for (std::size_t i = 0; i < tiles.size(); ++i)
     level.tiles.push_back(TileRef(tiles[i], heights, file, Index(Join(path, "tiles"), i)));
   level.minScorePointsCollected = RequireInt(j, "minScorePointsCollected", 0, file, path);
   level.isPowerUpNeeded = RequireBool(j, "isPowerUpNeeded", file, path);
   const Json& next = RequireArray(j, "nextLevel", file, path);
   if (next.empty()) Fail(file, Join(path, "nextLevel"), "must list at least one level kind");
+  Entries(next, 1, kMaxFollowers, file, Join(path, "nextLevel"));
   for (std::size_t i = 0; i < next.size(); ++i) {
     std::string at = Index(Join(path, "nextLevel"), i);
     EnvSpwanerCtrl::LevelNames name;
@@ -112,9 +130,9 @@ EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const st
       Fail(file, at, "\"" + next[i].get<std::string>() + "\" has no level kind");
     level.nextLevel.push_back(name);
   }
-  level.minDurationInMin = Number(j, "minDurationInMin", file, path);
-  level.maxDurationInMin = Number(j, "maxDurationInMin", file, path);
-  if (level.minDurationInMin < 0) Fail(file, Join(path, "minDurationInMin"), "must not be negative");
+  // A day of play is far past any sensible kind.
+  level.minDurationInMin = NotNegative(j, "minDurationInMin", file, path, 1440);
+  level.maxDurationInMin = NotNegative(j, "maxDurationInMin", file, path, 1440);
   if (level.maxDurationInMin < level.minDurationInMin)
     Fail(file, Join(path, "maxDurationInMin"), "must not be less than minDurationInMin");
   if (auto it = j.find("powerUpTile"); it != j.end())
@@ -327,13 +345,15 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
   const Json root = Parse(text, file);
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   LevelContentData data;
-  data.nextSpawnPosition = {0, Number(root, "startHeight", file, ""), 0};
+  data.nextSpawnPosition = {0, Place(root, "startHeight", file, ""), 0};
   data.cameraHeight = Number(root, "cameraHalfHeight", file, "");
   if (data.cameraHeight <= 0) Fail(file, "cameraHalfHeight", "must be more than 0");
-  data.removerOffsetY = Number(root, "removerOffsetY", file, "");
+  if (data.cameraHeight > kMaxPlace) Fail(file, "cameraHalfHeight", "must be at most 10000");
+  data.removerOffsetY = Place(root, "removerOffsetY", file, "");
 
   std::set<std::string> poolKeys;
   const Json& pools = RequireArray(root, "pools", file, "");
+  Entries(pools, 1, kMaxPools, file, "pools");
   for (std::size_t i = 0; i < pools.size(); ++i) {
     std::string path = Index("pools", i);
     LevelPoolData pool;
@@ -342,22 +362,25 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
     pool.templateName = RequireName(pools[i], "template", file, path);
     if (!MakeLevelObjectTemplate(pool.templateName))
       Fail(file, Join(path, "template"), "\"" + pool.templateName + "\" is no level object");
-    pool.size = RequireInt(pools[i], "size", 1, file, path);
+    pool.size = RequireInt(pools[i], "size", 1, file, path, kMaxPoolSize);
     data.pools.push_back(std::move(pool));
   }
 
   std::map<std::string, float> heights;
   const Json& tiles = RequireArray(root, "tiles", file, "");
+  Entries(tiles, 1, kMaxTiles, file, "tiles");
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     std::string path = Index("tiles", i);
     LevelTileData tile;
     tile.name = RequireName(tiles[i], "name", file, path);
     tile.height = Number(tiles[i], "height", file, path);
     if (tile.height <= 0) Fail(file, Join(path, "height"), "must be more than 0");
+    if (tile.height > kMaxPlace) Fail(file, Join(path, "height"), "must be at most 10000");
     if (!heights.emplace(tile.name, tile.height).second)
       Fail(file, Join(path, "name"), "\"" + tile.name + "\" is repeated");
-    tile.instances = RequireInt(tiles[i], "instances", 1, file, path);
+    tile.instances = RequireInt(tiles[i], "instances", 1, file, path, kMaxTileInstances);
     const Json& points = RequireArray(tiles[i], "spawnPoints", file, path);
+    Entries(points, 0, kMaxSpawnPoints, file, Join(path, "spawnPoints"));
     for (std::size_t k = 0; k < points.size(); ++k)
       tile.spawnPoints.push_back(ParseSpawnPoint(points[k], poolKeys, file, Index(Join(path, "spawnPoints"), k)));
     data.tiles.push_back(std::move(tile));
@@ -373,8 +396,9 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
 }
 
 LevelContentData LoadLevelContent(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParseLevelContent(std::string(bytes->begin(), bytes->end()), path);
 }
 

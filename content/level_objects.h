@@ -36,7 +36,9 @@ struct LevelSpawnPointData {
   float rotationDegreeZ = 0;
 };
 
-/// One level tile: the key of its level pool, its height, how many instances the pool holds.
+/// One level tile: the key of its level pool, its height (more than 0, at
+/// most 10000 units), how many instances the pool holds (1 to 100), and up to
+/// 64 spawn points (places within ±10000 units, rotation -360..360 degrees).
 struct LevelTileData {
   std::string name;
   float height = 0;
@@ -44,7 +46,7 @@ struct LevelTileData {
   std::vector<LevelSpawnPointData> spawnPoints;
 };
 
-/// One queue pool: its key, the level object it copies, and how many copies.
+/// One queue pool: its key, the level object it copies, and how many copies (1 to 1000).
 struct LevelPoolData {
   std::string tag;
   std::string templateName;
@@ -65,6 +67,9 @@ struct LevelContentData {
 };
 
 /// Parses and checks the text of a levels file; `file` names it in errors.
+/// Every copy is made when the scene loads, so the counts are bounded: 1 to
+/// 64 pools, 1 to 256 tiles, and per kind 1 to 256 tiles and 1 to 64 followers;
+/// durations 0 to 1440 minutes.
 /// Throws ContentError "<file>: <field>: <what is wrong>" for a missing or
 /// wrong field, an unknown level object, pool key, tile or level kind, a
 /// repeated key, a kind without tiles or followers, or kinds out of order.

@@ -11,8 +11,15 @@
 namespace updraft::content_json {
 namespace {
 
+// Upper ends of the tuning values: far past anything playable, low enough
+// that no product of them overflows a float or a frame's work.
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxSpeed = 1000;  // units/s; the field is 10 units wide
+constexpr float kMaxSize = 100;    // units
+
 /// A number (min = max) or [min, max]; neither end negative.
-FloatRange Range(const Json& object, const std::string& key, const std::string& file, const std::string& parent) {
+FloatRange Range(const Json& object, const std::string& key, float high, const std::string& file,
+                 const std::string& parent) {
   const std::string path = Join(parent, key);
   const Json& v = Require(object, key, file, parent);
   FloatRange r;
@@ -25,6 +32,7 @@ FloatRange Range(const Json& object, const std::string& key, const std::string& 
   }
   if (r.min < 0) Fail(file, path, "must not be negative");
   if (r.max < r.min) Fail(file, path, "max must not be less than min");
+  if (r.max > high) Fail(file, path, "must be from 0 to " + Text(high));
   return r;
 }
 
@@ -35,17 +43,18 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
   ParticleLookData p;
   p.offset = Vec2(j, "offset", file, path);
   p.loop = RequireBool(j, "loop", file, path);
-  p.duration = Positive(j, "duration", file, path);
-  p.lifetime = Range(j, "lifetime", file, path);
-  p.speed = Range(j, "speed", file, path);
-  p.size = Range(j, "size", file, path);
-  p.rate = NotNegative(j, "rate", file, path);
+  p.duration = Positive(j, "duration", file, path, kMaxSeconds);
+  p.lifetime = Range(j, "lifetime", kMaxSeconds, file, path);
+  p.speed = Range(j, "speed", kMaxSpeed, file, path);
+  p.size = Range(j, "size", kMaxSize, file, path);
+  p.rate = NotNegative(j, "rate", file, path, 10000);
   const Json& bursts = Array(j, "bursts", file, path);
+  Entries(bursts, 0, 64, file, Join(path, "bursts"));
   for (std::size_t i = 0; i < bursts.size(); ++i) {
     const std::string at = Index(Join(path, "bursts"), i);
     if (!bursts[i].is_object()) Fail(file, at, "must be an object");
     ParticleBurst burst;
-    burst.time = NotNegative(bursts[i], "time", file, at);
+    burst.time = NotNegative(bursts[i], "time", file, at, kMaxSeconds);
     const Json& count = Require(bursts[i], "count", file, at);
     if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000)
       Fail(file, Join(at, "count"), "must be a whole number from 1 to 10000");
@@ -62,7 +71,7 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
   p.direction = Vec2(j, "direction", file, path);
   if (p.direction.x == 0 && p.direction.y == 0) Fail(file, Join(path, "direction"), "must not be [0, 0]");
   p.spread = Between(j, "spread", 0, 180, file, path);
-  p.radius = NotNegative(j, "radius", file, path);
+  p.radius = NotNegative(j, "radius", file, path, kMaxSize);
   return p;
 }
 
@@ -78,9 +87,9 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
 
   const Json& character = Require(root, "character", file, {});
   d.spawn = Vec2(character, "spawn", file, "character");
-  d.movementSpeed = NotNegative(character, "movementSpeed", file, "character");
+  d.movementSpeed = NotNegative(character, "movementSpeed", file, "character", kMaxSpeed);
   d.flyTrailColor = Colour(character, "flyTrailColor", file, "character");
-  d.ringSize = Positive(character, "ringSize", file, "character");
+  d.ringSize = Positive(character, "ringSize", file, "character", kMaxSize);
   const Json& particles = Require(character, "particles", file, "character");
   const std::string at = "character.particles";
   d.dustTrail = ParseParticleLook(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));
@@ -89,12 +98,13 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
   d.flyTrail = ParseParticleLook(Require(particles, "flyTrail", file, at), file, Join(at, "flyTrail"));
 
   const Json& platforms = Require(root, "platforms", file, {});
-  d.jumpForce = Positive(platforms, "jumpForce", file, "platforms");
+  d.jumpForce = Positive(platforms, "jumpForce", file, "platforms", kMaxSpeed);
 
   const Json& column = Require(root, "startColumn", file, {});
   const Json& placed = Array(column, "platforms", file, "startColumn");
   // Without a first platform the dropped character falls straight out of the view.
   if (placed.empty()) Fail(file, "startColumn.platforms", "must list at least one platform");
+  Entries(placed, 1, 256, file, "startColumn.platforms");
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const std::string path = Index("startColumn.platforms", i);
     StartPlatformData p;
@@ -103,6 +113,7 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
     d.startColumn.push_back(p);
   }
   const Json& spikes = Array(column, "spikes", file, "startColumn");
+  Entries(spikes, 0, 256, file, "startColumn.spikes");
   for (std::size_t i = 0; i < spikes.size(); ++i) {
     const std::string path = Index("startColumn.spikes", i);
     d.spikes.push_back({Number(spikes[i], "x", file, path), Number(spikes[i], "y", file, path)});
@@ -111,8 +122,9 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
 }
 
 PlayerContentData LoadPlayerContent(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParsePlayerContent(std::string(bytes->begin(), bytes->end()), path);
 }
 

@@ -52,8 +52,9 @@ GameSettings ParseGameSettings(const std::string& json, const std::string& fileN
 }
 
 GameSettings LoadGameSettings(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParseGameSettings(std::string(bytes->begin(), bytes->end()), path);
 }
 

@@ -26,6 +26,8 @@ std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, co
   const Json root = Parse(json, fileName);
   const Json& list = Require(root, "sounds", fileName, {});
   if (!list.is_array()) Fail(fileName, "sounds", "must be a list");
+  // The game plays its sounds by name: a table without any plays nothing, silently.
+  Entries(list, 1, 256, fileName, "sounds");
   std::vector<AudioManagerCtrl::Sound> sounds;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = "sounds[" + std::to_string(i) + "]";
@@ -50,8 +52,9 @@ std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, co
 }
 
 std::vector<AudioManagerCtrl::Sound> LoadSoundTable(const std::string& path, const std::string& assetRoot) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) throw ContentError(path + ": cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
   return ParseSoundTable(std::string(bytes->begin(), bytes->end()), path, assetRoot);
 }
 

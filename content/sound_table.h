@@ -5,7 +5,8 @@
 //                   "volume": 0.75, "volumeVariance": 0.1, "pitch": 1,
 //                   "pitchVariance": 0.1, "loop": false }, ... ] }
 //
-// "name" and "clip" (an Ogg Vorbis or WAV file relative to the asset root) are required; the
+// The table holds 1 to 256 entries. "name" and "clip" (an Ogg Vorbis or WAV
+// file relative to the asset root, decoded at start) are required; the
 // other fields default to AudioManagerCtrl::Sound's defaults. Loaded and
 // checked at start: a wrong field or a clip that does not load stops the game
 // with a ContentError naming the file and the field.

@@ -3,19 +3,48 @@
 #include <map>
 
 #include "content/asset_root.h"
+#include "content/content_error.h"
+#include "engine/core/log.h"
 
 namespace updraft {
 namespace {
 
+std::set<std::string>& Requested() {
+  static std::set<std::string> files;
+  return files;
+}
+
+/// The decoded file, or nullptr with `error` set; one decode per file per process.
+std::shared_ptr<Texture> TextureOf(const std::string& file, std::string* error) {
+  struct Entry {
+    std::shared_ptr<Texture> texture;
+    std::string error;
+  };
+  // Keyed by the whole path: a test may point the asset root elsewhere.
+  static std::map<std::string, Entry> cache;
+  const std::string path = AssetPath("assets/sprites/" + file);
+  auto it = cache.find(path);
+  if (it == cache.end()) {
+    Entry entry;
+    entry.texture = Texture::LoadPng(path, &entry.error);
+    if (entry.texture) entry.texture->name = file;
+    it = cache.emplace(path, std::move(entry)).first;
+  }
+  if (error) *error = it->second.error;
+  return it->second.texture;
+}
+
 std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit) {
   static std::map<std::pair<std::string, float>, std::shared_ptr<const Sprite>> cache;
+  Requested().insert(file);
   auto key = std::make_pair(file, pixelsPerUnit);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<const Sprite> sprite;
-  if (std::shared_ptr<Texture> texture = Texture::LoadPng(AssetPath("assets/sprites/" + file))) {
-    texture->name = file;
+  std::string error;
+  if (std::shared_ptr<Texture> texture = TextureOf(file, &error))
     sprite = Sprite::FromTexture(std::move(texture), pixelsPerUnit);
-  }
+  else
+    Log::Error("Cannot read image assets/sprites/" + file + ": " + error);
   cache.emplace(key, sprite);
   return sprite;
 }
@@ -25,5 +54,33 @@ std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit)
 std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return Load(file, kSpritePixelsPerUnit); }
 
 std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return Load(file, 100.0f); }
+
+const std::vector<std::string>& GameSpriteFiles() {
+  static const std::vector<std::string> files = {
+      "bg_far.png",          "bg_mid.png",        "boost.png",
+      "bullet.png",          "dust.png",          "enemy_patrol.png",
+      "font_display.png",
+      "enemy_spike.png",     "gear.png",          "icon_heart.png",
+      "icon_home.png",       "icon_pause.png",    "icon_photo.png",
+      "icon_play.png",       "icon_replay.png",   "icon_sound_off.png",
+      "icon_sound_on.png",   "icon_tv.png",       "icon_video.png",
+      "immunity_orb.png",    "immunity_ring.png", "laser_beam.png",
+      "laser_emitter.png",   "logo.png",          "particle.png",
+      "platform.png",        "platform_breakable.png",
+      "platform_breakable_break_1.png", "platform_breakable_break_2.png",
+      "platform_breakable_break_3.png", "platform_breakable_break_4.png",
+      "player.png",          "shooter.png",       "ui_button.png",
+      "ui_button_round.png", "ui_panel.png",      "wall_block.png",
+      "wings.png",
+  };
+  return files;
+}
+
+void RequireSprite(const std::string& file) {
+  std::string error;
+  if (!TextureOf(file, &error)) throw ContentError("assets/sprites/" + file + ": cannot be used: " + error);
+}
+
+const std::set<std::string>& RequestedSpriteFiles() { return Requested(); }
 
 }  // namespace updraft

@@ -75,8 +75,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) return Fail(path, "the file cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
   return ParseWav(bytes->data(), bytes->size(), path);
 }
 
@@ -154,8 +155,9 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) return Fail(path, "the file cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
   return ParseOgg(bytes->data(), bytes->size(), path);
 }
 
@@ -178,6 +180,8 @@ std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::si
     return Fail(name, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
   const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
   if (frames == 0) return Fail(name, "no samples (truncated?)");
+  if (frames / info.sample_rate >= static_cast<unsigned>(kMaxSeconds))
+    return Fail(name, "longer than " + std::to_string(kMaxSeconds) + " s");
   stb_vorbis_seek_start(vorbis);
 
   std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels));
@@ -197,8 +201,9 @@ std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::si
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-  std::optional<Bytes> bytes = ReadFileBytes(path);
-  if (!bytes) return Fail(path, "the file cannot be read");
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
+  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
   return Parse(bytes->data(), bytes->size(), path);
 }
 

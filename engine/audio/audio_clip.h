@@ -16,6 +16,10 @@ class AudioClip {
   /// Lowest and highest sample rates a clip accepts, in Hz.
   static constexpr int kMinFrequency = 1000;
   static constexpr int kMaxFrequency = 192000;
+  /// Largest sound file read, and longest clip decoded (an Ogg stream states
+  /// its own length, which must not decide how much memory is taken).
+  static constexpr std::size_t kMaxFileBytes = 32u << 20;
+  static constexpr int kMaxSeconds = 600;
 
   /// Reads a RIFF/WAVE file: PCM 8-bit (unsigned) or 16-bit, or IEEE float
   /// 32-bit (clamped to -1..1 and converted), 1 or 2 channels, at a rate

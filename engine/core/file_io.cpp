@@ -1,6 +1,9 @@
 #include "engine/core/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,39 +31,93 @@ std::string Describe(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
-void SyncDirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path) {
   std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY);
+  return dir.empty() ? "." : dir;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;  // some file systems do not open directories; the rename already happened
   ::fsync(fd);
   ::close(fd);
+}
+
+void CloseAndUnlink(int fd, const std::string& temp) {
+  int saved = errno;
+  ::close(fd);
+  ::unlink(temp.c_str());
+  errno = saved;
+}
+
+/// A fresh temporary beside `path`, created exclusively and locked, so no
+/// other writer can truncate it and no clean-up removes it while in use.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return -1;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (::flock(fd, LOCK_EX) != 0) {
+      CloseAndUnlink(fd, temp);
+      return -1;
+    }
+    // A clean-up of another process may have removed it before the lock was taken.
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 }  // namespace
 
 void FailNextAtomicWriteForTesting(AtomicWriteStage stage) { g_failAt = stage; }
 
-std::optional<Bytes> ReadFileBytes(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<Bytes> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
+  auto tooLarge = [&](unsigned long long size) {
+    ::close(fd);
+    std::string why = "too large (";
+    why += size > 0 ? std::to_string(size) + " bytes" : "more";
+    return fail(why + ", at most " + std::to_string(maxBytes) + ")");
+  };
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes)
+    return tooLarge(static_cast<unsigned long long>(st.st_size));
   Bytes data;
+  if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::string why = std::string("cannot read: ") + std::strerror(errno);
+      ::close(fd);
+      return fail(why);
+    }
+    if (n == 0) break;
+    // Pipes, devices and files that grow while read are held to the limit too.
+    if (data.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge(0);
+    data.insert(data.end(), buffer, buffer + n);
+  }
+  ::close(fd);
   return data;
 }
 
 bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error) {
-  std::string temp = path + ".tmp";
+  std::string temp;
   auto fail = [&](const char* what) {
     if (error) *error = Describe(what, path);
     return false;
   };
-  int fd = Fail(AtomicWriteStage::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int fd = Fail(AtomicWriteStage::Open) ? -1 : CreateTemporary(path, temp);
   if (fd < 0) return fail("cannot create a temporary file for");
   std::size_t written = 0;
   bool ok = true;
@@ -68,32 +125,25 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
   while (ok && written < data.size()) {
     ssize_t n = ::write(fd, data.data() + written, data.size() - written);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) ok = false;
     else written += static_cast<std::size_t>(n);
   }
   if (!ok) {
-    int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = saved;
+    CloseAndUnlink(fd, temp);
     return fail("cannot write");
   }
   if (Fail(AtomicWriteStage::Sync) || ::fsync(fd) != 0) {
-    int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = saved;
+    CloseAndUnlink(fd, temp);
     return fail("cannot flush");
   }
-  if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    return fail("cannot close");
-  }
+  // Renamed while still locked, so a clean-up never finds the temporary unlocked.
   if (Fail(AtomicWriteStage::Rename) || std::rename(temp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
+    CloseAndUnlink(fd, temp);
     return fail("cannot replace");
+  }
+  if (::close(fd) != 0) {
+    // The data were fsynced before the rename; a late close error loses nothing.
   }
   SyncDirectoryOf(path);
 #ifdef __EMSCRIPTEN__
@@ -108,6 +158,35 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
   return WriteFileAtomically(path, Bytes(text.begin(), text.end()), error);
+}
+
+int RemoveLeftoverTemporaries(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  const std::string base = std::filesystem::path(path).filename().string();
+  const std::string prefix = base + ".tmp-";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    // "<base>.tmp" is the fixed name earlier versions used.
+    if (name != base + ".tmp" && name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string full = dir + "/" + name;
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A live writer holds its lock until the rename: leave its file alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(full.c_str()) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(d);
+  return removed;
+}
+
+bool KeepDamagedFile(const std::string& path, std::string* error) {
+  const std::string kept = path + ".damaged";
+  if (std::rename(path.c_str(), kept.c_str()) == 0) return true;
+  if (error) *error = Describe("cannot move aside", path);
+  return false;
 }
 
 bool EnsureDirectory(const std::string& path, std::string* error) {

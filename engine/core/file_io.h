@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes.
+// Whole-file reads with a size limit, and crash-safe whole-file writes.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,16 +10,36 @@ namespace updraft {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// The whole file, or nothing when it cannot be opened or read.
-std::optional<Bytes> ReadFileBytes(const std::string& path);
+/// The limit of a read that names none: far above any file the game reads,
+/// far below what would exhaust a phone's memory.
+inline constexpr std::size_t kDefaultReadLimit = 64u << 20;
+
+/// The whole file, or nothing when it cannot be opened or read, or when it
+/// holds more than `maxBytes` (checked before anything is read, so a huge or
+/// sparse file costs nothing). `error`, when given, is set to why, without
+/// the path: "cannot open: <reason>", "too large (N bytes, at most M)".
+std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes = kDefaultReadLimit,
+                                   std::string* error = nullptr);
 
 /// Writes `data` so that a crash or a failure at any point leaves either the
-/// old file or the new one, never a torn mix: a temporary file in the same
-/// directory is written, flushed and fsynced, renamed over `path`, and the
-/// directory is fsynced. On failure returns false, fills `error`, removes the
-/// temporary file and leaves any previous file untouched.
+/// old file or the new one, never a torn mix: a temporary file of a unique
+/// name ("<path>.tmp-XXXXXX") in the same directory is written, flushed and
+/// fsynced, renamed over `path`, and the directory is fsynced. Two processes
+/// writing the same path at once each replace the file whole; the last rename
+/// wins. On failure returns false, fills `error`, removes the temporary file
+/// and leaves any previous file untouched.
 bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+/// Removes the temporary files that writes of `path` killed mid-way left
+/// behind. A temporary that a live writer still holds is left alone (writers
+/// hold a lock on theirs). Returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& path);
+
+/// Moves a damaged `path` aside to "<path>.damaged", replacing an earlier
+/// one, so the next write cannot destroy what was in it. False (with `error`)
+/// when the rename fails; the file then stays where it was.
+bool KeepDamagedFile(const std::string& path, std::string* error = nullptr);
 
 /// Creates `path` and its parents when missing. False when that fails.
 bool EnsureDirectory(const std::string& path, std::string* error = nullptr);

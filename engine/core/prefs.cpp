@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sstream>
+
+#include <unistd.h>
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -12,7 +13,7 @@ namespace updraft {
 namespace {
 
 bool ValidKey(const std::string& key) {
-  return !key.empty() && key.find_first_of("=\r\n") == std::string::npos;
+  return !key.empty() && key.find_first_of(std::string("=\r\n\0", 4)) == std::string::npos;
 }
 
 }  // namespace
@@ -21,26 +22,46 @@ Prefs::Prefs(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
 
 void Prefs::Load() {
   values_.clear();
+  damaged_ = false;
   if (filePath_.empty()) return;
-  auto bytes = ReadFileBytes(filePath_);
-  if (!bytes) return;
-  std::istringstream in(std::string(bytes->begin(), bytes->end()));
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
+  RemoveLeftoverTemporaries(filePath_);
+  std::string error;
+  auto bytes = ReadFileBytes(filePath_, kMaxFileBytes, &error);
+  if (!bytes) {
+    if (::access(filePath_.c_str(), F_OK) != 0) return;  // no file yet
+    damaged_ = true;
+    Log::Warning(filePath_ + ": unreadable (" + error + "); defaults used, the file is kept as " + filePath_ +
+                 ".damaged at the next change");
+    return;
+  }
+  const std::string text(bytes->begin(), bytes->end());
+  int number = 0, skipped = 0, firstSkipped = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
+    // Files edited on Windows end their lines with CR LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     auto eq = line.find('=');
     std::string key = line.substr(0, eq == std::string::npos ? 0 : eq);
-    std::string text = eq == std::string::npos ? "" : line.substr(eq + 1);
-    char* end = nullptr;
+    std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
+    char* stop = nullptr;
     errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (!ValidKey(key) || text.empty() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-      Log::Warning(filePath_ + ":" + std::to_string(number) + ": unreadable preference line skipped");
+    long v = std::strtol(value.c_str(), &stop, 10);
+    if (!ValidKey(key) || value.empty() || stop != value.c_str() + value.size() || errno == ERANGE || v < INT_MIN ||
+        v > INT_MAX) {
+      if (skipped++ == 0) firstSkipped = number;
       continue;
     }
     values_[key] = static_cast<int>(v);
+  }
+  if (skipped > 0) {
+    damaged_ = true;
+    Log::Warning(filePath_ + ": " + std::to_string(skipped) + " unreadable line(s) skipped (the first is line " +
+                 std::to_string(firstSkipped) + "); the file is kept as " + filePath_ + ".damaged at the next change");
   }
 }
 
@@ -64,11 +85,19 @@ void Prefs::DeleteKey(const std::string& key) {
   if (values_.erase(key)) Save();
 }
 
-void Prefs::Save() const {
+void Prefs::Save() {
   if (filePath_.empty()) return;
+  std::string error;
+  if (damaged_) {
+    // What could not be read may still be worth recovering by hand.
+    if (!KeepDamagedFile(filePath_, &error) && ::access(filePath_.c_str(), F_OK) == 0) {
+      Log::Error("preferences not saved: " + filePath_ + " could not be read and not be kept aside: " + error);
+      return;
+    }
+    damaged_ = false;
+  }
   std::string text;
   for (const auto& [key, value] : values_) text += key + "=" + std::to_string(value) + "\n";
-  std::string error;
   if (!WriteFileAtomically(filePath_, text, &error)) Log::Error("preferences not saved: " + error);
 }
 

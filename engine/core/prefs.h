@@ -1,6 +1,8 @@
 #pragma once
-// Integer preferences persisted in the data directory. Every change is
-// written at once, crash-safely, so a killed app loses nothing.
+// Integer preferences persisted in the data directory, one "key=value" line
+// each (LF or CR LF). Every change is written at once, crash-safely, so a
+// killed app loses nothing; a damaged file is kept aside, never overwritten.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -12,7 +14,11 @@ class Prefs {
   /// An empty path keeps them in memory only.
   explicit Prefs(std::string filePath = {});
 
-  /// Re-reads the file. Lines that do not parse are skipped with a warning.
+  /// Re-reads the file (at most kMaxFileBytes) and removes the temporaries of
+  /// writes that were killed mid-way. Lines that do not parse are skipped;
+  /// a file with such lines, or one that cannot be read at all, gives one
+  /// warning and is moved to "<file>.damaged" before the next change is
+  /// written, so nothing in it is lost.
   void Load();
   int GetInt(const std::string& key, int defaultValue = 0) const;
   /// Stores `value` and writes the file. Keys may not contain '=' or line breaks.
@@ -21,10 +27,14 @@ class Prefs {
   void DeleteKey(const std::string& key);
   const std::string& filePath() const { return filePath_; }
 
+  /// Largest preferences file read; a real one is a few dozen bytes.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
  private:
-  void Save() const;
+  void Save();
 
   std::string filePath_;
+  bool damaged_ = false;
   std::map<std::string, int> values_;
 };
 

@@ -26,20 +26,24 @@ const char* NameOf(Key key) {
   return "?";
 }
 
+// Both parsers must consume the whole token: strtoll and strtod stop at a
+// NUL, which would let "5<NUL>junk" pass as 5.
 bool ParseInteger(const std::string& token, long long& out) {
   if (token.empty()) return false;
   char* end = nullptr;
   errno = 0;
   out = std::strtoll(token.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
+  return errno == 0 && end == token.c_str() + token.size();
 }
 
-bool ParseFloat(const std::string& token, float& out) {
+bool ParseCoordinate(const std::string& token, float& out) {
   if (token.empty()) return false;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(token.c_str(), &end);
-  if (errno != 0 || !end || *end != '\0' || !std::isfinite(v)) return false;
+  // A double that no float holds would become infinity, which ToText cannot write back.
+  if (errno != 0 || end != token.c_str() + token.size() || !(std::fabs(v) <= InputScript::kMaxCoordinate))
+    return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -68,6 +72,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     std::string line(text.substr(start, end - start));
     start = end + 1;
     ++lineNumber;
+    if (line.find('\0') != std::string::npos) return fail("a NUL byte inside the line");
     if (std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream in(line);
     std::vector<std::string> tokens;
@@ -92,8 +97,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!expect(5, "<frame> down|move <finger> <x> <y>")) return std::nullopt;
       e.kind = kind == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Move;
       if (!ParseInteger(tokens[2], e.fingerId)) return fail("finger '" + tokens[2] + "' is not a whole number");
-      if (!ParseFloat(tokens[3], e.position.x)) return fail("x '" + tokens[3] + "' is not a number");
-      if (!ParseFloat(tokens[4], e.position.y)) return fail("y '" + tokens[4] + "' is not a number");
+      if (!ParseCoordinate(tokens[3], e.position.x)) return fail("x '" + tokens[3] + "' is not a number from -1e6 to 1e6");
+      if (!ParseCoordinate(tokens[4], e.position.y)) return fail("y '" + tokens[4] + "' is not a number from -1e6 to 1e6");
     } else if (kind == "up") {
       if (!expect(3, "<frame> up <finger>")) return std::nullopt;
       e.kind = InputEvent::Kind::Up;
@@ -122,9 +127,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-  auto bytes = ReadFileBytes(path);
+  std::string why;
+  auto bytes = ReadFileBytes(path, kMaxFileBytes, &why);
   if (!bytes) {
-    if (error) *error = path + ": cannot be read";
+    if (error) *error = path + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
   std::string inner;

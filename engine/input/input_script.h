@@ -12,7 +12,9 @@
 //
 // <frame> is the world's frame number (Time::frameCount, the first frame is
 // 1), non-decreasing down the file; <finger> is an integer (-1 is the mouse);
-// x, y are pixels of the game area, x from the left, y from the bottom.
+// x, y are pixels of the game area, x from the left, y from the bottom, each
+// from -1e6 to 1e6. A line with a NUL byte, a number out of its range or a
+// file over kMaxFileBytes is refused.
 // Example: "1 down 0 600 400" then "30 up 0" holds a finger right of centre
 // on a 720-wide screen for 29 frames.
 #include <optional>
@@ -37,6 +39,11 @@ struct InputEvent {
 
 class InputScript {
  public:
+  /// Largest coordinate magnitude accepted, in pixels.
+  static constexpr double kMaxCoordinate = 1e6;
+  /// Largest script file Load reads: an hour of play at a few events a frame.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
   /// Parses the text format. On a bad line returns nothing and sets `error`
   /// to "line N: <reason>" (N counting from 1).
   static std::optional<InputScript> Parse(std::string_view text, std::string* error);

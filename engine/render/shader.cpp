@@ -69,20 +69,28 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
       fragmentSource_(std::move(fragmentSource)),
       id_(nextShaderId++) {}
 
-std::shared_ptr<Shader> Shader::Load(const std::string& directory, const std::string& name) {
+std::shared_ptr<Shader> Shader::Load(const std::string& directory, const std::string& name, std::string* error) {
   const std::string base = directory + "/" + name;
-  auto vertex = ReadFileBytes(base + ".vert");
-  if (!vertex) {
-    Log::Error("Cannot read shader " + base + ".vert");
-    return nullptr;
-  }
-  auto fragment = ReadFileBytes(base + ".frag");
-  if (!fragment) {
-    Log::Error("Cannot read shader " + base + ".frag");
-    return nullptr;
-  }
-  return std::make_shared<Shader>(name, std::string(vertex->begin(), vertex->end()),
-                                  std::string(fragment->begin(), fragment->end()));
+  auto source = [&](const std::string& path, std::string& text) {
+    std::string why;
+    auto bytes = ReadFileBytes(path, kMaxSourceBytes, &why);
+    if (bytes && bytes->empty()) why = "the file is empty";
+    for (std::size_t i = 0; bytes && why.empty() && i < bytes->size(); ++i)
+      if ((*bytes)[i] == 0) why = "a NUL byte at " + std::to_string(i) + " (not a text file)";
+    if (!why.empty() || !bytes) {
+      const std::string message = path + ": cannot be used as a shader: " + why;
+      if (error)
+        *error = message;
+      else
+        Log::Error(message);
+      return false;
+    }
+    text.assign(bytes->begin(), bytes->end());
+    return true;
+  };
+  std::string vertex, fragment;
+  if (!source(base + ".vert", vertex) || !source(base + ".frag", fragment)) return nullptr;
+  return std::make_shared<Shader>(name, std::move(vertex), std::move(fragment));
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {

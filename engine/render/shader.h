@@ -9,6 +9,7 @@
 //                   _MainTex (sampler2D: the sprite, glyph or source picture)
 //   fragment output o_color (vec4)
 // Material parameters are uniforms of the same name (float, vec4, sampler2D).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,9 +20,15 @@ class Shader {
  public:
   Shader(std::string name, std::string vertexSource, std::string fragmentSource);
 
+  /// Largest source file Load reads.
+  static constexpr std::size_t kMaxSourceBytes = 256 * 1024;
+
   /// Reads `<directory>/<name>.vert` and `<directory>/<name>.frag`; nullptr
-  /// (and an error in the log naming the file) when either cannot be read.
-  static std::shared_ptr<Shader> Load(const std::string& directory, const std::string& name);
+  /// when either cannot be read, is empty, larger than kMaxSourceBytes or
+  /// holds a NUL byte (no GLSL source does). The reason, naming the file,
+  /// goes to `error` when given, else to the log as an error.
+  static std::shared_ptr<Shader> Load(const std::string& directory, const std::string& name,
+                                      std::string* error = nullptr);
   /// Built-in shaders, made once: "Sprites/Default" (texture times vertex
   /// colour), "Unlit/VertexColor" (vertex colour only, for gradient meshes),
   /// "Hidden/Blit" (copies _MainTex), "Hidden/Text" (alpha-only glyph atlas

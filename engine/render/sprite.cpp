@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 #include <stb/stb_image.h>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace updraft {
@@ -40,25 +42,65 @@ Color Texture::GetPixel(int x, int y) const {
   return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+namespace {
+
+std::shared_ptr<Texture> Refuse(const std::string& name, const std::string& why, std::string* error) {
+  if (error)
+    *error = why;
+  else
+    Log::Error("Cannot read image " + name + ": " + why);
+  return nullptr;
+}
+
+std::string StemOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = file.find_last_of('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error) {
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxPngFileBytes, &why);
+  if (!bytes) return Refuse(path, why, error);
+  return DecodePng(bytes->data(), bytes->size(), path, error);
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name,
+                                            std::string* error) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // stb decodes many formats and trusts their headers; a PNG's size is
+  // known, and checked, before a single pixel is allocated.
+  if (!data || size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
+    return Refuse(name, "not a PNG file", error);
+  if (size > kMaxPngFileBytes || size > static_cast<std::size_t>(INT_MAX))
+    return Refuse(name, "file too large", error);
+  const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!data) {
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
     const char* reason = stbi_failure_reason();
-    Log::Error("Cannot read image " + path + ": " + (reason ? reason : "unknown error"));
-    return nullptr;
+    return Refuse(name, (reason ? reason : "unknown error"), error);
+  }
+  if (w < 1 || h < 1 || w > kMaxPngDimension || h > kMaxPngDimension)
+    return Refuse(name, std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels (at most " + std::to_string(kMaxPngDimension) + " each way)",
+                  error);
+  stbi_uc* pixelsIn = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+  if (!pixelsIn) {
+    const char* reason = stbi_failure_reason();
+    return Refuse(name, (reason ? reason : "unknown error"), error);
   }
   // stb gives the top row first; textures keep the bottom row first.
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, data + static_cast<std::size_t>(y) * row, row);
-  stbi_image_free(data);
+    std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row,
+                pixelsIn + static_cast<std::size_t>(y) * row, row);
+  stbi_image_free(pixelsIn);
   auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
-  std::size_t slash = path.find_last_of('/');
-  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::size_t dot = file.find_last_of('.');
-  texture->name = dot == std::string::npos ? file : file.substr(0, dot);
+  texture->name = StemOf(name);
   return texture;
 }
 

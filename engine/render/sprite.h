@@ -2,6 +2,7 @@
 // Textures and sprites. A texture keeps its pixels on the CPU (RGBA8) so that
 // headless runs measure and test the same things a window draws; the GPU copy
 // belongs to the render backend.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,11 +17,21 @@ enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
  public:
+  /// Largest image file read, and largest width or height decoded, in pixels.
+  static constexpr std::size_t kMaxPngFileBytes = 16u << 20;
+  static constexpr int kMaxPngDimension = 4096;
+
   Texture(int width, int height, std::vector<std::uint8_t> rgba = {});
   /// Loads a PNG (any channel count, expanded to RGBA8, flipped so the first
-  /// row is the bottom); nullptr (and an error in the log naming the file)
-  /// when it cannot be read or decoded.
-  static std::shared_ptr<Texture> LoadPng(const std::string& path);
+  /// row is the bottom). Only PNG is accepted (checked by its signature, not
+  /// the file name), of at most kMaxPngFileBytes and kMaxPngDimension pixels
+  /// each way (checked before decoding). On failure returns nullptr and sets
+  /// `error` to why; without `error` the log gets "Cannot read image <path>:
+  /// <why>" as an error.
+  static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error = nullptr);
+  /// As LoadPng, from the bytes of a file in memory; `name` names it in errors.
+  static std::shared_ptr<Texture> DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name,
+                                            std::string* error = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

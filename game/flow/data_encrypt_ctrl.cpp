@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "engine/core/device.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/flow/nrbf_byte_array.h"
 
@@ -102,6 +105,7 @@ void DataEncryptCtrl::Start() {
   }
   instance = this;
   world().DontDestroyOnLoad(gameObject());
+  for (const std::string* name : {&playerDataFileName, &inAppDataFileName}) RemoveLeftoverTemporaries(PathOf(*name));
 }
 
 void DataEncryptCtrl::OnDestroy() {
@@ -153,13 +157,23 @@ void DataEncryptCtrl::StoreDataToFile(const std::string& fileName, const std::st
   if (key.size() != kKeySize || IV.size() != kIvSize)
     throw std::runtime_error("cannot write " + fileName + ": the save store has no key");
   const Bytes stream = NrbfByteArray::Encode(Encrypt(rawData, BytesOf(key), BytesOf(IV)));
+  const std::string path = PathOf(fileName);
+  // An unreadable file counts as no score, but it may be the player's only
+  // copy of one (a bad sector, a restored backup): keep it out of the way.
+  if (!FetchDataFromFile(fileName) && ::access(path.c_str(), F_OK) == 0) {
+    std::string error;
+    if (KeepDamagedFile(path, &error))
+      Log::Warning(fileName + " could not be read; kept as " + fileName + ".damaged and replaced");
+    else
+      throw std::runtime_error(fileName + " could not be read and not be kept aside (" + error + "); not replaced");
+  }
   std::string error;
   // A crash or a full disk mid-write must not cost the previous best score.
-  if (!WriteFileAtomically(PathOf(fileName), stream, &error)) throw std::runtime_error(error);
+  if (!WriteFileAtomically(path, stream, &error)) throw std::runtime_error(error);
 }
 
 std::optional<std::string> DataEncryptCtrl::FetchDataFromFile(const std::string& filename) const {
-  std::optional<Bytes> stream = ReadFileBytes(PathOf(filename));
+  std::optional<Bytes> stream = ReadFileBytes(PathOf(filename), kMaxFileBytes);
   if (!stream) return std::nullopt;
   std::optional<Bytes> cipherText = NrbfByteArray::Decode(*stream);
   if (!cipherText) return std::nullopt;

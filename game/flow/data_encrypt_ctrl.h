@@ -36,8 +36,10 @@ class DataEncryptCtrl : public Behaviour {
   DataEncryptCtrl(std::string key, std::string iv);
 
   /// Writes `highscore` (decimal text) to "PL_DATA.dat", replacing the previous
-  /// file atomically. Throws std::runtime_error when it cannot be written; the
-  /// previous file is then left as it was.
+  /// file atomically. A previous file that cannot be read is first moved to
+  /// "PL_DATA.dat.damaged" (replacing an older one) with one warning in the
+  /// log, so the player's data are never destroyed. Throws std::runtime_error
+  /// when it cannot be written; the previous file is then left as it was.
   void StoreHighScore(const std::string& highscore);
   /// The stored best-score text, or nothing when there is no readable file.
   std::optional<std::string> FetchHighScoreData() const;
@@ -59,8 +61,9 @@ class DataEncryptCtrl : public Behaviour {
   static std::optional<std::string> Decrypt(const Bytes& cipherText, const Bytes& Key, const Bytes& IV);
 
  protected:
-  /// Registers the first store as `instance` and keeps it across scene loads;
-  /// a later copy destroys its own object.
+  /// Registers the first store as `instance` and keeps it across scene loads,
+  /// and removes the temporaries of writes that were killed mid-way; a later
+  /// copy destroys its own object.
   void Start() override;
   void OnDestroy() override;
 
@@ -71,6 +74,9 @@ class DataEncryptCtrl : public Behaviour {
   /// The text stored in `filename`, or nothing on any failure.
   std::optional<std::string> FetchDataFromFile(const std::string& filename) const;
   std::string PathOf(const std::string& fileName) const;
+
+  /// Largest file either reader accepts: a real one is 44 or 108 bytes.
+  static constexpr std::size_t kMaxFileBytes = 4096;
 
   static inline const std::string playerDataFileName = "PL_DATA.dat";
   static inline const std::string inAppDataFileName = "IN_APP_DAT.dat";

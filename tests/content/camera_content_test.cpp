@@ -78,9 +78,9 @@ TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
        "sky.bottom: must be [red, green, blue, alpha]"},
       {Replace(good, R"("sprite": "rink.png")", R"("sprite": "")"), "rink.sprite: must not be empty"},
       {Replace(good, R"("sprite": "rink.png")", R"("sprite": "rinks.png")"),
-       "rink.sprite: \"rinks.png\" is not a readable file under assets/sprites/"},
+       "rink.sprite: \"rinks.png\" under assets/sprites/ cannot be used: cannot open: No such file or directory"},
       {Replace(good, R"("bg_mid.png")", R"("bg_middle.png")"),
-       "parallax[1].sprite: \"bg_middle.png\" is not a readable file under assets/sprites/"},
+       "parallax[1].sprite: \"bg_middle.png\" under assets/sprites/ cannot be used: cannot open: No such file or directory"},
       {Replace(good, R"("name": "Mid")", R"("name": "Far")"), "parallax[1].name: \"Far\" is used twice"},
       {Replace(good, R"("factor": 0.75)", R"("factor": "slow")"), "parallax[1].factor: must be a number"},
       {Replace(good, R"("order": -20)", R"("order": -20.5)"),
@@ -114,7 +114,7 @@ TEST(CameraContent, SpritesAreLookedForUnderTheGivenRoot) {
     ParseCameraContent(ShippedText("camera.json"), kFile, "/nonexistent");
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
-    EXPECT_EQ(std::string(e.what()), kFile + ": rink.sprite: \"rink.png\" is not a readable file under assets/sprites/");
+    EXPECT_EQ(std::string(e.what()), kFile + ": rink.sprite: \"rink.png\" under assets/sprites/ cannot be used: cannot open: No such file or directory");
   }
 }
 

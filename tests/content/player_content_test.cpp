@@ -72,7 +72,12 @@ TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
       {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": -1)"), "character.movementSpeed: must not be negative"},
       {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 0)"), "platforms.jumpForce: must be more than 0"},
       // Finite as a double, not as a float.
-      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 1e300)"), "platforms.jumpForce: must be a finite number"},
+      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 1e300)"), "platforms.jumpForce: must be from -1000000 to 1000000"},
+      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 1e5)"), "platforms.jumpForce: must be at most 1000"},
+      {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": 1e30)"),
+       "character.movementSpeed: must be from -1000000 to 1000000"},
+      {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": 5000)"), "character.movementSpeed: must be from 0 to 1000"},
+      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 10, "jumpForce": 12)"), "platforms.jumpForce: the key is repeated"},
       {Replace(good, "[1, 0.82, 0.25, 1]", "[1, 1.2, 0.25, 1]"), "character.flyTrailColor[1]: must be from 0 to 1"},
       {Replace(good, "[1, 0.82, 0.25, 1]", "[1, -0.1, 0.25, 1]"), "character.flyTrailColor[1]: must be from 0 to 1"},
       {Replace(good, "[1, 0.82, 0.25, 1]", "[1, 0.82, 0.25]"),
@@ -136,7 +141,7 @@ TEST(PlayerContent, AnUnreadableFileIsAContentError) {
     LoadPlayerContent("/nonexistent/player.json");
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/player.json: cannot be read");
+    EXPECT_EQ(std::string(e.what()).rfind("/nonexistent/player.json: cannot be read (", 0), 0u) << e.what();
   }
 }
 

@@ -51,6 +51,11 @@ TEST(SoundTable, BadEntriesNameTheFileAndTheField) {
   } cases[] = {
       {R"({"sound": []})", "content/sounds.json: sounds: missing"},
       {R"({"sounds": {}})", "content/sounds.json: sounds: must be a list"},
+      {R"({"sounds": []})", "content/sounds.json: sounds: must not be empty"},
+      {R"({"sounds": [{"name": "A", "name": "B", )" + clip + "}]}",
+       "content/sounds.json: sounds[0].name: the key is repeated"},
+      {R"({"sounds": [{"name": "A", )" + clip + R"(}, {"name": "B", "volume": 1, "volume": 0, )" + clip + "}]}",
+       "content/sounds.json: sounds[1].volume: the key is repeated"},
       {R"({"sounds": [{)" + clip + "}]}", "content/sounds.json: sounds[0].name: missing"},
       {R"({"sounds": [{"name": "A", )" + clip + R"(}, {"name": "B"}]})", "content/sounds.json: sounds[1].clip: missing"},
       {R"({"sounds": [{"name": "A", "volume": 1.5, )" + clip + "}]}",

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "tests/engine/audio/wav_bytes.h"
 
@@ -135,6 +136,39 @@ TEST(AudioClipFromSamples, ValidatesAndDropsPartialFrames) {
   EXPECT_EQ(AudioClip::FromSamples("bad", {1}, 10, 1), nullptr);
   EXPECT_EQ(ErrorCount(log), 2);
   EXPECT_NE(AudioClip::FromSamples("a", {1}, 8000)->id(), AudioClip::FromSamples("b", {1}, 8000)->id());
+}
+
+}  // namespace
+}  // namespace updraft
+
+namespace updraft {
+namespace {
+
+// An Ogg stream states its own length in its last page; a lie there must not
+// decide how much memory the decoder takes.
+TEST(AudioClipLoad, AnOggThatClaimsHoursIsRefusedBeforeDecoding) {
+  std::optional<Bytes> ogg = ReadFileBytes(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sounds/ButtonClick.ogg");
+  ASSERT_TRUE(ogg);
+  std::size_t last = std::string::npos;
+  for (std::size_t at = 0; at + 4 <= ogg->size(); ++at)
+    if (std::memcmp(ogg->data() + at, "OggS", 4) == 0) last = at;
+  ASSERT_NE(last, std::string::npos);
+  ASSERT_TRUE(AudioClip::Parse(ogg->data(), ogg->size(), "ButtonClick.ogg"));
+  Bytes lying = *ogg;
+  const std::uint64_t granule = 0xFFFFFFF0ull;  // 24 hours at 48 kHz
+  for (int i = 0; i < 8; ++i) lying[last + 6 + i] = static_cast<std::uint8_t>(granule >> (8 * i));
+  // The page's CRC (over the page with its CRC field zeroed), so the page stays valid.
+  for (int i = 0; i < 4; ++i) lying[last + 22 + i] = 0;
+  std::uint32_t crc = 0;
+  for (std::size_t at = last; at < lying.size(); ++at) {
+    crc ^= static_cast<std::uint32_t>(lying[at]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) lying[last + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  ScopedLogCapture log;
+  EXPECT_EQ(AudioClip::Parse(lying.data(), lying.size(), "lying.ogg"), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("lying.ogg': longer than 600 s"), std::string::npos) << log.lines()[0].text;
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +17,7 @@ namespace updraft {
 namespace {
 
 using test_support::TempDir;
+using namespace std::string_literals;
 
 TEST(Prefs, PersistAcrossWorlds) {
   TempDir dir;
@@ -26,16 +32,69 @@ TEST(Prefs, PersistAcrossWorlds) {
   EXPECT_EQ(again.prefs().GetInt("isAudioOn", 1), 0);
 }
 
-TEST(Prefs, DamagedLinesAreSkippedNotFatal) {
+TEST(Prefs, DamagedLinesAreSkippedAndTheFileIsKeptBesideAtTheNextChange) {
   TempDir dir;
-  std::ofstream(dir.str() + "/prefs.txt") << "good=5\nnoequals\nbad=12x\nhuge=99999999999\n=3\nalso=-2\n";
+  const std::string path = dir.File("prefs.txt");
+  const std::string damaged = "good=5\nnoequals\nbad=12x\nhuge=99999999999\n=3\nalso=-2\nnul=1\0\n"s;
+  std::ofstream(path, std::ios::binary) << damaged;
   ScopedLogCapture log;
-  Prefs prefs(dir.str() + "/prefs.txt");
+  Prefs prefs(path);
   EXPECT_EQ(prefs.GetInt("good"), 5);
   EXPECT_EQ(prefs.GetInt("also"), -2);
   EXPECT_FALSE(prefs.HasKey("bad"));
   EXPECT_FALSE(prefs.HasKey("huge"));
-  EXPECT_EQ(log.lines().size(), 4u);
+  EXPECT_FALSE(prefs.HasKey("nul"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("5 unreadable line(s) skipped (the first is line 2)"), std::string::npos)
+      << log.lines()[0].text;
+  prefs.SetInt("isAudioOn", 0);
+  auto kept = ReadFileBytes(path + ".damaged");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), damaged);
+  auto written = ReadFileBytes(path);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(std::string(written->begin(), written->end()), "also=-2\ngood=5\nisAudioOn=0\n");
+  // The rewritten file is sound: the next change keeps no new copy.
+  Prefs again(path);
+  again.SetInt("ShowInfoPanel", 1);
+  kept = ReadFileBytes(path + ".damaged");
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), damaged);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Prefs, WindowsLineEndingsReadAsOrdinaryOnes) {
+  TempDir dir;
+  std::ofstream(dir.File("prefs.txt"), std::ios::binary) << "isAudioOn=0\r\nShowInfoPanel=1\r\n";
+  ScopedLogCapture log;
+  Prefs prefs(dir.File("prefs.txt"));
+  EXPECT_EQ(prefs.GetInt("isAudioOn", 1), 0);
+  EXPECT_EQ(prefs.GetInt("ShowInfoPanel"), 1);
+  EXPECT_TRUE(log.lines().empty());
+  prefs.SetInt("isAudioOn", 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("prefs.txt.damaged")));
+}
+
+TEST(Prefs, AnUnreadableFileGivesDefaultsAndIsKeptBeside) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.txt");
+  // Far over the limit, and sparse: the reader must refuse it without reading it.
+  { std::ofstream(path) << "isAudioOn=0\n"; }
+  std::filesystem::resize_file(path, 1ull << 32);
+  ScopedLogCapture log;
+  Prefs prefs(path);
+  EXPECT_EQ(prefs.GetInt("isAudioOn", 1), 1);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("too large"), std::string::npos) << log.lines()[0].text;
+  prefs.SetInt("isAudioOn", 0);
+  EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), 1ull << 32);
+  EXPECT_EQ(Prefs(path).GetInt("isAudioOn", 1), 0);
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(AtomicWrite, FailureAtAnyStageKeepsThePreviousFile) {
@@ -51,11 +110,49 @@ TEST(AtomicWrite, FailureAtAnyStageKeepsThePreviousFile) {
     auto bytes = ReadFileBytes(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "old");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(FilesIn(dir.str()), std::vector<std::string>{"save.dat"});
   }
   ASSERT_TRUE(WriteFileAtomically(path, std::string("new")));
   auto bytes = ReadFileBytes(path);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "new");
+}
+
+TEST(AtomicWrite, LeftoversOfKilledWritesAreRemovedButALiveWritersAreNot) {
+  TempDir dir;
+  const std::string path = dir.File("PL_DATA.dat");
+  ASSERT_TRUE(WriteFileAtomically(path, std::string("score")));
+  std::ofstream(path + ".tmp") << "older version";
+  std::ofstream(path + ".tmp-a1B2c3") << "killed";
+  std::ofstream(dir.File("prefs.txt.tmp-zzzzzz")) << "another file's";
+  // A writer that is still at work holds the lock on its temporary.
+  const std::string live = path + ".tmp-live00";
+  int fd = ::open(live.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(RemoveLeftoverTemporaries(path), 2);
+  ::close(fd);
+  EXPECT_EQ(FilesIn(dir.str()),
+            (std::vector<std::string>{"PL_DATA.dat", "PL_DATA.dat.tmp-live00", "prefs.txt.tmp-zzzzzz"}));
+  EXPECT_EQ(RemoveLeftoverTemporaries(path), 1);
+}
+
+TEST(ReadFile, EachReaderSetsItsLimitAndAHugeFileIsNotRead) {
+  TempDir dir;
+  const std::string path = dir.File("big.dat");
+  { std::ofstream(path) << "x"; }
+  std::filesystem::resize_file(path, 4ull << 30);  // sparse: costs no disk
+  std::string error;
+  EXPECT_FALSE(ReadFileBytes(path, 4096, &error));
+  EXPECT_EQ(error, "too large (4294967296 bytes, at most 4096)");
+  EXPECT_FALSE(ReadFileBytes(path, kDefaultReadLimit));
+  std::filesystem::resize_file(path, 4096);
+  EXPECT_EQ(ReadFileBytes(path, 4096)->size(), 4096u);
+  EXPECT_FALSE(ReadFileBytes(path, 4095));
+  EXPECT_FALSE(ReadFileBytes(dir.File("missing"), 10, &error));
+  EXPECT_EQ(error, "cannot open: No such file or directory");
+  // A device that never ends is cut off at the limit too.
+  EXPECT_FALSE(ReadFileBytes("/dev/zero", 1 << 20, &error));
+  EXPECT_EQ(error, "too large (more, at most 1048576)");
 }
 
 TEST(Device, OpenedAddressesAreRecorded) {

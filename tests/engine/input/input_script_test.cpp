@@ -46,11 +46,37 @@ TEST(InputScript, BadLinesNameTheLine) {
       {"1 move 0 1 nan", "line 1: y 'nan'"},
       {"1 key q down", "line 1: unknown key 'q'"},
       {"1 key left pressed", "line 1: key state 'pressed'"},
+      // Finite as a double, infinite as a float: its own writer could not read it back.
+      {"1 down 0 1e39 2", "line 1: x '1e39'"},
+      {"1 move 0 1 -2e6", "line 1: y '-2e6'"},
+      {"1 up 99999999999999999999", "line 1: finger '99999999999999999999'"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(InputScript::Parse(c.text, &error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+  }
+}
+
+TEST(InputScript, ANulByteIsRefusedNotCutShort) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"1 up 0\0junk"s, "1 down 0\0 1 2"s, "1\0 release"s, "# note\0\n1 release"s}) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(text, &error)) << error;
+    EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+  }
+}
+
+TEST(InputScript, TheLargestCoordinatesRoundTrip) {
+  std::string error;
+  auto script = InputScript::Parse("1 down 0 -1000000 1000000\n2 move 0 0.000001 999999.9\n", &error);
+  ASSERT_TRUE(script) << error;
+  auto again = InputScript::Parse(script->ToText(), &error);
+  ASSERT_TRUE(again) << error << "\n" << script->ToText();
+  ASSERT_EQ(again->events().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(again->events()[i].position.x, script->events()[i].position.x);
+    EXPECT_EQ(again->events()[i].position.y, script->events()[i].position.y);
   }
 }
 

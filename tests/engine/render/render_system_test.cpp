@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -348,6 +349,50 @@ TEST(Texture, SingleRowAlphaTextureKeepsEveryPixel) {
   EXPECT_NEAR(t.GetPixel(0, 0).a, 0, 1e-6);
   EXPECT_NEAR(t.GetPixel(1024, 0).a, 128 / 255.0f, 1e-6);
   EXPECT_NEAR(t.GetPixel(2047, 0).a, 1, 1e-6);
+}
+
+std::vector<std::uint8_t> ShippedSpriteBytes(const std::string& file) {
+  return ReadFileBytes(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sprites/" + file).value();
+}
+
+TEST(Texture, OnlyAPngWithinTheLimitsIsDecoded) {
+  const std::vector<std::uint8_t> png = ShippedSpriteBytes("rink.png");
+  std::string error;
+  auto rink = Texture::DecodePng(png.data(), png.size(), "rink.png", &error);
+  ASSERT_TRUE(rink) << error;
+  EXPECT_GT(rink->width(), 0);
+  EXPECT_EQ(rink->name, "rink");
+
+  // A TGA header claiming 16384 x 16384 pixels: 117 bytes that stb alone would blow up to a gigabyte.
+  std::vector<std::uint8_t> tga(117, 0);
+  tga[2] = 2;
+  tga[12] = tga[14] = 0x00;
+  tga[13] = tga[15] = 0x40;
+  tga[16] = 32;
+  std::vector<std::uint8_t> huge = png;  // IHDR width and height at bytes 16..23 (stb does not check CRCs)
+  const std::uint8_t side[4] = {0x00, 0x00, 0x1F, 0x40};  // 8000: 256 MB of pixels, within what stb allows
+  std::copy(side, side + 4, huge.begin() + 16);
+  std::copy(side, side + 4, huge.begin() + 20);
+  std::vector<std::uint8_t> wide = png;
+  const std::uint8_t justOver[4] = {0x00, 0x00, 0x10, 0x01};  // 4097
+  std::copy(justOver, justOver + 4, wide.begin() + 16);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* error;
+  } cases[] = {
+      {"a TGA named .png", tga, "not a PNG file"},
+      {"empty", {}, "not a PNG file"},
+      {"8000 x 8000", huge, "8000 x 8000 pixels (at most 4096 each way)"},
+      {"4097 wide", wide, "pixels (at most 4096 each way)"},
+      {"cut short", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2), ""},
+  };
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_EQ(Texture::DecodePng(c.bytes.data(), c.bytes.size(), c.what, &error), nullptr) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
 }
 
 TEST(Texture, LoadPngReportsUnreadableFiles) {

@@ -4,8 +4,10 @@
 #include <mbedtls/cipher.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/flow/nrbf_byte_array.h"
 #include "tests/game/flow/flow_test_support.h"
@@ -210,6 +212,56 @@ TEST_F(SaveStoreTest, InterruptedWriteKeepsThePreviousScoreAndReportsTheError) {
   EXPECT_EQ(store->FetchHighScoreData(), "41");
   store->StoreHighScore("43");
   EXPECT_EQ(store->FetchHighScoreData(), "43");
+}
+
+TEST_F(SaveStoreTest, ADamagedFileIsKeptBesideBeforeTheFirstOverwrite) {
+  store->StoreHighScore("123");
+  const Bytes good = ReadRaw("PL_DATA.dat");
+  const std::pair<const char*, Bytes> damage[] = {
+      {"cut short", Bytes(good.begin(), good.begin() + 30)},
+      {"empty", Bytes{}},
+      {"garbage", BytesOf("not a save file")},
+      {"another key", NrbfByteArray::Encode(DataEncryptCtrl::Encrypt("900", BytesOf(std::string(24, 'k')),
+                                                                     BytesOf(std::string(16, 'v'))))},
+  };
+  for (const auto& [what, bytes] : damage) {
+    WriteRaw("PL_DATA.dat", bytes);
+    ASSERT_EQ(store->FetchHighScoreData(), std::nullopt) << what;
+    ScopedLogCapture log;
+    store->StoreHighScore("7");
+    EXPECT_EQ(ReadRaw("PL_DATA.dat.damaged"), bytes) << what;
+    EXPECT_EQ(store->FetchHighScoreData(), "7") << what;
+    ASSERT_EQ(log.lines().size(), 1u) << what;
+    EXPECT_NE(log.lines()[0].text.find("PL_DATA.dat could not be read; kept as PL_DATA.dat.damaged"), std::string::npos)
+        << log.lines()[0].text;
+    // A sound file is replaced as always, and the kept copy stays.
+    store->StoreHighScore("8");
+    EXPECT_EQ(ReadRaw("PL_DATA.dat.damaged"), bytes) << what;
+    EXPECT_EQ(log.lines().size(), 1u) << what;
+  }
+}
+
+TEST_F(SaveStoreTest, AHugeFileIsNotReadAndIsKeptWhole) {
+  WriteRaw("PL_DATA.dat", BytesOf("x"));
+  std::filesystem::resize_file(dir.File("PL_DATA.dat"), 4ull << 30);  // sparse
+  EXPECT_EQ(store->FetchHighScoreData(), std::nullopt);
+  ScopedLogCapture log;
+  store->StoreHighScore("12");
+  EXPECT_EQ(std::filesystem::file_size(dir.File("PL_DATA.dat.damaged")), 4ull << 30);
+  EXPECT_EQ(store->FetchHighScoreData(), "12");
+}
+
+TEST(SaveStoreStart, TemporariesOfKilledWritesAreRemoved) {
+  TempDir dir;
+  for (const char* name : {"PL_DATA.dat.tmp-k1ll3d", "IN_APP_DAT.dat.tmp"}) std::ofstream(dir.File(name)) << "half";
+  std::ofstream(dir.File("notes.txt")) << "not ours";
+  World world(WorldSettings{.dataDirectory = dir.path()});
+  world.CreateGameObject("Save Store").AddComponent<DataEncryptCtrl>(ShippedSettings().saveKey, ShippedSettings().saveIv);
+  world.RunFrames(1);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"notes.txt"});
 }
 
 TEST(SaveStoreKey, WrongLengthsAreRefused) {

@@ -259,6 +259,11 @@ TEST(LevelContent, BadFilesNameTheFileAndTheField) {
        "levels[0].nextLevel: must list"},
       {"kinds out of order", "\"name\": \"BasicLevel\"", "\"name\": \"TrapLevel\"", "levels[0].name: must be \"BasicLevel\""},
       {"missing height", "\"height\": 10,", "", "tiles[0].height: missing"},
+      {"a pool of a million", "\"size\": 22", "\"size\": 1000000", "pools[0].size: must be from 1 to 1000"},
+      {"a million tile copies", "\"instances\": 2", "\"instances\": 1000000", "tiles[0].instances: must be from 1 to 100"},
+      {"a start beyond any view", "\"startHeight\": 32", "\"startHeight\": 1e30", "startHeight: must be from"},
+      {"a repeated key inside a list", "\"height\": 10,", "\"height\": 10, \"height\": 20,",
+       "tiles[0].height: the key is repeated"},
       {"not json", "{", "[", "levels.json"},
   };
   for (const BadCase& c : cases) {
