@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE
+#   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
 #   | web | web-serve [PORT] | web-test   (the browser build: tools/web/web.sh)
 # Installs the Debian packages it needs, configures once and builds incrementally.
 set -euo pipefail
@@ -77,6 +78,13 @@ case "$cmd" in
     out=${1:-screenshot.png}
     shift || true
     xvfb-run -a -s "-screen 0 720x1280x24" "$BUILD_DIR/updraft" --screenshot "$out" --frames "${FRAMES:-120}" "$@"
+    ;;
+  botcheck)
+    # Ten seeds of ten minutes, never taking the continue; a Release build of its own.
+    BUILD_DIR=${BOTCHECK_BUILD_DIR:-build-release}
+    BUILD_TYPE=Release
+    build --target updraft_botcheck
+    exec python3 tools/botcheck/report.py "$BUILD_DIR/updraft_botcheck" "$@"
     ;;
   web|web-serve|web-test)
     install_packages

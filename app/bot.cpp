@@ -1,131 +1,543 @@
 #include "app/bot.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/bot_planner.h"
+#include "engine/ads/ad_network.h"
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/core/run_event_log.h"
 #include "engine/core/system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/flow/score_manager_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
+#include "game/player/imune_power_up_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
-#include "game/ui/game_over_menu_ctrl.h"
-#include "game/ui/main_menu_ctrl.h"
+#include "game/player/platform_breakable_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
 
 namespace updraft {
 namespace {
 
 constexpr long long kBotFinger = 7;
-constexpr float kDeadBand = 0.25f;
-// The character's sideways speed and the game's two gravities, as the controller applies them.
-constexpr float kSideSpeed = 10.0f;
-constexpr float kRiseGravity = 9.8f;
-constexpr float kFallGravity = 20.0f;
-// Half a platform's width, less a margin so the landing is not on the very edge.
-constexpr float kLandingHalfWidth = 0.9f;
+// Frames a page is looked at before its button is pressed (its tweens settle).
+constexpr int kMenuLookFrames = 30;
+constexpr int kGameOverLookFrames = 60;
+// Frames to wait for the continue to become pressable (the ad loads).
+constexpr int kContinueWaitFrames = 600;
+// An immune flight outlasts its time by the ring's fading.
+constexpr float kImmuneFadeSeconds = 1.2f;
+// Objects that leave the view are forgotten after this many frames.
+constexpr int kForgetFrames = 3;
+constexpr int kMaxTracked = 128;
 
-/// Seconds until a body at height 0 moving up at `vy` falls through height `dy`
-/// (negative below), with the rise and fall gravities; -1 when it never gets there.
-float TimeToReach(float vy, float dy) {
-  float t = 0;
-  float apex = 0;
-  if (vy > 0) {
-    t = vy / kRiseGravity;
-    apex = vy * vy / (2 * kRiseGravity);
-    vy = 0;
-  }
-  float drop = apex - dy;  // still to fall from the apex
-  if (drop < 0) return -1;
-  // drop = -vy t + g/2 t^2 with vy <= 0.
-  float g = kFallGravity;
-  return t + (vy + std::sqrt(vy * vy + 2 * g * drop)) / g;
-}
+enum class Kind : std::uint8_t { Ignore, Surface, Hazard, PowerUp };
 
-/// The highest platform the character can still land on, given where it is
-/// and how fast it rises or falls; nullptr when none is in reach.
-const GameObject* PickPlatform(World& world, const Vector3& p, float vy) {
-  const GameObject* best = nullptr;
-  float bestY = -1e9f;
-  float apex = vy > 0 ? vy * vy / (2 * kRiseGravity) : 0.0f;
-  for (const auto& o : world.objects()) {
-    if (o->isDestroyed() || !o->activeInHierarchy() || !o->GetComponent<JumpPlatformCtrl>()) continue;
-    Vector3 q = o->transform().position();
-    float dy = q.y - p.y;
-    // The character lands only from above: the platform must be below its apex.
-    if (dy > apex - 0.4f || dy < -12.0f) continue;
-    float t = TimeToReach(vy, dy);
-    if (t < 0) continue;
-    float reach = kSideSpeed * t + kLandingHalfWidth;
-    if (std::fabs(q.x - p.x) > reach) continue;
-    if (q.y > bestY) {
-      bestY = q.y;
-      best = o.get();
-    }
-  }
-  return best;
-}
+/// What the bot remembers of one collider it has seen.
+struct Track {
+  const Collider2D* collider = nullptr;
+  long long seenFrame = 0;
+  Vector2 center{0, 0};
+  Vector2 velocity{0, 0};
+  Kind kind = Kind::Ignore;
+  int name = -1;  // hazards: index into the bot's names
+  // The x range seen, and whether it was seen turning back at either end.
+  float minX = 1e9f, maxX = -1e9f;
+  bool turnedAtMin = false, turnedAtMax = false;
+};
+
+// Two walls closing in on each other stop with at least this gap between them.
+constexpr float kClosingGap = 2.4f;
+
+Vector2 Center(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 class Bot : public System {
  public:
-  explicit Bot(const BotOptions& options) : options_(options) {}
+  Bot() {
+    tracks_.reserve(kMaxTracked + 1);
+    found_.reserve(256);
+    surfaceColliders_.reserve(64);
+    broken_.reserve(17);
+    scene.surfaces.reserve(64);
+    scene.hazards.reserve(64);
+    scene.powerUps.reserve(64);
+  }
+
   int order() const override { return -150; }  // after scripts, before Input samples
 
   void EarlyFrame(World& world) override {
+    ++frame_;
+    if (!annotating_)
+      if (RunEventLog* log = RunEventLog::Find(world)) {
+        // A tool logs the run: its death events carry what the planner saw.
+        log->Annotate(RunEventKind::Death, [this](RunEvent& e) {
+          BotDeath d = DeathAsSeen(e.detail() == "fall");
+          if (!d.hazard.empty()) e.AddField("hazard", d.hazard);
+          e.AddField("sawSurvivingMove", d.sawSurvivingMove);
+          e.AddField("doomedFrames", d.doomedFrames);
+        });
+        annotating_ = true;
+      }
     Input& input = Input::Of(world);
+    if (sceneId_ != world.activeSceneId()) EnterScene(world);
+    ++sceneFrames_;
+
+    // A button press lasts two frames: down, then up over the same place.
+    if (pressFrames_ > 0) {
+      if (--pressFrames_ == 0) {
+        input.FingerUp(kBotFinger);
+        down_ = false;
+      }
+      return;
+    }
+
+    if (AdOnScreen(world, input)) return;
     if (world.activeSceneName() != "LevelVertical") {
       Lift(input);
-      // A short look at the menu, then press play the way its button does.
-      if (++menuFrames_ == 30)
-        if (auto* menu = world.FindObjectOfType<MainMenuCtrl>()) menu->onClickPlayBtn();
+      if (sceneFrames_ > kMenuLookFrames) PressButton(world, input, playButton_.Get());
       return;
     }
-    menuFrames_ = 0;
-    GameObject* player = world.FindWithTag("Player");
-    if (!player) {
+
+    if (GameObject* ok = okButton_.Get(); ok && ok->activeInHierarchy()) {
       Lift(input);
-      // A lost run: a moment on the game-over page, then play again.
-      if (++deadFrames_ == 120)
-        if (auto* page = world.FindObjectOfType<GameOverMenuCtrl>()) page->onClickPlayAgainBtn();
+      if (sceneFrames_ > kMenuLookFrames) PressButton(world, input, ok);
       return;
     }
-    deadFrames_ = 0;
-    Vector3 p = player->transform().position();
-    const Rigidbody2D* body = player->GetComponent<Rigidbody2D>();
-    float vy = body ? body->velocity().y : 0.0f;
-    const GameObject* best = PickPlatform(world, p, vy);
-    if (!best) {
+
+    GameObject* player = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->playerObj.Get() : nullptr;
+    Rigidbody2D* body = player ? player->GetComponent<Rigidbody2D>() : nullptr;
+    bool alive = player && player->activeInHierarchy() && body && body->simulated();
+    if (alive) {
+      if (!lifeOpen_) OpenLife();
+      Play(world, input, *player, *body);
+      return;
+    }
+    Lift(input);
+    if (lifeOpen_) CloseLife(player);
+    GameOver(world, input);
+  }
+
+  BotOptions options;
+  std::vector<BotRun> runs;
+  BotScene scene;
+  bool planned = false;
+  BotPlan lastPlan_;
+
+ private:
+  void EnterScene(World& world) {
+    sceneId_ = world.activeSceneId();
+    sceneFrames_ = 0;
+    gameOverFrames_ = 0;
+    tracks_.clear();
+    broken_.clear();
+    camera_.Reset();
+    // The buttons of the new scene, looked up once by their names.
+    playButton_ = world.Find("Play Button");
+    okButton_ = world.Find("Ok Button");
+    continueButton_ = world.Find("Continue Button");
+    playAgainButton_ = world.Find("Play Again Button");
+    if (lifeOpen_) CloseLife(nullptr);
+  }
+
+  // ---- Buttons ---------------------------------------------------------------
+
+  /// Touches `object`'s button at its place on the screen when a touch there
+  /// would reach it (nothing covers it, it is interactable). True when pressed.
+  bool PressButton(World& world, Input& input, GameObject* object) {
+    if (!object || !object->activeInHierarchy()) return false;
+    Button* button = object->GetComponent<Button>();
+    auto* rect = object->GetComponent<RectTransform>();
+    if (!button || !rect || !button->interactable) return false;
+    Vector2 at = Center(rect->GetScreenRect());
+    if (EventSystem::Of(world).ButtonAt(at) != button) return false;
+    if (down_) input.FingerUp(kBotFinger);
+    input.FingerDown(kBotFinger, at);
+    down_ = true;
+    pressFrames_ = 2;
+    return true;
+  }
+
+  /// The simulated ad: its close button once the reward is earned.
+  bool AdOnScreen(World& world, Input& input) {
+    auto* network = dynamic_cast<SimulatedAdNetwork*>(&AdNetwork::Of(world));
+    if (!network || !network->isShowing()) return false;
+    Lift(input);
+    GameObject* close = network->closeButton();
+    Transform* parent = close ? close->transform().parent() : nullptr;
+    Transform* countdown = parent ? parent->Find("Countdown") : nullptr;
+    const Text* text = countdown ? countdown->gameObject().GetComponent<Text>() : nullptr;
+    if (text && text->text == "Reward earned") PressButton(world, input, close);
+    return true;
+  }
+
+  void GameOver(World& world, Input& input) {
+    GameObject* again = playAgainButton_.Get();
+    if (!again || !again->activeInHierarchy()) {
+      gameOverFrames_ = 0;
+      return;
+    }
+    if (++gameOverFrames_ < kGameOverLookFrames) return;
+    GameObject* resume = continueButton_.Get();
+    if (options.takeContinue && resume && resume->activeInHierarchy()) {
+      if (PressButton(world, input, resume)) {
+        continuing_ = true;
+        return;
+      }
+      if (gameOverFrames_ < kGameOverLookFrames + kContinueWaitFrames) return;
+    }
+    continuing_ = false;
+    PressButton(world, input, again);
+  }
+
+  // ---- Lives -----------------------------------------------------------------
+
+  void OpenLife() {
+    lifeOpen_ = true;
+    runs.push_back({});
+    runs.back().continued = continuing_;
+    continuing_ = false;
+    doomed_ = 0;
+    lastPlan_ = {};
+  }
+
+  void CloseLife(GameObject* player) {
+    lifeOpen_ = false;
+    BotRun& run = runs.back();
+    run.ended = true;
+    if (ScoreManagerCtrl::instance) run.score = ScoreManagerCtrl::instance->currentScore;
+    BotDeath& death = run.death;
+    // The remover takes the character at once; a hazard's death routine
+    // leaves it active, invisible, for a second.
+    death = DeathAsSeen(!player || !player->activeInHierarchy());
+  }
+
+  /// Why the character died, from the bot's last look: a fall, or the hazard
+  /// nearest to it; and whether the planner still saw a way out.
+  BotDeath DeathAsSeen(bool fell) const {
+    BotDeath death;
+    death.cause = fell ? "fall" : "enemy";
+    death.sawSurvivingMove = lastPlan_.survivable;
+    death.doomedFrames = doomed_;
+    if (fell) return death;
+    const BotCharacter& c = scene.character;
+    float bestDistance = 3.0f;
+    for (const BotHazard& h : scene.hazards) {
+      float d = std::hypot(h.center.x - c.position.x, h.center.y - c.position.y) -
+                (h.circle ? h.radius : std::max(h.halfSize.x, h.halfSize.y));
+      if (d < bestDistance && h.tag >= 0) {
+        bestDistance = d;
+        death.hazard = names_[static_cast<std::size_t>(h.tag)];
+      }
+    }
+    return death;
+  }
+
+  void NoteLevelKind() {
+    EnvSpwanerCtrl* env = EnvSpwanerCtrl::instance;
+    if (!env || env->currentLevelIndex < 0 || static_cast<std::size_t>(env->currentLevelIndex) >= env->Levels.size())
+      return;
+    const std::string& name = env->Levels[static_cast<std::size_t>(env->currentLevelIndex)].name;
+    auto& kinds = runs.back().levelKinds;
+    if (kinds.empty() || kinds.back() != name) kinds.push_back(name);
+  }
+
+  // ---- Play ------------------------------------------------------------------
+
+  void Play(World& world, Input& input, GameObject& player, Rigidbody2D& body) {
+    NoteLevelKind();
+    if (ScoreManagerCtrl::instance) runs.back().score = ScoreManagerCtrl::instance->currentScore;
+    runs.back().seconds += world.time().deltaTime();
+    if (!Observe(world, player, body)) {
       Lift(input);
       return;
     }
-    float dx = best->transform().position().x - p.x;
-    if (std::fabs(dx) < kDeadBand) {
+    NoteLaunch();
+    BotPlan plan = planner_.Plan(scene);
+    planned = true;
+    doomed_ = plan.survivable ? 0 : doomed_ + 1;
+    lastPlan_ = plan;
+    lastVy_ = scene.character.velocity.y;
+    if (plan.move == 0) {
       Lift(input);
       return;
     }
     const Screen& screen = world.screen();
-    float x = dx > 0 ? screen.width * 0.75f : screen.width * 0.25f;
-    Press(input, {x, screen.height * 0.3f});
-  }
-
- private:
-  void Press(Input& input, Vector2 at) {
+    Vector2 at{screen.width * (plan.move > 0 ? 0.75f : 0.25f), screen.height * 0.3f};
     if (down_) input.FingerMove(kBotFinger, at);
     else input.FingerDown(kBotFinger, at);
     down_ = true;
   }
+
+  /// A launch off a breakable platform breaks it: it is not there to land on again.
+  void NoteLaunch() {
+    const BotCharacter& c = scene.character;
+    if (c.flying || lastVy_ > 0.5f || c.velocity.y < 5.0f) return;
+    float feet = c.position.y - c.halfSize.y;
+    for (std::size_t i = 0; i < scene.surfaces.size(); ++i) {
+      const BotSurface& s = scene.surfaces[i];
+      if (s.kind == BotSurfaceKind::Launch) continue;
+      if (std::fabs(s.center.x - c.position.x) > s.halfWidth + c.halfSize.x + 0.2f) continue;
+      if (std::fabs(feet - s.top) > 0.5f) continue;
+      if (broken_.size() >= 16) broken_.erase(broken_.begin());
+      broken_.push_back({surfaceColliders_[i], s.center});
+    }
+  }
+
+  /// Fills `scene` from what the camera shows. False without a camera.
+  bool Observe(World& world, GameObject& player, Rigidbody2D& body) {
+    Camera* camera = camera_.Get();
+    if (!camera) {
+      camera = Camera::main(world);
+      camera_ = camera;
+    }
+    if (!camera) return false;
+    scene.Clear();
+    surfaceColliders_.clear();
+    BotView& view = scene.view;
+    Vector3 cp = camera->transform().position();
+    view.center = {cp.x, cp.y};
+    view.halfSize = {camera->orthographicSize * camera->aspect(), camera->orthographicSize};
+
+    BotCharacter& c = scene.character;
+    c = {};
+    Vector3 p = player.transform().position();
+    c.position = {p.x, p.y};
+    c.velocity = body.velocity();
+    if (auto* box = player.GetComponent<BoxCollider2D>()) c.halfSize = box->size * 0.5f;
+    if (auto* ctrl = player.GetComponent<PlayerAltJumpCtrl>()) {
+      c.pendingMove = ctrl->movement > 0 ? 1 : ctrl->movement < 0 ? -1 : 0;
+      const auto& fly = ctrl->playerFlyObject;
+      GameObject* ring = ctrl->imunityRing.Get();
+      c.immune = fly.isFlyActivated && ring && ring->activeInHierarchy();
+      c.flying = fly.isFlyActivated;
+      c.flightSpeed = fly.jumpForce;
+      c.flightSecondsLeft = static_cast<float>(fly.duration - world.time().time()) + (c.immune ? kImmuneFadeSeconds : 0);
+      if (c.flightSecondsLeft < 0) c.flightSecondsLeft = c.immune ? 0.1f : 0;
+    }
+
+    const float dt = world.time().deltaTime();
+    float radius = std::hypot(view.halfSize.x, view.halfSize.y) + 1;
+    Physics2D::Of(world).OverlapCircleAll(view.center, radius, Physics2D::kAllLayers, found_);
+    const Vector2 lo = view.center - view.halfSize, hi = view.center + view.halfSize;
+    for (Collider2D* collider : found_) {
+      GameObject& o = collider->gameObject();
+      if (&o == &player) continue;
+      Bounds2D b = collider->bounds();
+      if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < lo.y || b.min().y > hi.y) continue;
+      Track& t = TrackOf(*collider);
+      Vector2 center = collider->WorldCenter();
+      if (t.seenFrame == frame_ - 1 && dt > 0) {
+        Vector2 d = center - t.center;
+        // A jump of more than a unit is a pooled object handed out again, not motion.
+        Vector2 v = std::fabs(d.x) + std::fabs(d.y) < 1.0f ? d * (1.0f / dt) : Vector2{0, 0};
+        if (t.velocity.x > 0.1f && v.x < -0.1f) t.turnedAtMax = true;
+        if (t.velocity.x < -0.1f && v.x > 0.1f) t.turnedAtMin = true;
+        t.velocity = v;
+      } else if (t.seenFrame != frame_ - 1) {
+        t.velocity = {0, 0};
+        t.minX = 1e9f;
+        t.maxX = -1e9f;
+        t.turnedAtMin = t.turnedAtMax = false;
+      }
+      t.minX = std::min(t.minX, center.x);
+      t.maxX = std::max(t.maxX, center.x);
+      t.center = center;
+      t.seenFrame = frame_;
+      switch (t.kind) {
+        case Kind::Surface: AddSurface(*collider, b); break;
+        case Kind::Hazard: AddHazard(*collider, t); break;
+        case Kind::PowerUp: AddPowerUp(*collider, b); break;
+        case Kind::Ignore: break;
+      }
+    }
+    StopClosingWalls();
+    // Forget what left the view.
+    tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(),
+                                 [this](const Track& t) { return t.seenFrame < frame_ - kForgetFrames; }),
+                  tracks_.end());
+    return true;
+  }
+
+  Track& TrackOf(const Collider2D& collider) {
+    for (Track& t : tracks_)
+      if (t.collider == &collider) return t;
+    if (tracks_.size() >= kMaxTracked) tracks_.erase(tracks_.begin());
+    Track t;
+    t.collider = &collider;
+    t.seenFrame = -10;
+    Classify(collider, t);
+    tracks_.push_back(t);
+    return tracks_.back();
+  }
+
+  void Classify(const Collider2D& collider, Track& t) {
+    GameObject& o = collider.gameObject();
+    if (o.GetComponent<JumpPlatformCtrl>() || o.GetComponent<PlatformBreakableCtrl>()) {
+      t.kind = Kind::Surface;
+      return;
+    }
+    if (o.CompareTag("Wings") || o.GetComponent<ImunePowerUpCtrl>()) {
+      t.kind = Kind::PowerUp;
+      return;
+    }
+    Rigidbody2D* rb = collider.attachedRigidbody();
+    GameObject& owner = rb ? rb->gameObject() : o;
+    if (!collider.isTrigger && owner.CompareTag("Enemy")) {
+      t.kind = Kind::Hazard;
+      // The level object it belongs to: up through the parts that share its tag.
+      const Transform* root = &owner.transform();
+      while (root->parent() && root->parent()->gameObject().CompareTag("Enemy")) root = root->parent();
+      const std::string& name = root->gameObject().name();
+      auto it = std::find(names_.begin(), names_.end(), name);
+      if (it == names_.end()) it = names_.insert(names_.end(), name);
+      t.name = static_cast<int>(it - names_.begin());
+    }
+  }
+
+  void AddSurface(const Collider2D& collider, const Bounds2D& b) {
+    // Broken where it was; the pool may hand the same platform out again elsewhere.
+    for (const Broken& k : broken_)
+      if (k.collider == &collider && std::fabs(k.at.x - b.center.x) + std::fabs(k.at.y - b.center.y) < 0.5f) return;
+    GameObject& o = collider.gameObject();
+    auto* jump = o.GetComponent<JumpPlatformCtrl>();
+    BotSurface s;
+    s.center = b.center;
+    s.halfWidth = b.extents.x;
+    s.top = b.max().y;
+    if (!jump) s.kind = BotSurfaceKind::BreakableNoLaunch;
+    else s.kind = jump->isBreakable ? BotSurfaceKind::BreakableLaunch : BotSurfaceKind::Launch;
+    s.launchSpeed = jump ? jump->jumpForce : 0;
+    scene.surfaces.push_back(s);
+    surfaceColliders_.push_back(&collider);
+  }
+
+  void AddHazard(const Collider2D& collider, const Track& t) {
+    BotHazard h;
+    h.center = t.center;
+    h.velocity = t.velocity;
+    h.tag = t.name;
+    // A side-to-side mover turns back where it was seen turning, or at the field's edges.
+    if (std::fabs(t.velocity.x) > 0.1f) {
+      Bounds2D b = collider.bounds();
+      float edge = scene.view.halfSize.x - b.extents.x;
+      float lo = t.turnedAtMin ? t.minX : scene.view.center.x - edge;
+      float hi = t.turnedAtMax ? t.maxX : scene.view.center.x + edge;
+      if (lo < hi && t.center.x >= lo - 0.01f && t.center.x <= hi + 0.01f) {
+        h.minX = lo;
+        h.maxX = hi;
+      }
+    }
+    Vector3 scale = collider.gameObject().transform().lossyScale();
+    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
+      h.circle = true;
+      h.radius = circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    } else if (auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
+      h.halfSize = {box->size.x * 0.5f * std::fabs(scale.x), box->size.y * 0.5f * std::fabs(scale.y)};
+      float a = collider.gameObject().transform().eulerZ() * 3.14159265f / 180.0f;
+      h.axis = {std::cos(a), std::sin(a)};
+    } else {
+      Bounds2D b = collider.bounds();
+      h.halfSize = b.extents;
+    }
+    scene.hazards.push_back(h);
+  }
+
+  /// Hazards at one height moving at each other stop short of each other.
+  void StopClosingWalls() {
+    auto& hs = scene.hazards;
+    for (std::size_t i = 0; i < hs.size(); ++i)
+      for (std::size_t j = 0; j < hs.size(); ++j) {
+        BotHazard& a = hs[i];
+        BotHazard& b = hs[j];
+        if (i == j || a.circle || b.circle || std::fabs(a.center.y - b.center.y) > 0.05f) continue;
+        if (!(a.center.x < b.center.x && a.velocity.x > 0.1f && b.velocity.x < -0.1f)) continue;
+        float gap = (b.center.x - b.halfSize.x) - (a.center.x + a.halfSize.x);
+        float travel = std::max(0.0f, (gap - kClosingGap) * 0.5f);
+        a.travel = b.travel = travel;
+        a.minX = b.minX = -1e9f;
+        a.maxX = b.maxX = 1e9f;
+      }
+  }
+
+  void AddPowerUp(const Collider2D& collider, const Bounds2D& b) {
+    GameObject& o = collider.gameObject();
+    BotPowerUp p;
+    p.center = b.center;
+    p.radius = b.extents.x;
+    if (auto* imune = o.GetComponent<ImunePowerUpCtrl>()) {
+      p.kind = imune->addImunity ? BotPowerUpKind::Immunity : BotPowerUpKind::Boost;
+      p.speed = imune->jumpForce;
+    } else {
+      p.kind = BotPowerUpKind::Wings;
+      p.speed = 10;
+    }
+    scene.powerUps.push_back(p);
+  }
+
   void Lift(Input& input) {
     if (down_) input.FingerUp(kBotFinger);
     down_ = false;
   }
 
-  BotOptions options_;
+  BotPlanner planner_;
+  long long frame_ = 0;
+  int sceneId_ = -1;
+  int sceneFrames_ = 0;
+  int gameOverFrames_ = 0;
+  int pressFrames_ = 0;
   bool down_ = false;
-  int menuFrames_ = 0;
-  int deadFrames_ = 0;
+  bool annotating_ = false;
+  bool lifeOpen_ = false;
+  bool continuing_ = false;
+  int doomed_ = 0;
+  float lastVy_ = 0;
+  Ref<Camera> camera_;
+  Ref<GameObject> playButton_, okButton_, continueButton_, playAgainButton_;
+  std::vector<Track> tracks_;
+  struct Broken {
+    const Collider2D* collider;
+    Vector2 at;
+  };
+  std::vector<Broken> broken_;
+  std::vector<const Collider2D*> surfaceColliders_;
+  std::vector<Collider2D*> found_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace
 
 void InstallBot(World& world, const BotOptions& options) {
-  if (!world.GetSystem<Bot>()) world.AddSystem<Bot>(options);
+  Bot* bot = world.GetSystem<Bot>();
+  if (!bot) bot = &world.AddSystem<Bot>();
+  bot->options = options;
 }
 
+const std::vector<BotRun>* BotRuns(const World& world) {
+  const Bot* bot = world.GetSystem<Bot>();
+  return bot ? &bot->runs : nullptr;
+}
+
+const BotScene* BotLastScene(const World& world) {
+  const Bot* bot = world.GetSystem<Bot>();
+  return bot && bot->planned ? &bot->scene : nullptr;
+}
+
+}  // namespace updraft
+
+namespace updraft {
+const BotPlan* BotLastPlan(const World& world) {
+  const Bot* bot = world.GetSystem<Bot>();
+  return bot && bot->planned ? &bot->lastPlan_ : nullptr;
+}
 }  // namespace updraft

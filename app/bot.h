@@ -1,26 +1,69 @@
 #pragma once
-// A simple autopilot for headless runs, soak tests and demos: it starts a run
-// from the menu, steers the character toward the highest platform it can
-// still land on through the same touch input a player uses, and plays again
-// after a lost run.
+// The autopilot for headless runs, soak tests and demos. It plays as a
+// player does: it presses the menus' buttons by touching them where they are
+// on the screen (play, the how-to-play panel's button, continue, the ad's
+// close button once the reward is earned, play again), and steers the
+// character by holding a finger on one half of the screen, as the planner
+// (app/bot_planner.h) decides from what is inside the camera's view.
+//
+// Every lost life is logged with its cause: the hazard that killed, or a
+// fall, and whether the planner still saw a move that survives.
+#include <string>
+#include <vector>
 
 namespace updraft {
 
 class World;
+struct BotScene;
+struct BotPlan;
 
 struct BotOptions {
-  /// Take the continue (watch the rewarded ad) when the game-over page offers it.
+  /// Take the continue (watch the ad) when the game-over page offers it.
   bool takeContinue = true;
 };
 
-/// Adds the bot to `world`; it acts from the next frame on.
+/// How one life of the character ended.
+struct BotDeath {
+  /// "enemy" or "fall".
+  std::string cause;
+  /// The level object that killed ("Spike", "LaserLeft", "Bullet", ...); empty for a fall.
+  std::string hazard;
+  /// In its last plan before the death the planner saw a move that survives.
+  bool sawSurvivingMove = false;
+  /// Frames before the death since the planner last saw a surviving move.
+  int doomedFrames = 0;
+};
+
+/// One life: from a scene start with a character to its death.
+struct BotRun {
+  int score = 0;
+  /// The life began with a continue.
+  bool continued = false;
+  /// Level kinds played, in order, each once per stretch.
+  std::vector<std::string> levelKinds;
+  /// Game seconds the character was alive.
+  double seconds = 0;
+  /// False for the life still going on when the log is read.
+  bool ended = false;
+  BotDeath death;
+};
+
+/// Adds the bot to `world`; it acts from the next frame on. Installing it a
+/// second time changes its options.
 ///
-/// It is to act only through input, so a recorded bot run replays without it. To
-/// explain a death (what its planner saw), it adds fields to the death event
-/// of the world's RunEventLog, when a tool installed one, with an annotator:
-///   if (auto* log = RunEventLog::Find(world))
-///     log->Annotate(RunEventKind::Death, [](RunEvent& e) { e.AddField("sawSurvivingMove", false); });
-/// Those fields appear on the death in the trace and in the summary's run.
+/// It acts only through input, so a recorded bot run replays without it.
+/// When a tool has installed the world's RunEventLog, every death event gets
+/// the bot's explanation as fields: "hazard" (for an enemy), and
+/// "sawSurvivingMove" and "doomedFrames" as in BotDeath; they show in the
+/// trace and the summary's runs.
 void InstallBot(World& world, const BotOptions& options = {});
+
+/// The bot's log of lives, oldest first; nullptr without a bot.
+const std::vector<BotRun>* BotRuns(const World& world);
+
+/// What the bot saw in its last planned frame (for benchmarks and tests); nullptr before that.
+const BotScene* BotLastScene(const World& world);
+/// The planner's last choice; nullptr before the first.
+const BotPlan* BotLastPlan(const World& world);
 
 }  // namespace updraft

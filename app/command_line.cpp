@@ -16,6 +16,7 @@
 #include "app/trace_writer.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#include "content/fairness_check.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
@@ -265,6 +266,12 @@ int RunCommandLine(int argc, char** argv) {
   if (parsed->help) {
     std::fputs(UsageText(), stdout);
     return 0;
+  }
+  if (parsed->checkContent) {
+    std::string report;
+    int status = RunContentCheck(parsed->checkContentPath, report);
+    std::fputs(report.c_str(), stdout);
+    return status;
   }
   try {
     return Run(*parsed);

@@ -49,6 +49,9 @@ const char* UsageText() {
          "  --replay FILE      play a recorded run back (in a window unless --headless)\n"
          "  --fullscreen       start in fullscreen (F11 toggles)\n"
          "  --window WxH       window size in pixels (64 to 8192 each; default 450x800)\n"
+         "  --check-content [LEVELS_FILE]\n"
+         "                     check that the level content leaves a way up in every\n"
+         "                     random layout; exit 2 listing each violation\n"
          "  --help             show this help\n"
          "exit status: 0 done, 2 bad arguments or input files, 1 internal error\n";
 }
@@ -78,6 +81,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.noContinue = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--check-content") {
+      o.checkContent = true;
+      // An optional levels file: a following argument that is not an option.
+      if (value && *value && value[0] != '-') {
+        o.checkContentPath = value;
+        ++i;
+      }
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

@@ -37,6 +37,10 @@ struct Options {
   std::string recordPath;
   /// Play this replay file back instead of live input.
   std::string replayPath;
+  /// Check the level content for fairness and exit (the shipped levels.json,
+  /// or `checkContentPath` when given).
+  bool checkContent = false;
+  std::string checkContentPath;
 };
 
 /// Parses argv. On a bad option returns nothing and sets `error` to a one-line reason.

@@ -285,7 +285,7 @@ const std::map<std::string, Builder>& Builders() {
 
 const std::vector<std::string>& LevelObjectNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> out = {"NormalPlatform", "BreakablePlatform", "Spike"};
+    std::vector<std::string> out = {"NormalPlatform", "BreakablePlatform", "CrumblingPlatform", "Spike"};
     for (const auto& [name, builder] : Builders()) out.push_back(name);
     return out;
   }();
@@ -296,6 +296,7 @@ Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForc
   // Platforms and the spike are the player's own templates.
   if (name == "NormalPlatform") return MakeNormalPlatformTemplate(platformJumpForce, feel.landing);
   if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate(platformJumpForce, feel.landing);
+  if (name == "CrumblingPlatform") return MakeCrumblingPlatformTemplate(feel.landing);
   if (name == "Spike") {
     Template spike = MakeSpikeTemplate(feel.death);
     return Template("Spike", [spike](GameObject& root) {

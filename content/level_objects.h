@@ -79,7 +79,7 @@ LevelContentData LoadLevelContent(const std::string& path);
 LevelContentData LoadLevelContent();
 
 /// The level objects a pool may copy, by name: "NormalPlatform",
-/// "BreakablePlatform", "Spike", "Wings", "Immunity", "Boost",
+/// "BreakablePlatform", "CrumblingPlatform" (breaks without launching), "Spike", "Wings", "Immunity", "Boost",
 /// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
 /// "SpikeBar", "LargeGear", "PatrolGear". An empty template for any other name.
 /// Platforms launch at `platformJumpForce` units/s; `feel` gives the shakes

@@ -134,7 +134,9 @@ std::shared_ptr<const AnimatorController> BreakController() {
     breaking->Sprites("Collider", std::move(frames));
     c->AddState("Breaking", 0.32f, false, breaking);
     auto gone = std::make_shared<AnimationClip>();
-    gone->Active("Collider", {{0, false}});
+    // The whole platform goes, so the pool hands it out again intact (its
+    // animator starts over when its object is activated again).
+    gone->Active("", {{0, false}});
     c->AddState("ResetBreakableTileAnim", 1, true, gone);
     c->AddTransition({.from = "Intact", .to = "Breaking", .conditions = {{"BreakTile"}}});
     c->AddTransition(
@@ -154,9 +156,12 @@ void BuildPlatform(World& world, GameObject& root, const char* sprite, bool brea
   box.size = renderer.size();
   box.oneWayPlatform = true;
   box.friction = 0;
-  auto& jump = collider.AddComponent<JumpPlatformCtrl>();
-  jump.jumpForce = jumpForce;
-  jump.isBreakable = breakable;
+  // A breakable that does not launch (jumpForce 0) carries the breaking alone.
+  if (jumpForce > 0) {
+    auto& jump = collider.AddComponent<JumpPlatformCtrl>();
+    jump.jumpForce = jumpForce;
+    jump.isBreakable = breakable;
+  }
   if (breakable) collider.AddComponent<PlatformBreakableCtrl>();
   if (landing) AddShake(collider, *landing);
   root.AddComponent<Animator>().controller = breakable ? BreakController() : BounceController();
@@ -227,6 +232,12 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
 Template MakeNormalPlatformTemplate(float jumpForce, std::optional<ShakeData> landing) {
   return Template("NormalPlatform", [jumpForce, landing](GameObject& root) {
     BuildPlatform(root.world(), root, "platform.png", false, jumpForce, landing);
+  });
+}
+
+Template MakeCrumblingPlatformTemplate(std::optional<ShakeData> landing) {
+  return Template("CrumblingPlatform", [landing](GameObject& root) {
+    BuildPlatform(root.world(), root, "platform_breakable.png", true, 0, landing);
   });
 }
 

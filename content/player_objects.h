@@ -36,6 +36,8 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
 Template MakeNormalPlatformTemplate(float jumpForce = 10, std::optional<ShakeData> landing = {});
 /// A one-way platform that launches once and breaks ("BreakTile" on the parent's animator).
 Template MakeBreakablePlatformTemplate(float jumpForce = 10, std::optional<ShakeData> landing = {});
+/// A breakable platform that does not launch: it breaks under the character, which falls on.
+Template MakeCrumblingPlatformTemplate(std::optional<ShakeData> landing = {});
 /// A static hazard tagged "Enemy"; a death on it shakes the view by `death`, if given.
 Template MakeSpikeTemplate(std::optional<ShakeData> death = {});
 

@@ -1,34 +1,103 @@
-// The bot on the real scenes, headless: it starts a run from the menu and
-// climbs, through the same touch input a player uses.
+// The bot on the real scenes, headless: it starts a run from the menu by
+// touching its buttons, climbs through the same touch input a player uses,
+// and logs how each life ended.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/bot.h"
 #include "content/game_content.h"
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/ui/touch_to_play_ctrl.h"
+#include "tests/support/temp_dir.h"
 
 namespace updraft {
 namespace {
 
-TEST(Bot, StartsARunFromTheMenuAndScores) {
-  auto dir = std::filesystem::temp_directory_path() / "updraft-bot-test";
-  std::filesystem::remove_all(dir);
-  World world(WorldSettings{.seeded = true, .seed = 3, .dataDirectory = dir.string()});
+TEST(Bot, StartsARunFromTheMenuDismissesTheHowToPlayAndClimbs) {
+  test_support::TempDir dir;
+  World world(WorldSettings{.seeded = true, .seed = 3, .dataDirectory = dir.str()});
   RegisterGameScenes(world);
   world.LoadSceneNow(kFirstScene);
   InstallBot(world);
-  world.RunFrames(120);
+  world.RunFrames(240);
   EXPECT_EQ(world.activeSceneName(), "LevelVertical");
+  // A fresh device shows the how-to-play panel; the bot's touch on its button closes it.
+  auto* touch = world.FindObjectOfType<TouchToPlayCtrl>();
+  ASSERT_NE(touch, nullptr);
+  ASSERT_NE(touch->touchToPlayPanel.Get(), nullptr);
+  EXPECT_FALSE(touch->touchToPlayPanel->activeInHierarchy());
   ASSERT_NE(ScoreManagerCtrl::instance, nullptr);
   int best = 0;
   for (int i = 0; i < 60 * 40; ++i) {
     world.Frame(1 / 60.f);
     best = std::max(best, ScoreManagerCtrl::instance->currentScore);
   }
-  EXPECT_GE(best, 3) << "the bot should climb past a few scoring heights";
-  std::filesystem::remove_all(dir);
+  EXPECT_GE(best, 8) << "forty seconds of climbing";
+}
+
+TEST(Bot, FindsTheButtonWhereverItIsAndOnlyPressesWhatATouchReaches) {
+  test_support::TempDir dir;
+  World world(WorldSettings{.seeded = true, .seed = 3, .dataDirectory = dir.str()});
+  RegisterGameScenes(world);
+  world.LoadSceneNow(kFirstScene);
+  GameObject* play = world.Find("Play Button");
+  ASSERT_NE(play, nullptr);
+  play->GetComponent<RectTransform>()->anchoredPosition = {150, 300};
+  // A clear pane over the whole menu, drawn after the button, catches every touch.
+  GameObject& pane = world.CreateGameObject("Pane", &play->transform().parent()->gameObject());
+  pane.AddComponent<RectTransform>().StretchToParent();
+  pane.AddComponent<Image>().color = Color(0, 0, 0, 0);
+  InstallBot(world);
+  world.RunFrames(240);
+  EXPECT_EQ(world.activeSceneName(), "Menu") << "the covered button was not pressed";
+  pane.SetActive(false);
+  world.RunFrames(240);
+  EXPECT_EQ(world.activeSceneName(), "LevelVertical");
+}
+
+TEST(Bot, TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned) {
+  test_support::TempDir dir;
+  World world(WorldSettings{.seeded = true, .seed = 2, .dataDirectory = dir.str()});
+  SimulatedAdNetwork::Install(world, {.loadDelaySeconds = 0, .videoSeconds = 0.05, .closeAfterVideo = false});
+  RegisterGameScenes(world);
+  world.LoadSceneNow(kFirstScene);
+  InstallBot(world);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const std::vector<BotRun>* runs = BotRuns(world);
+  while ((runs->size() < 2 || !runs->back().continued) && std::chrono::steady_clock::now() < deadline &&
+         world.time().frameCount() < 60 * 60 * 20)
+    world.Frame(1 / 60.f);
+  ASSERT_GE(runs->size(), 2u);
+  EXPECT_TRUE((*runs)[0].ended);
+  EXPECT_FALSE((*runs)[0].continued);
+  EXPECT_TRUE(runs->back().continued);
+  EXPECT_EQ(world.activeSceneName(), "LevelVertical");
+}
+
+TEST(Bot, EveryLostLifeSaysHowItEnded) {
+  test_support::TempDir dir;
+  World world(WorldSettings{.seeded = true, .seed = 2, .dataDirectory = dir.str()});
+  RegisterGameScenes(world);
+  world.LoadSceneNow(kFirstScene);
+  InstallBot(world, {.takeContinue = false});
+  const std::vector<BotRun>* runs = BotRuns(world);
+  for (int i = 0; i < 60 * 60 * 8 && (runs->empty() || !runs->front().ended); ++i) world.Frame(1 / 60.f);
+  ASSERT_FALSE(runs->empty());
+  const BotRun& first = runs->front();
+  ASSERT_TRUE(first.ended) << "seed 2 loses its first life within eight minutes";
+  EXPECT_TRUE(first.death.cause == "enemy" || first.death.cause == "fall") << first.death.cause;
+  if (first.death.cause == "enemy") EXPECT_FALSE(first.death.hazard.empty());
+  else EXPECT_TRUE(first.death.hazard.empty());
+  EXPECT_GT(first.score, 0);
+  EXPECT_GT(first.seconds, 10);
+  ASSERT_FALSE(first.levelKinds.empty());
+  EXPECT_EQ(first.levelKinds.front(), "BasicLevel");
 }
 
 }  // namespace

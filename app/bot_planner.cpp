@@ -1,0 +1,395 @@
+#include "app/bot_planner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace updraft {
+namespace {
+
+constexpr float kRiseGravity = 9.8f;
+constexpr float kFallGravity = 20.0f;
+constexpr float kSideSpeed = 10.0f;
+// The side-edge wrap, from the camera's x.
+constexpr float kWrapLimit = 5.8f;
+constexpr float kWrapTo = 4.5f;
+// The character is held this share of the view's half-height below its centre.
+constexpr float kHoldBelowCentre = 0.2f;
+// Below the view's bottom edge the remover ends the run.
+constexpr float kFallDepth = 3.0f;
+// Hazards are extrapolated this long, then taken to stay.
+constexpr float kExtrapolateSeconds = 1.2f;
+constexpr float kHazardMargin = 0.06f;
+constexpr float kMovingMarginPerSecond = 0.25f;
+// A path closer than this to a hazard costs a little per frame.
+constexpr float kClearance = 0.3f;
+constexpr float kNearCostPerFrame = 0.04f;
+constexpr float kDeath = -10000.0f;
+constexpr int kMaxObjects = 64;
+// The feet must come down from above the top: less than this below it is still above.
+constexpr float kLandTolerance = 0.02f;
+
+float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
+
+float Wrap(float x, float cx) {
+  if (x > cx + kWrapLimit) return cx - kWrapTo;
+  if (x < cx - kWrapLimit) return cx + kWrapTo;
+  return x;
+}
+
+float HazardHalfHeight(const BotHazard& h) {
+  if (h.circle) return h.radius;
+  return h.halfSize.x * std::fabs(h.axis.y) + h.halfSize.y * std::fabs(h.axis.x);
+}
+
+Vector2 HazardAt(const BotHazard& h, int frame, float* margin) {
+  float t = std::min(static_cast<float>(frame) * BotPlanner::kStep, kExtrapolateSeconds);
+  bool moving = std::fabs(h.velocity.x) + std::fabs(h.velocity.y) > 0.05f;
+  if (margin) *margin = kHazardMargin + (moving ? kMovingMarginPerSecond * t : 0.0f);
+  if (!moving) return h.center;
+  float speed = std::hypot(h.velocity.x, h.velocity.y);
+  float go = std::min(speed * t, h.travel) / speed;
+  float x = h.center.x + h.velocity.x * go;
+  // Turn back at the ends of the beat.
+  const float span = h.maxX - h.minX;
+  if (span > 0 && span < 1e8f) {
+    float u = std::fmod(x - h.minX, 2 * span);
+    if (u < 0) u += 2 * span;
+    x = h.minX + (u <= span ? u : 2 * span - u);
+  }
+  return {x, h.center.y + h.velocity.y * go};
+}
+
+int PolicyDir(const BotPlanner::Move& m, int step) {
+  if (step <= m.wait) return 0;
+  if (step <= m.wait + m.steer) return m.dir;
+  return 0;
+}
+
+}  // namespace
+
+BotPlanner::BotPlanner() {
+  moves_.push_back({0, 0, 0});
+  const std::int16_t steers[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 17, 20, 24, 28, 33, 38, 44, 50, 57, 65, 75, 90};
+  const std::int16_t waits[] = {0, 10, 25};
+  for (std::int16_t w : waits)
+    for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}})
+      for (std::int16_t s : steers) moves_.push_back({w, s, d});
+  const std::size_t n = kHorizonFrames + 1;
+  y_.resize(n);
+  vy_.resize(n);
+  camY_.resize(n);
+  hazardMask_.resize(n);
+  surfaceMask_.resize(n);
+  powerMask_.resize(n);
+  landingValue_.reserve(kMaxObjects);
+  escapes_.reserve(512);
+}
+
+bool BotPlanner::HitsHazard(const BotScene& scene, int index, Vector2 at, int frame, float extra) const {
+  const BotHazard& h = scene.hazards[static_cast<std::size_t>(index)];
+  float margin = 0;
+  Vector2 c = HazardAt(h, frame, &margin);
+  margin += extra;
+  const Vector2 hc = scene.character.halfSize;
+  float dx = c.x - at.x, dy = c.y - at.y;
+  if (h.circle) {
+    float px = std::clamp(dx, -hc.x, hc.x), py = std::clamp(dy, -hc.y, hc.y);
+    float ex = dx - px, ey = dy - py;
+    float r = h.radius + margin;
+    return ex * ex + ey * ey < r * r;
+  }
+  const Vector2 u = h.axis;
+  const Vector2 v{-u.y, u.x};
+  const Vector2 e = h.halfSize;
+  if (std::fabs(dx) > hc.x + e.x * std::fabs(u.x) + e.y * std::fabs(v.x) + margin) return false;
+  if (std::fabs(dy) > hc.y + e.x * std::fabs(u.y) + e.y * std::fabs(v.y) + margin) return false;
+  if (std::fabs(dx * u.x + dy * u.y) > e.x + hc.x * std::fabs(u.x) + hc.y * std::fabs(u.y) + margin) return false;
+  if (std::fabs(dx * v.x + dy * v.y) > e.y + hc.x * std::fabs(v.x) + hc.y * std::fabs(v.y) + margin) return false;
+  return true;
+}
+
+float BotPlanner::LandingValue(const BotScene& scene, int index) const {
+  const BotSurface& s = scene.surfaces[static_cast<std::size_t>(index)];
+  const float hc = scene.character.halfSize.y;
+  if (s.kind == BotSurfaceKind::BreakableNoLaunch) return s.top - 40.0f;
+  const float rise = s.launchSpeed * s.launchSpeed / (2 * kRiseGravity);
+  float value = s.top + hc + rise;
+  // What the next launch can reach: a landing needs the feet above the top.
+  const float reachTop = s.top + rise - 0.1f;
+  float bestGain = -1;
+  int options = 0;
+  for (std::size_t i = 0; i < scene.surfaces.size(); ++i) {
+    if (static_cast<int>(i) == index) continue;
+    const BotSurface& q = scene.surfaces[i];
+    if (q.kind == BotSurfaceKind::BreakableNoLaunch) continue;
+    float gain = q.top - s.top;
+    if (gain < 0.4f || q.top > reachTop) continue;
+    ++options;
+    bestGain = std::max(bestGain, gain);
+  }
+  const float viewTop = scene.view.center.y + scene.view.halfSize.y;
+  if (bestGain > 0) {
+    value += 0.6f * bestGain + 0.3f * static_cast<float>(std::min(options, 3));
+  } else if (reachTop < viewTop) {
+    value -= 6.0f;  // a dead end: nothing above in reach, and all of it is in view
+  }
+  // Hazards standing in the column the launch goes up through.
+  for (const BotHazard& h : scene.hazards) {
+    float hh = HazardHalfHeight(h);
+    float hw = h.circle ? h.radius : h.halfSize.x * std::fabs(h.axis.x) + h.halfSize.y * std::fabs(h.axis.y);
+    if (h.center.y + hh < s.top || h.center.y - hh > s.top + hc * 2 + rise) continue;
+    if (std::fabs(h.center.x - s.center.x) > hw + s.halfWidth) continue;
+    value -= 1.0f;
+  }
+  return value;
+}
+
+bool BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame) {
+  const int xKey = static_cast<int>(std::lround(x * 4));
+  const int frameKey = frame / 4;
+  for (const Escape& e : escapes_)
+    if (e.surface == surface && e.x == xKey && e.frame == frameKey) return e.ok;
+  const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
+  const BotCharacter& c = scene.character;
+  const float cx = scene.view.center.x;
+  // The rise and the start of the fall: long enough to get clear of what stands above.
+  const int frames = static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20;
+  // Straight up first, then sideways, at once or after clearing what is just above.
+  static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
+  static constexpr std::int16_t kWaits[] = {0, 6, 12};
+  bool ok = false;
+  for (int k = -1; k < 30 && !ok; ++k) {
+    const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
+    const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
+    const int wait = k < 0 ? 0 : kWaits[k / 10];
+    float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
+    bool alive = true;
+    for (int t = 1; t <= frames && alive; ++t) {
+      int d = t > wait && t <= wait + steer ? dir : 0;
+      px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
+      vy += GravityFor(vy) * kStep;
+      y += vy * kStep;
+      for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
+        const BotHazard& h = scene.hazards[i];
+        if (std::fabs(h.center.y - y) > HazardHalfHeight(h) + c.halfSize.y + 4.0f) continue;
+        if (HitsHazard(scene, static_cast<int>(i), {px, y}, frame + t, 0)) {
+          alive = false;
+          break;
+        }
+      }
+    }
+    ok = alive;
+  }
+  if (escapes_.size() < escapes_.capacity()) escapes_.push_back({surface, xKey, frameKey, ok});
+  return ok;
+}
+
+void BotPlanner::Prepare(const BotScene& scene) {
+  const BotCharacter& c = scene.character;
+  const float halfH = scene.view.halfSize.y;
+  float y = c.position.y, vy = c.velocity.y;
+  float cam = scene.view.center.y;
+  float flightLeft = c.flying ? c.flightSecondsLeft : 0;
+  immuneFrames_ = c.immune ? static_cast<int>(c.flightSecondsLeft / kStep) : 0;
+  y_[0] = y;
+  vy_[0] = vy;
+  camY_[0] = cam;
+  fallFrame_ = kHorizonFrames + 1;
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), kMaxObjects);
+  const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), kMaxObjects);
+  const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
+  for (int t = 1; t <= kHorizonFrames; ++t) {
+    float g = GravityFor(vy);
+    if (flightLeft > 0) {
+      vy = c.flightSpeed;
+      flightLeft -= kStep;
+    }
+    vy += g * kStep;
+    float prevBottom = y - c.halfSize.y;
+    y += vy * kStep;
+    float bottom = y - c.halfSize.y;
+    cam = std::max(cam, y + kHoldBelowCentre * halfH);
+    y_[t] = y;
+    vy_[t] = vy;
+    camY_[t] = cam;
+    std::uint64_t hm = 0, sm = 0, pm = 0;
+    if (t > immuneFrames_)
+      for (std::size_t i = 0; i < nh; ++i) {
+        const BotHazard& h = scene.hazards[i];
+        float margin = 0;
+        Vector2 at = HazardAt(h, t, &margin);
+        if (std::fabs(at.y - y) <= HazardHalfHeight(h) + c.halfSize.y + margin + kClearance) hm |= 1ull << i;
+      }
+    if (vy <= 0)
+      for (std::size_t i = 0; i < ns; ++i) {
+        float top = scene.surfaces[i].top;
+        if (prevBottom >= top - kLandTolerance && bottom < top + kLandTolerance) sm |= 1ull << i;
+      }
+    for (std::size_t i = 0; i < np; ++i)
+      if (std::fabs(scene.powerUps[i].center.y - y) < scene.powerUps[i].radius + c.halfSize.y) pm |= 1ull << i;
+    hazardMask_[static_cast<std::size_t>(t)] = hm;
+    surfaceMask_[static_cast<std::size_t>(t)] = sm;
+    powerMask_[static_cast<std::size_t>(t)] = pm;
+    if (y < cam - halfH - kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
+  }
+  escapes_.clear();
+  landingValue_.clear();
+  for (std::size_t i = 0; i < ns; ++i) landingValue_.push_back(LandingValue(scene, static_cast<int>(i)));
+}
+
+BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move) {
+  const BotCharacter& c = scene.character;
+  const float cx = scene.view.center.x;
+  const float halfH = scene.view.halfSize.y;
+  Outcome out;
+  float x = c.position.x;
+  // After a pick-up the path leaves the shared one: this move's own state.
+  bool own = false;
+  float y = 0, vy = 0, cam = 0, flightLeft = 0, flightSpeed = 0;
+  bool immune = false;
+  std::uint64_t taken = 0;
+  int near = 0;
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), kMaxObjects);
+  const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), kMaxObjects);
+  const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
+  for (int t = 1; t <= kHorizonFrames; ++t) {
+    int dir = t == 1 ? c.pendingMove : PolicyDir(move, t - 1);
+    x = Wrap(x + static_cast<float>(dir) * kSideSpeed * kStep, cx);
+    std::uint64_t hm, sm, pm;
+    float prevBottom = 0;
+    if (!own) {
+      y = y_[static_cast<std::size_t>(t)];
+      hm = hazardMask_[static_cast<std::size_t>(t)];
+      sm = surfaceMask_[static_cast<std::size_t>(t)];
+      pm = powerMask_[static_cast<std::size_t>(t)];
+      if (t >= fallFrame_) {
+        out.dead = true;
+        out.frames = t;
+        return out;
+      }
+    } else {
+      float g = GravityFor(vy);
+      if (flightLeft > 0) {
+        vy = flightSpeed;
+        flightLeft -= kStep;
+      } else {
+        immune = false;
+      }
+      if (t <= immuneFrames_) immune = true;
+      vy += g * kStep;
+      prevBottom = y - c.halfSize.y;
+      y += vy * kStep;
+      cam = std::max(cam, y + kHoldBelowCentre * halfH);
+      if (y < cam - halfH - kFallDepth) {
+        out.dead = true;
+        out.frames = t;
+        return out;
+      }
+      hm = immune ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
+      sm = 0;
+      if (vy <= 0) {
+        float bottom = y - c.halfSize.y;
+        for (std::size_t i = 0; i < ns; ++i) {
+          float top = scene.surfaces[i].top;
+          if (prevBottom >= top - kLandTolerance && bottom < top + kLandTolerance) sm |= 1ull << i;
+        }
+      }
+      pm = np >= 64 ? ~0ull : (1ull << np) - 1;
+    }
+    pm &= ~taken;
+    for (std::uint64_t bits = pm; bits; bits &= bits - 1) {
+      int i = __builtin_ctzll(bits);
+      const BotPowerUp& p = scene.powerUps[static_cast<std::size_t>(i)];
+      float dx = std::max(std::fabs(p.center.x - x) - c.halfSize.x, 0.0f);
+      float dy = std::max(std::fabs(p.center.y - y) - c.halfSize.y, 0.0f);
+      if (dx * dx + dy * dy >= p.radius * p.radius) continue;
+      taken |= 1ull << i;
+      if (!own) {
+        own = true;
+        vy = vy_[static_cast<std::size_t>(t)];
+        cam = camY_[static_cast<std::size_t>(t)];
+        flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * kStep : 0;
+        flightSpeed = c.flightSpeed;
+      }
+      switch (p.kind) {
+        case BotPowerUpKind::Wings:
+          flightLeft = 3.0f;
+          flightSpeed = p.speed;
+          break;
+        case BotPowerUpKind::Immunity:
+          flightLeft = 3.0f;
+          flightSpeed = p.speed;
+          immune = true;
+          break;
+        case BotPowerUpKind::Boost:
+          vy = p.speed;
+          break;
+      }
+    }
+    for (std::uint64_t bits = sm; bits; bits &= bits - 1) {
+      int i = __builtin_ctzll(bits);
+      const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
+      if (std::fabs(s.center.x - x) >= s.halfWidth + c.halfSize.x) continue;
+      out.landed = i;
+      out.frames = t;
+      if (s.kind != BotSurfaceKind::BreakableNoLaunch && !(immune && t <= immuneFrames_) &&
+          !CanEscape(scene, i, x, t)) {
+        out.dead = true;
+        out.deathHazard = -1;
+        out.frames = t + 30;  // the launch that follows dies
+        return out;
+      }
+      out.value = landingValue_[static_cast<std::size_t>(i)] - kNearCostPerFrame * static_cast<float>(near);
+      return out;
+    }
+    if (!immune && t > immuneFrames_) {
+      bool close = false;
+      for (std::uint64_t bits = hm; bits; bits &= bits - 1) {
+        int i = __builtin_ctzll(bits);
+        if (HitsHazard(scene, i, {x, y}, t, 0)) {
+          out.dead = true;
+          out.deathHazard = i;
+          out.frames = t;
+          return out;
+        }
+        if (!close && HitsHazard(scene, i, {x, y}, t, kClearance)) close = true;
+      }
+      if (close) ++near;
+    }
+  }
+  // Still in the air at the end of the horizon.
+  float endVy = own ? vy : vy_[kHorizonFrames];
+  float endY = own ? y : y_[kHorizonFrames];
+  float value = endY + (endVy > 0 ? endVy * endVy / (2 * kRiseGravity) : -3.0f);
+  if (own && flightLeft > 0) value += flightSpeed * flightLeft;
+  out.frames = kHorizonFrames;
+  out.value = value - kNearCostPerFrame * static_cast<float>(near);
+  return out;
+}
+
+BotPlan BotPlanner::Plan(const BotScene& scene) {
+  Prepare(scene);
+  BotPlan plan;
+  float best = -1e30f;
+  for (const Move& m : moves_) {
+    Outcome o = Simulate(scene, m);
+    float value = o.dead ? kDeath + static_cast<float>(o.frames) * 10.0f : o.value;
+    // Small preferences: keep the current direction, steer no more than needed.
+    int first = PolicyDir(m, 1);
+    if (first == scene.character.pendingMove) value += 0.01f;
+    value -= 0.0005f * static_cast<float>(m.steer + m.wait);
+    if (value > best) {
+      best = value;
+      plan.move = first;
+      plan.steerDir = m.steer > 0 ? m.dir : 0;
+      plan.survivable = !o.dead;
+      plan.value = value;
+      plan.landingSurface = o.landed;
+      plan.frames = o.frames;
+      plan.deathHazard = o.dead ? o.deathHazard : -1;
+    }
+  }
+  return plan;
+}
+
+}  // namespace updraft

@@ -1,0 +1,150 @@
+// The bot's planner on small scenes: what it chooses, and why.
+#include "app/bot_planner.h"
+
+#include <gtest/gtest.h>
+
+namespace updraft {
+namespace {
+
+constexpr float kTop = 0.22f;  // a platform's top above its centre
+
+BotSurface Platform(float x, float y, BotSurfaceKind kind = BotSurfaceKind::Launch) {
+  BotSurface s;
+  s.center = {x, y};
+  s.halfWidth = 1.125f;
+  s.top = y + kTop;
+  s.kind = kind;
+  s.launchSpeed = kind == BotSurfaceKind::BreakableNoLaunch ? 0.0f : 10.0f;
+  return s;
+}
+
+BotHazard Box(float x, float y, float halfWidth, float halfHeight) {
+  BotHazard h;
+  h.center = {x, y};
+  h.halfSize = {halfWidth, halfHeight};
+  return h;
+}
+
+/// The character just launched off a platform at height 0, straight under it.
+BotScene Launched(float x = 0) {
+  BotScene scene;
+  scene.character.position = {x, kTop + 0.45f};
+  scene.character.velocity = {0, 10};
+  scene.view.center = {0, 2};
+  scene.surfaces.push_back(Platform(x, 0));
+  return scene;
+}
+
+TEST(BotPlanner, SteersToTheHighestPlatformInReach) {
+  BotScene scene = Launched();
+  scene.surfaces.push_back(Platform(-3, 2.5f));
+  scene.surfaces.push_back(Platform(3, 4.5f));
+  scene.surfaces.push_back(Platform(-3, 7));  // above the 5.1 a launch rises
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_EQ(plan.landingSurface, 2);
+  EXPECT_EQ(plan.steerDir, 1);
+}
+
+TEST(BotPlanner, GoesAroundAHazardOverItsHead) {
+  BotScene scene = Launched();
+  scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));
+  BotPlanner planner;
+  EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead) << "rising straight on meets the spike";
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_NE(plan.move, 0) << "at once: the spike is a fraction of a second away";
+}
+
+TEST(BotPlanner, KnowsTheSideEdgesWrap) {
+  // The platform is 2 units away across the right edge and 8 the other way.
+  BotScene scene = Launched(4.5f);
+  scene.surfaces.push_back(Platform(-4, 4));
+  scene.surfaces.push_back(Platform(-4, 7));  // and on from there
+  // A wall left of the character: the long way round is deadly.
+  scene.hazards.push_back(Box(1, 2.5f, 2.5f, 3));
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_EQ(plan.landingSurface, 1);
+  EXPECT_EQ(plan.steerDir, 1);
+}
+
+TEST(BotPlanner, AvoidsALandingWhoseLaunchHasNoWayOut) {
+  // Two platforms in reach: the higher one sits under a bar it cannot get out from under.
+  BotScene scene = Launched();
+  scene.surfaces.push_back(Platform(3, 4.5f));
+  scene.hazards.push_back(Box(3, 5.9f, 5, 0.2f));
+  scene.surfaces.push_back(Platform(-3, 3.5f));
+  scene.surfaces.push_back(Platform(-3.5f, 7.5f));  // the way on from either
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_EQ(plan.landingSurface, 2);
+  EXPECT_EQ(plan.steerDir, -1);
+}
+
+TEST(BotPlanner, LandsOnABreakableThatDoesNotLaunchOnlyWhenNothingElseIsInReach) {
+  BotScene scene = Launched();
+  scene.surfaces[0] = Platform(0, -20);  // gone below
+  scene.surfaces.push_back(Platform(3, 3, BotSurfaceKind::BreakableNoLaunch));
+  scene.surfaces.push_back(Platform(-3, 2));
+  BotPlanner planner;
+  EXPECT_EQ(planner.Plan(scene).landingSurface, 2);
+  scene.surfaces.pop_back();
+  EXPECT_EQ(planner.Plan(scene).landingSurface, 1) << "better than a fall";
+}
+
+TEST(BotPlanner, TakesTheWings) {
+  BotScene scene = Launched();
+  scene.surfaces.push_back(Platform(0, 3));
+  BotPowerUp wings;
+  wings.center = {-2.5f, 3};
+  wings.kind = BotPowerUpKind::Wings;
+  scene.powerUps.push_back(wings);
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_EQ(plan.steerDir, -1);
+  EXPECT_EQ(plan.landingSurface, -1) << "it flies on instead of landing";
+}
+
+TEST(BotPlanner, DodgesABulletByItsObservedSpeed) {
+  BotScene scene = Launched();
+  scene.surfaces.push_back(Platform(0, 4));
+  BotHazard bullet;
+  bullet.circle = true;
+  bullet.radius = 0.15f;
+  bullet.center = {0, 7};
+  bullet.velocity = {0, -5};
+  scene.hazards.push_back(bullet);
+  BotPlanner planner;
+  EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead);
+  EXPECT_TRUE(planner.Plan(scene).survivable);
+  bullet.velocity = {0, 0};  // the same bullet held still is above the rise
+  scene.hazards[0] = bullet;
+  EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
+}
+
+TEST(BotPlanner, SaysSoWhenNoMoveSurvives) {
+  BotScene scene = Launched();
+  scene.hazards.push_back(Box(0, 2.5f, 8, 0.3f));  // a bar across the whole field
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_FALSE(plan.survivable);
+  EXPECT_EQ(plan.deathHazard, 0);
+}
+
+TEST(BotPlanner, TheCameraLeavingTheCharacterBehindIsAFall) {
+  BotScene scene;
+  scene.character.position = {0, 0};
+  scene.character.velocity = {0, -5};
+  scene.view.center = {0, 10};  // the view's bottom edge is 1.1 above the character
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_FALSE(plan.survivable);
+  EXPECT_EQ(plan.deathHazard, -1);
+}
+
+}  // namespace
+}  // namespace updraft

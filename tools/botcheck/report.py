@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Runs the bot on several seeds (at most 5 at a time) and prints the report:
+per seed the best score, the level kinds reached, the lives and how each
+ended; the median best; the seeds with at least five level kinds; and every
+death for which the bot's model saw no surviving move.
+
+usage: report.py BOTCHECK_BINARY [--seeds N] [--frames F] [--continue] [--json FILE]
+"""
+import argparse
+import concurrent.futures
+import json
+import statistics
+import subprocess
+import sys
+
+
+def play(binary, seed, frames, take_continue):
+    cmd = [binary, str(seed), str(frames)] + (["--continue"] if take_continue else [])
+    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+    return json.loads(out.strip().splitlines()[-1])
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("binary")
+    ap.add_argument("--seeds", type=int, default=10)
+    ap.add_argument("--first-seed", type=int, default=1)
+    ap.add_argument("--frames", type=int, default=36000)
+    ap.add_argument("--continue", dest="take_continue", action="store_true")
+    ap.add_argument("--json")
+    args = ap.parse_args()
+    seeds = list(range(args.first_seed, args.first_seed + args.seeds))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
+        results = list(pool.map(lambda s: play(args.binary, s, args.frames, args.take_continue), seeds))
+
+    bests, wide, unfair = [], 0, []
+    print(f"{'seed':>4} {'best':>5} {'kinds':>5} {'lives':>5}  how the lives ended")
+    for r in results:
+        kinds = []
+        for run in r["runs"]:
+            for k in run["levelKinds"]:
+                if k not in kinds:
+                    kinds.append(k)
+        ends = []
+        for i, run in enumerate(r["runs"]):
+            if not run["ended"]:
+                ends.append(f"{run['score']} (alive)")
+                continue
+            what = run["endCause"] + (":" + run["hazard"] if run["hazard"] else "")
+            if not run["sawSurvivingMove"]:
+                what += "!"
+                unfair.append((r["seed"], i + 1, run))
+            ends.append(f"{run['score']} {what}")
+        bests.append(r["best"])
+        if len(kinds) >= 5:
+            wide += 1
+        print(f"{r['seed']:>4} {r['best']:>5} {len(kinds):>5} {len(r['runs']):>5}  " + ", ".join(ends))
+    print(f"median best {statistics.median(bests):g}; seeds with at least five level kinds: {wide} of {len(results)}")
+    if unfair:
+        print("deaths with no surviving move in the bot's model (marked ! above):")
+        for seed, life, run in unfair:
+            kind = run["levelKinds"][-1] if run["levelKinds"] else "?"
+            print(f"  seed {seed} life {life}: {run['endCause']} {run['hazard']} in {kind} at score {run['score']},"
+                  f" doomed {run['doomedFrames']} frames before")
+    else:
+        print("no death without a surviving move")
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(results, f)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
