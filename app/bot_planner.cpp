@@ -165,7 +165,8 @@ bool BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int fram
     float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
     bool alive = true;
     for (int t = 1; t <= frames && alive; ++t) {
-      int d = t > wait && t <= wait + steer ? dir : 0;
+      // Steering reaches the physics a step late, as in the plan itself.
+      int d = t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
       px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
       vy += GravityFor(vy) * kStep;
       y += vy * kStep;
