@@ -50,7 +50,7 @@ case "$cmd" in
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       exec "$BUILD_DIR/updraft" "$@"
     else
-      echo "No display here: the bot plays 5 minutes headless (a few seconds) and tells how each run goes."
+      echo "No display here: the bot plays 5 minutes of the game headless (in well under a minute) and tells how each run goes."
       echo "For a window: xvfb-run -a ./dev.sh run (a virtual display), or ./dev.sh run on a desktop."
       exec "$BUILD_DIR/updraft" --headless --bot --seconds 300 --verbose "$@"
     fi

@@ -54,17 +54,17 @@ void RunStory::OnFrame(const RunTracker& tracker) {
 std::string RunStory::Table(const std::vector<RunRecord>& runs, int best, double wallSeconds, std::uint32_t seed) {
   std::string out;
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%4s %6s  %-13s %-9s %8s  %s\n", "run", "score", "ended", "continue", "seconds",
-                "level kinds");
+  std::snprintf(buf, sizeof buf, "%4s %6s  %-10s %-9s %8s %6s  %s\n", "run", "score", "ended", "continue", "seconds",
+                "kinds", "last level kind");
   out += buf;
   double played = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RunRecord& r = runs[i];
     played += r.seconds;
-    std::snprintf(buf, sizeof buf, "%4zu %6d  %-13s %-9s %8.1f  ", i + 1, r.score,
-                  r.endCause.empty() ? "(playing)" : r.endCause.c_str(), r.continued ? "yes" : "no", r.seconds);
+    std::snprintf(buf, sizeof buf, "%4zu %6d  %-10s %-9s %8.1f %6zu  %s\n", i + 1, r.score,
+                  r.endCause.empty() ? "(playing)" : r.endCause.c_str(), r.continued ? "yes" : "no", r.seconds,
+                  r.levelKinds.size(), r.levelKinds.empty() ? "-" : r.levelKinds.back().c_str());
     out += buf;
-    out += Kinds(r) + "\n";
   }
   std::snprintf(buf, sizeof buf, "%zu run%s, best score %d, %.0f s of play in %.1f s; --seed %u plays it again\n",
                 runs.size(), runs.size() == 1 ? "" : "s", best, played, wallSeconds, static_cast<unsigned>(seed));

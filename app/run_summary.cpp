@@ -26,7 +26,11 @@ const std::string* CurrentLevelKind() {
 void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
   // The frame's game time belongs to the run that was playing during it.
   if (state_ == State::Playing && !runs_.empty()) runs_.back().seconds += world.time().deltaTime();
+  // A scene loaded at the end of this frame has not started yet: its level
+  // progression still shows its first kind, not the one a continue keeps.
+  bool loaded = false;
   for (const RunEvent& e : events) {
+    if (e.kind == RunEventKind::Scene) loaded = true;
     switch (e.kind) {
       case RunEventKind::Ad:
         if (e.detail() == "rewarded") rewarded_ = true;
@@ -40,6 +44,7 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
         }
         if (rewarded_ && !runs_.empty() && state_ == State::Dead) {
           runs_.back().continued = true;
+          runs_.back().endCause.clear();  // it has not ended after all
         } else {
           runs_.emplace_back();
         }
@@ -63,7 +68,7 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
       default: break;
     }
   }
-  if (state_ != State::Playing || runs_.empty() || world.activeSceneName() != kGameScene) return;
+  if (loaded || state_ != State::Playing || runs_.empty() || world.activeSceneName() != kGameScene) return;
   RunRecord& run = runs_.back();
   run.score = CurrentScore();
   if (const std::string* kind = CurrentLevelKind(); kind && (run.levelKinds.empty() || run.levelKinds.back() != *kind))

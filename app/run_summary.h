@@ -16,7 +16,8 @@ class World;
 /// continue does not start a new run; the run goes on and is `continued`.
 struct RunRecord {
   int score = 0;
-  /// "enemy" or "fall"; empty while the run is still going (the session ended first).
+  /// "enemy" or "fall"; empty while the run is still going (the session ended
+  /// first), also after a continue until it ends again.
   std::string endCause;
   bool continued = false;
   /// The level kinds reached, in order (a kind met again after another is listed again).

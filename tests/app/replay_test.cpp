@@ -67,6 +67,33 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(SerializeReplay(b), bytes);
 }
 
+TEST(ReplayFile, EveryKeyAndTouchARecordingCanHoldReadsBack) {
+  InputScript script;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.frame = k + 1;
+    e.key = static_cast<Key>(k);
+    script.Add(e);
+  }
+  script.Add({InputEvent::Kind::Down, 20, Input::kMouseFingerId, {123.456789f, 0.1f}, Key::Count});
+  script.Add({InputEvent::Kind::Release, 21, 0, {0, 0}, Key::Count});
+  Replay r;
+  r.frames = 21;
+  r.scene = "Menu";
+  r.input = script;
+  ReplayParseResult back = ParseReplay(SerializeReplay(r));
+  ASSERT_TRUE(back.replay) << back.error;
+  const auto& events = back.replay->input.events();
+  ASSERT_EQ(events.size(), script.events().size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, script.events()[i].kind) << i;
+    EXPECT_EQ(events[i].key, script.events()[i].key) << i;
+    EXPECT_EQ(events[i].position, script.events()[i].position) << i;
+    EXPECT_EQ(events[i].fingerId, script.events()[i].fingerId) << i;
+  }
+}
+
 TEST(ReplayFile, EveryTruncationIsRefusedWithAReason) {
   const std::string bytes = SerializeReplay(Sample());
   for (std::size_t n = 0; n < bytes.size(); ++n) {

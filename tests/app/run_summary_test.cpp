@@ -40,6 +40,7 @@ TEST(RunTracker, AContinueGoesOnWithTheRunAndPlayAgainStartsANewOne) {
   s.Frame({{RunEventKind::Ad, "shown"}});
   s.Frame({{RunEventKind::Ad, "rewarded"}, {RunEventKind::Ad, "closed"}});
   s.Frame({{RunEventKind::Scene, "LevelVertical"}});
+  EXPECT_EQ(s.tracker.runs()[0].endCause, "") << "a continued run has not ended";
   s.Frame({{RunEventKind::Death, "enemy"}, {RunEventKind::Death, "fall"}});
   s.Frame({{RunEventKind::Scene, "LevelVertical"}});
   s.Frame({});
@@ -91,7 +92,7 @@ TEST(RunStory, TellsEachEndAndTabulatesTheRuns) {
   shortRun.seconds = 5.36;
   EXPECT_EQ(RunStory::RunLine(1, shortRun), "run 1: 1 point, fell in BasicLevel, 5.4 s");
   const std::string table = RunStory::Table({run, RunRecord{}}, 41, 2.0, 99);
-  EXPECT_NE(table.find("BasicLevel > TrapLevel"), std::string::npos);
+  EXPECT_NE(table.find("   1     41  enemy      yes           52.3      2  TrapLevel\n"), std::string::npos) << table;
   EXPECT_NE(table.find("(playing)"), std::string::npos);
   EXPECT_NE(table.find("2 runs, best score 41"), std::string::npos);
   EXPECT_NE(table.find("--seed 99 plays it again"), std::string::npos);

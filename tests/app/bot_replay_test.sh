@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A bot session from the menu, through a death and a continue bought with the
+# ad, recorded and replayed: the same trace, byte for byte, with the bot's
+# notes on the death put back.
+# usage: bot_replay_test.sh UPDRAFT
+set -euo pipefail
+updraft=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$updraft" --headless --bot --seed 3 --frames 8000 --summary \
+  --record "$dir/run.replay" --trace "$dir/live.jsonl" > "$dir/summary.txt"
+summary=$(tail -n 1 "$dir/summary.txt")
+grep -q '"continued":true' <<<"$summary" || { echo "no continue in: $summary"; exit 1; }
+grep -q '"type":"ad","stage":"rewarded"' "$dir/live.jsonl"
+grep -q '"type":"death","cause":"[a-z]*",.*"sawSurvivingMove"' "$dir/live.jsonl"
+"$updraft" --headless --replay "$dir/run.replay" --trace "$dir/replayed.jsonl" >/dev/null
+cmp "$dir/live.jsonl" "$dir/replayed.jsonl"
+echo "bot session replayed: $(wc -l < "$dir/replayed.jsonl") frames, the same trace"
