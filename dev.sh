@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE
+# Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE | docs-screenshots
 #   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
 #   | web | web-serve [PORT] | web-test   (the browser build: tools/web/web.sh)
 # Installs the Debian packages it needs, configures once and builds incrementally.
@@ -79,6 +79,10 @@ case "$cmd" in
     shift || true
     xvfb-run -a -s "-screen 0 720x1280x24" "$BUILD_DIR/updraft" --screenshot "$out" --frames "${FRAMES:-120}" "$@"
     ;;
+  docs-screenshots)
+    build --target updraft
+    tools/docs_screenshots.sh "$BUILD_DIR/updraft" docs/screenshots
+    ;;
   botcheck)
     # Ten seeds of ten minutes, never taking the continue; a Release build of its own.
     BUILD_DIR=${BOTCHECK_BUILD_DIR:-build-release}
@@ -90,5 +94,5 @@ case "$cmd" in
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|web|web-serve [PORT]|web-test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test" >&2; exit 2 ;;
 esac

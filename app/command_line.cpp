@@ -204,7 +204,16 @@ int Run(const Options& options) {
       desktop.liveInput = false;
       desktop.keepScreenSize = true;
       desktop.frameSeconds = [&replay](int frame) { return replay->FrameSeconds(frame); };
-    } else if (!recording) {
+    } else {
+      if (options.windowWidth > 0) {
+        desktop.width = options.windowWidth;
+        desktop.height = options.windowHeight;
+      }
+      // A screenshot shows the frame asked for of the very run a headless run
+      // of the same seed and input plays: every frame lasts 1/60 s.
+      if (!options.screenshotPath.empty()) desktop.frameSeconds = [](int) { return 1.0f / 60.0f; };
+    }
+    if (!replay && !recording) {
       // Like a phone app sent to the background: losing focus pauses a run;
       // the player resumes with the play button. Not while recording: the
       // pause would not be in the input, and the replay would part from it.

@@ -4,6 +4,7 @@
 #include "content/asset_root.h"
 #include "content/menu_objects.h"
 #include "content/sound_table.h"
+#include "content/sprite_library.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -113,7 +114,8 @@ GameObject& AddMainCamera(World& world) {
   GameObject& camera = world.CreateGameObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.transform().SetPosition({0, 0, -10});
-  camera.AddComponent<Camera>();
+  // The world's sprites are drawn texel for texel and enlarged evenly.
+  camera.AddComponent<Camera>().pixelArtPixelsPerUnit = kSpritePixelsPerUnit;
   camera.AddComponent<CameraBrain>();
   return camera;
 }

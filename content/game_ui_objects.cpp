@@ -55,7 +55,7 @@ void AddInGameMenu(World& world) {
   GameObject& band = AddRect(world, "Score Band", safe, {0.5f, 1}, {0, -76 + 200}, {0, 152 + 400});
   band.GetComponent<RectTransform>()->anchorMin = {0, 1};
   band.GetComponent<RectTransform>()->anchorMax = {1, 1};
-  AddImage(band, nullptr, Color{0.09f, 0.07f, 0.26f, 0.55f});
+  AddImage(band, nullptr, Color{0.09f, 0.07f, 0.26f, 0.9f});
   GameObject& edge = AddRect(world, "Band Edge", band, {0.5f, 0}, {0, 3}, {0, 6});
   edge.GetComponent<RectTransform>()->anchorMin = {0, 0};
   edge.GetComponent<RectTransform>()->anchorMax = {1, 0};
@@ -89,7 +89,7 @@ void AddInGameMenu(World& world) {
   menu.scoreCalGameObj = score;
 }
 
-void AddGameOverCanvas(World& world) {
+GameOverMenuCtrl& AddGameOverCanvas(World& world) {
   GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, 20);
   canvas.AddComponent<Animator>().controller = GameOverController();
   canvas.AddComponent<UITweenerCtrl>().type = Ease::InOutSine;
@@ -106,9 +106,10 @@ void AddGameOverCanvas(World& world) {
   AddText(AddRect(world, "Score Caption", panel, {0.5f, 0.5f}, {0, 78}, {520, 48}), "SCORE", 40, palette::kInk);
   GameObject& score = AddRect(world, "Run Score", panel, {0.5f, 0.5f}, {0, 0}, {520, 112});
   AddDisplayText(world, score, "0", 104, palette::kGold, 7);
-  AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-90, -96}, {200, 48}), "BEST", 40, palette::kInk,
+  // The caption ends and the value starts 12 units either side of the centre.
+  AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-112, -96}, {200, 48}), "BEST", 40, palette::kInk,
           TextAnchor::MiddleRight);
-  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {90, -96}, {200, 64});
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {112, -96}, {200, 64});
   AddDisplayText(world, best, "0", 52, palette::kLight, 7, TextAnchor::MiddleLeft);
   page.currentScoreTxtObj = score;
   page.highScoreTxtObj = best;
@@ -136,9 +137,11 @@ void AddGameOverCanvas(World& world) {
                  [handler] {
                    if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
                  });
+  return page;
 }
 
-void AddInfoAndCountdown(World& world) {
+/// Returns the info panel.
+GameObject& AddInfoAndCountdown(World& world) {
   GameObject& info = AddCanvas(world, "Info Panel", 25);
   // The game runs behind the panel, so its dim lets presses through to the
   // pause and sound buttons.
@@ -178,6 +181,7 @@ void AddInfoAndCountdown(World& world) {
     if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
   });
   AddText(AddRect(world, "Label", ok, {0.5f, 0.5f}, {0, 6}, {260, 48}), "GOT IT", 40, palette::kInk);
+  return info;
 }
 
 }  // namespace
@@ -185,8 +189,8 @@ void AddInfoAndCountdown(World& world) {
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
   AddInGameMenu(world);
-  AddGameOverCanvas(world);
-  AddInfoAndCountdown(world);
+  GameOverMenuCtrl& page = AddGameOverCanvas(world);
+  page.infoPanelObj = AddInfoAndCountdown(world);
 }
 
 }  // namespace updraft

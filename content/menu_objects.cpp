@@ -106,15 +106,16 @@ std::shared_ptr<const DisplayFace> LoadDisplayFace() {
     auto out = std::make_shared<DisplayFace>();
     std::shared_ptr<const Sprite> sheet = UiSprite("font_display.png");
     if (!sheet || !sheet->texture) return std::shared_ptr<const DisplayFace>(out);
+    // Cells 12 a row, one clear texel apart (assets/sprites/README.md).
     constexpr int kPerRow = 12;
-    const float cellW = out->cell.x, cellH = out->cell.y;
+    const float cellW = out->cell.x, cellH = out->cell.y, pitchW = cellW + 1, pitchH = cellH + 1;
     const float height = static_cast<float>(sheet->texture->height());
     const std::string chars = kDisplayFaceChars;
     for (std::size_t i = 0; i < chars.size(); ++i) {
       auto glyph = std::make_shared<Sprite>(*sheet);
       const float column = static_cast<float>(i % kPerRow), row = static_cast<float>(i / kPerRow);
       // Sprite rects count rows from the bottom; the sheet's cells from the top.
-      glyph->rect = {column * cellW, height - (row + 1) * cellH, cellW, cellH};
+      glyph->rect = {column * pitchW, height - row * pitchH - cellH, cellW, cellH};
       glyph->name = std::string("font_display ") + chars[i];
       out->glyphs[static_cast<std::size_t>(chars[i] - 32)] = std::move(glyph);
     }

@@ -1580,6 +1580,9 @@ WORLD, UI = 32, None
 # The game reads the cells in this order (content/ui_kit: kDisplayFaceChars).
 DISPLAY_CHARS = "0123456789ABDEGNORSTWY!"
 DISPLAY_CELL_W, DISPLAY_CELL_H = 9, 13
+# A clear texel between cells, so a glyph drawn at an odd scale never picks
+# up its neighbour's outline at its edge.
+DISPLAY_PITCH_W, DISPLAY_PITCH_H = DISPLAY_CELL_W + 1, DISPLAY_CELL_H + 1
 DISPLAY_PER_ROW = 12
 DISPLAY_GLYPHS = {
     "0": [".XXXXX.", "XXXXXXX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XX...XX", "XXXXXXX", ".XXXXX."],
@@ -1610,9 +1613,9 @@ DISPLAY_GLYPHS = {
 
 def sprite_font_display():
     rows = (len(DISPLAY_CHARS) + DISPLAY_PER_ROW - 1) // DISPLAY_PER_ROW
-    img = Img(DISPLAY_PER_ROW * DISPLAY_CELL_W, rows * DISPLAY_CELL_H)
+    img = Img(DISPLAY_PER_ROW * DISPLAY_PITCH_W, rows * DISPLAY_PITCH_H)
     for i, ch in enumerate(DISPLAY_CHARS):
-        ox, oy = (i % DISPLAY_PER_ROW) * DISPLAY_CELL_W, (i // DISPLAY_PER_ROW) * DISPLAY_CELL_H
+        ox, oy = (i % DISPLAY_PER_ROW) * DISPLAY_PITCH_W, (i // DISPLAY_PER_ROW) * DISPLAY_PITCH_H
         rows_ = DISPLAY_GLYPHS[ch]
         on = lambda x, y: 0 <= y < 10 and 0 <= x < 7 and rows_[y][x] == "X"
         # Shadow one pixel below the outline, then the outline, then the face.
@@ -1677,7 +1680,7 @@ SPRITES = [
     ("icon_tv.png", sprite_icon_tv, UI, "centre", "-", "link to the video channel, white: tint it"),
     ("icon_heart.png", sprite_icon_heart, UI, "centre", "-", "link to the supporters' page, white: tint it"),
     ("logo.png", sprite_logo, UI, "centre", "-", "title"),
-    ("font_display.png", sprite_font_display, UI, "-", "-", "big-number face: 9x13 cells, 12 a row from the top-left, in the order 0-9 ABDEGNORSTWY!; white face: tint it"),
+    ("font_display.png", sprite_font_display, UI, "-", "-", "big-number face: 9x13 cells 10x14 apart (a clear texel between), 12 a row from the top-left, in the order 0-9 ABDEGNORSTWY!; white face: tint it"),
 ]
 
 

@@ -19,6 +19,10 @@ class Camera : public Component {
   Color backgroundColor{0, 0, 0, 1};
   /// Cameras draw in ascending depth.
   int depth = 0;
+  /// Art texels per world unit for the crisp-pixel stage (PixelArtStage):
+  /// above 0, the main camera's view is drawn at that resolution and
+  /// enlarged evenly onto the screen; 0 draws it at the screen's resolution.
+  float pixelArtPixelsPerUnit = 0;
 
   /// Width over height of the screen the camera draws to.
   float aspect() const;

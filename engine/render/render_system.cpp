@@ -46,11 +46,13 @@ RenderSystem& RenderSystem::Of(World& world) {
 RenderSystem::RenderSystem() : backend_(std::make_unique<RenderBackend>()), font_(Font::Default()) {}
 
 RenderSystem::~RenderSystem() {
+  pixelArt_.Release();
   for (RenderTexture& t : targets_)
     if (t.backendId_ != 0) backend_->DestroyTarget(t.backendId_);
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  pixelArt_.Release();
   for (RenderTexture& t : targets_) {
     if (t.backendId_ != 0) backend_->DestroyTarget(t.backendId_);
     t.width_ = t.height_ = 0;
@@ -232,7 +234,7 @@ void RenderSystem::BuildScreenList(const std::vector<ScreenItem>& items, const s
                                 {q.rect.x + q.rect.width, q.rect.y, 0},
                                 {q.rect.x + q.rect.width, q.rect.y + q.rect.height, 0},
                                 {q.rect.x, q.rect.y + q.rect.height, 0}};
-    list.Begin(nullptr, q.texture, false, ClipOf(q.clip));
+    list.Begin(q.texture ? pixelArt_.uiMaterial() : nullptr, q.texture, false, ClipOf(q.clip));
     list.AddQuad(corners, q.uvRect, q.color.ToVector4());
     ++stats_.screenQuads;
   }
@@ -284,17 +286,22 @@ void RenderSystem::Render(World& world) {
   Camera* camera = Camera::main(world);
   CollectRenderers(camera);
   BuildWorldList();
-  const Matrix4 viewProjection = camera ? camera->viewProjection() : Matrix4(1.0f);
+  // The crisp-pixel stage: the world at the art's resolution, enlarged evenly.
+  const PixelArtStage::Size art = camera ? PixelArtStage::ArtSize(*camera, w, h) : PixelArtStage::Size{};
+  const int worldW = art.active() ? art.width : w, worldH = art.active() ? art.height : h;
+  const Matrix4 viewProjection = !camera         ? Matrix4(1.0f)
+                                 : art.active() ? PixelArtStage::ViewProjection(*camera, art)
+                                                : camera->viewProjection();
   const Color background = camera ? camera->backgroundColor : Color::Black();
 
   backend_->BeginFrame(viewport_);
   int effects = 0;
   world.ForEachHooked(Hook::RenderImage, [&](Behaviour&) { ++effects; });
   if (camera && effects > 0) {
-    EnsureTargets(w, h);
+    EnsureTargets(worldW, worldH);
     RenderTexture* current = &targets_[0];
     RenderTexture* spare = &targets_[1];
-    backend_->SetTarget(current->backendId_, w, h);
+    backend_->SetTarget(current->backendId_, worldW, worldH);
     backend_->Clear(background);
     backend_->Draw(worldList_, 0, worldList_.batches.size(), viewProjection);
     stats_.drawCalls += static_cast<int>(worldList_.batches.size());
@@ -312,7 +319,18 @@ void RenderSystem::Render(World& world) {
     inEffects_ = false;
     active_ = nullptr;
     backend_->SetTarget(0, w, h);
-    backend_->Blit(current->backendId_, nullptr);
+    if (art.active()) pixelArt_.Upscale(*backend_, current->backendId_, art, w, h);
+    else backend_->Blit(current->backendId_, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.blits;
+  } else if (art.active()) {
+    const std::uint32_t target = pixelArt_.Target(*backend_, art);
+    backend_->SetTarget(target, art.width, art.height);
+    backend_->Clear(background);
+    backend_->Draw(worldList_, 0, worldList_.batches.size(), viewProjection);
+    stats_.drawCalls += static_cast<int>(worldList_.batches.size());
+    backend_->SetTarget(0, w, h);
+    pixelArt_.Upscale(*backend_, target, art, w, h);
     ++stats_.drawCalls;
     ++stats_.blits;
   } else {

@@ -23,6 +23,7 @@
 #include "engine/core/system.h"
 #include "engine/math/types.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/pixel_art_stage.h"
 #include "engine/render/rect.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_texture.h"
@@ -194,6 +195,7 @@ class RenderSystem : public System {
 
   DrawList worldList_, screenList_, overlayList_;
   RenderTexture targets_[2];
+  PixelArtStage pixelArt_;
   bool inEffects_ = false;
   // The system whose image-effect pass is running (Graphics::Blit has no world).
   static inline RenderSystem* active_ = nullptr;

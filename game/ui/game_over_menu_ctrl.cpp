@@ -43,6 +43,7 @@ void GameOverMenuCtrl::Update() {
 void GameOverMenuCtrl::SetupVariables() {
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
+  if (GameObject* info = infoPanelObj.Get()) info->SetActive(false);
   if (GameObject* best = highScoreTxtObj.Get()) SetNumber(*best, manager->highScore);
   if (GameObject* score = currentScoreTxtObj.Get()) {
     score->transform().SetLocalScale({kScoreLabelScale, kScoreLabelScale, kScoreLabelScale});

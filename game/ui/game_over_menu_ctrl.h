@@ -25,6 +25,10 @@ class GameOverMenuCtrl : public Behaviour, public ScoreView {
   /// the run's score beats the best the scene started with; hidden
   /// otherwise. Setting; may be empty.
   Ref<GameObject> newBestObj;
+  /// The first-time info panel: the page closes it when it opens, so a
+  /// player who never pressed its button does not find it over the page.
+  /// Setting; may be empty.
+  Ref<GameObject> infoPanelObj;
 
   /// Best score into its label; the run's score into its label at 0.85 of
   /// full size, pulsing to full size and back (unscaled time). A missing

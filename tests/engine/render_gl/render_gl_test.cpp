@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/desktop.h"
 #include "engine/core/world.h"
@@ -92,6 +93,57 @@ TEST(RenderGl, SceneWithGradientSpritesAndTextLandsInTheScreenshot) {
   // "HI" at scale 2: the H's left stem fills x 0..1 from the top row down; its gap at x 2 does not.
   ExpectNear(PixelAt(shot, 0, 2), {0, 0, 0}, "H stem");
   EXPECT_GT(PixelAt(shot, 3, 2).r, 0.5) << "between the H's stems the background shows";
+  std::remove(path.c_str());
+}
+
+/// Where light columns start along row `yFromTop`, to a fraction of a pixel:
+/// a pixel half covered by the light side reads half light.
+std::vector<float> RisingEdges(const std::shared_ptr<Texture>& shot, int yFromTop) {
+  std::vector<float> edges;
+  for (int x = 1; x < shot->width(); ++x) {
+    const float before = PixelAt(shot, x - 1, yFromTop).r, v = PixelAt(shot, x, yFromTop).r;
+    if (before > 0.02f || v <= 0.02f) continue;
+    edges.push_back(v >= 0.98f ? static_cast<float>(x) : static_cast<float>(x) + 1 - v);
+  }
+  return edges;
+}
+
+TEST(RenderGl, PixelArtTexelsAreEvenlySizedWhenTheScreenIsNoWholeMultiple) {
+  const std::string path = (std::filesystem::temp_directory_path() / "updraft_render_gl_pixel_art.png").string();
+  std::remove(path.c_str());
+  World world;
+  GameObject& cam = world.CreateGameObject("Main Camera");
+  cam.SetTag("MainCamera");
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.orthographicSize = 8;  // 9 x 16 units on the 90 x 160 game area
+  // 64 texels across 90 pixels: 1.40625 pixels a texel, as a 320-texel view on 450 pixels.
+  camera.pixelArtPixelsPerUnit = 64.0f / 9.0f;
+  // Columns two texels dark, two light, across the whole view.
+  std::vector<std::uint8_t> stripes(64 * 4 * 4, 255);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 64; ++x)
+      if ((x / 2) % 2 == 0)
+        for (int c = 0; c < 3; ++c) stripes[(static_cast<std::size_t>(y) * 64 + x) * 4 + c] = 0;
+  auto texture = std::make_shared<Texture>(64, 4, stripes);
+  GameObject& band = world.CreateGameObject("Stripes");
+  band.AddComponent<SpriteRenderer>().sprite = Sprite::FromTexture(texture, camera.pixelArtPixelsPerUnit);
+
+  DesktopOptions options;
+  options.width = 90;
+  options.height = 160;
+  options.hidden = true;
+  options.frames = 3;
+  options.screenshotPath = path;
+  ASSERT_EQ(RunDesktop(world, options), 0);
+  auto shot = Texture::LoadPng(path);
+  ASSERT_TRUE(shot);
+
+  // Drawn straight at 90 pixels, the four-texel period would come out 5 or 6
+  // pixels wide by turns; through the stage every period is 5.625 pixels.
+  const std::vector<float> edges = RisingEdges(shot, 80);
+  ASSERT_GE(edges.size(), 14u);
+  for (std::size_t i = 1; i < edges.size(); ++i)
+    EXPECT_NEAR(edges[i] - edges[i - 1], 4 * 1.40625f, 0.15f) << "edge " << i << " at " << edges[i];
   std::remove(path.c_str());
 }
 

@@ -90,6 +90,17 @@ TEST(GameOverMenuCtrlTest, NewBestOnlyForAScoreAboveTheBestTheSceneStartedWith) 
   }
 }
 
+TEST(GameOverMenuCtrlTest, TheInfoPanelClosesWhenThePageOpens) {
+  PageWorld w;
+  GameObject& info = w.world.CreateGameObject("Info Panel");
+  w.page->infoPanelObj = info;
+  w.world.Frame(kFrame);
+  EXPECT_TRUE(info.activeSelf()) << "left alone while the run goes on";
+  w.manager->currentScore = 3;
+  w.manager->GameOverPage();
+  EXPECT_FALSE(info.activeSelf());
+}
+
 TEST(GameOverMenuCtrlTest, AMissingLabelIsSkipped) {
   PageWorld w;
   w.world.Destroy(w.best->gameObject());
