@@ -7,7 +7,6 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
-#include "engine/core/random.h"
 #include "engine/rig/impulse_manager.h"
 
 namespace updraft {
@@ -27,10 +26,6 @@ class CameraRigSystem : public System {
   /// The active virtual camera (see CameraBrain::ActiveVirtualCamera), or nullptr.
   VirtualCamera* ActiveVirtualCamera() const;
   ImpulseManager& impulses() { return impulses_; }
-  /// The generator of the impulses' noise phases. Apart from the world's
-  /// shared one, so a shake (a look, not a rule) never changes what the game
-  /// draws next; fixed-seeded, so a run stays a function of its seed.
-  Random& shakeRandom() { return shakeRandom_; }
 
   // Registration, called by VirtualCamera as it is enabled and disabled.
   void AddVirtualCamera(VirtualCamera& vcam);
@@ -45,7 +40,6 @@ class CameraRigSystem : public System {
   unsigned long long nextSerial_ = 0;
   Ref<VirtualCamera> lastActive_;
   ImpulseManager impulses_;
-  Random shakeRandom_{0x5eed5};
 };
 
 }  // namespace updraft

@@ -10,7 +10,7 @@ void ImpulseSource::GenerateImpulse() { GenerateImpulse(m_DefaultVelocity); }
 void ImpulseSource::GenerateImpulse(Vector3 velocity) {
   World& w = world();
   CameraRigSystem::Of(w).impulses().Add(m_ImpulseDefinition, velocity, w.time().timeAsDouble(),
-                                        w.time().unscaledTimeAsDouble(), CameraRigSystem::Of(w).shakeRandom());
+                                        w.time().unscaledTimeAsDouble(), w.random());
 }
 
 }  // namespace updraft

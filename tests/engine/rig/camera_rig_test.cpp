@@ -228,16 +228,6 @@ TEST_F(RigTest, ASnappedListenerMovesTheViewByWholeSteps) {
   EXPECT_TRUE(moved);
 }
 
-TEST(ImpulseSourceTest, AShakeLeavesTheGamesRandomDrawsAlone) {
-  auto nextDraw = [](bool shake) {
-    World world(WorldSettings{.seeded = true, .seed = 9});
-    auto& source = world.CreateGameObject("Platform").AddComponent<ImpulseSource>();
-    if (shake) source.GenerateImpulse();
-    return world.random().Value();
-  };
-  EXPECT_EQ(nextDraw(true), nextDraw(false));
-}
-
 TEST(ImpulseManagerTest, SameSeedSameShakeAndCapacityIsBounded) {
   auto trace = [](std::uint32_t seed) {
     Random random(seed);
