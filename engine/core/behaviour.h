@@ -51,6 +51,10 @@ class Behaviour : public Component {
   virtual void OnTriggerExit2D(Collider2D&) {}
   /// After the camera has rendered: read `source`, write `destination`.
   virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
+  /// Whether OnRenderImage would change the picture this frame. While no
+  /// hooked behaviour says so, the camera draws straight to the screen and
+  /// the image-effect pass (two full-screen copies at least) is skipped.
+  virtual bool WantsRenderImage() const { return true; }
   /// The overlay pass, drawn on top of everything (immediate-mode labels).
   virtual void OnOverlay() { Unhook(Hook::Overlay); }
 

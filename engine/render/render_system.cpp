@@ -296,7 +296,7 @@ void RenderSystem::Render(World& world) {
 
   backend_->BeginFrame(viewport_);
   int effects = 0;
-  world.ForEachHooked(Hook::RenderImage, [&](Behaviour&) { ++effects; });
+  world.ForEachHooked(Hook::RenderImage, [&](Behaviour& b) { effects += b.WantsRenderImage(); });
   if (camera && effects > 0) {
     EnsureTargets(worldW, worldH);
     RenderTexture* current = &targets_[0];

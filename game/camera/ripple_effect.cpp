@@ -1,5 +1,6 @@
 #include "game/camera/ripple_effect.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -77,6 +78,18 @@ void RippleEffect::UpdateShaderParameters() {
 void RippleEffect::Emit(Vector2) {
   droplets[static_cast<std::size_t>(dropCount % 3)].Reset(world().random());
   dropCount = dropCount == std::numeric_limits<std::int32_t>::max() ? 0 : dropCount + 1;
+}
+
+bool RippleEffect::WantsRenderImage() const {
+  if (!material || !shader) return false;
+  // The ring reads the waveform at (age - distance / speed), which rests at
+  // its end value once past 1; the farthest screen point is the diagonal away.
+  const float aspect = Aspect();
+  const float speed = mathf::Clamp(waveSpeed, 1.0f, 3.0f);
+  const float gone = 1.0f + std::sqrt(aspect * aspect + 1.0f) / speed + kRingMargin;
+  for (const Droplet& d : droplets)
+    if (d.time >= 0 && d.time < gone) return true;
+  return false;
 }
 
 void RippleEffect::OnRenderImage(RenderTexture& source, RenderTexture& destination) {

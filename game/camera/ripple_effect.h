@@ -38,6 +38,8 @@ class RippleEffect : public Behaviour {
 
   /// Width of the gradient texture that holds the sampled `waveform`.
   static constexpr int kGradientWidth = 2048;
+  /// Seconds a finished ring keeps the pass running past its computed end.
+  static constexpr float kRingMargin = 0.1f;
 
   /// The wave's profile over its life (time 0 to 1), sampled into the
   /// gradient texture at set-up: a damped oscillation around 0.5.
@@ -76,6 +78,9 @@ class RippleEffect : public Behaviour {
   void Update() override;
   /// Copies `source` to `destination` through `material`; without a shader nothing is written.
   void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
+  /// While a droplet's ring is still on the screen (and there is a shader):
+  /// otherwise the pass would copy the picture unchanged.
+  bool WantsRenderImage() const override;
 
  private:
   float Aspect() const;

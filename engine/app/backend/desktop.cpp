@@ -14,6 +14,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/app/frame_pacing.h"
 #include "engine/app/game_area.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -272,10 +273,8 @@ class Desktop {
       const int target = world_.device().targetFrameRate;
       if (target > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-        deadline += period;
         const auto after = Clock::now();
-        // After a long stall, start again from now instead of racing to catch up.
-        if (deadline < after - period) deadline = after;
+        deadline = NextFrameDeadline(deadline, now, period, after);
         WaitUntil(deadline);
       } else {
         deadline = Clock::now();

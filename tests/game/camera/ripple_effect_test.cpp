@@ -127,12 +127,21 @@ TEST(RippleEffect, ShaderParametersOnAPortraitScreen) {
   EXPECT_FLOAT_EQ(m.GetVector("_Params1").z, 1.0f);
 }
 
-TEST(RippleEffect, BlitsThroughItsMaterialAfterTheCameraRendered) {
+TEST(RippleEffect, BlitsThroughItsMaterialOnlyWhileARingIsOnTheScreen) {
   RippleScene s(RippleShader());
   s.world.RunFrames(2);
   const RenderStats& stats = RenderSystem::Of(s.world).stats();
+  EXPECT_EQ(stats.blits, 0) << "no droplet yet: the camera draws straight to the screen";
+  s.ripple->Emit({0, 0});
+  s.world.RunFrames(1);
   EXPECT_EQ(stats.imageEffects, 1);
   EXPECT_EQ(stats.blits, 2) << "the effect's pass, then the picture to the screen";
+  // On a 9:16 screen at speed 1.25 the ring leaves the far corner after about 1.9 s.
+  s.world.RunFrames(100);
+  EXPECT_EQ(stats.imageEffects, 1) << "the ring is still crossing the screen";
+  s.world.RunFrames(40);
+  EXPECT_EQ(stats.imageEffects, 0);
+  EXPECT_EQ(stats.blits, 0);
 }
 
 TEST(RippleEffect, AMissingShaderSkipsTheEffect) {
