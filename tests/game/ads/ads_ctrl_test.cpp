@@ -145,12 +145,22 @@ TEST_F(AdsCtrlTest, ALaterCopyDestroysItselfAndTheFirstSurvives) {
   EXPECT_EQ(controllers, 1);
 }
 
-TEST_F(AdsCtrlTest, WithoutAnAdControllerTheMonetizerDoesNothing) {
-  World bare;
-  Monetizer& button = bare.CreateGameObject("Button").AddComponent<Monetizer>();
-  ASSERT_EQ(AdsCtrl::instance, nullptr);
+TEST_F(AdsCtrlTest, TheMonetizerShowsTheLoadedAdAndWithoutAnAdControllerDoesNothing) {
+  Build();
+  ASSERT_TRUE(RunUntil([&] { return AdsCtrl::instance && AdsCtrl::instance->IsRewardAdReady(); }));
+  Monetizer& button = world->CreateGameObject("Button").AddComponent<Monetizer>();
+  // No controller reachable (as in a scene opened without one): the loaded ad stays unshown.
+  AdsCtrl* controller = AdsCtrl::instance;
+  AdsCtrl::instance = nullptr;
   button.ShowInterstitalRewardedAds();
-  bare.RunFrames(2, kFrame);
+  world->RunFrames(2, kFrame);
+  AdsCtrl::instance = controller;
+  EXPECT_FALSE(network->isShowing());
+  EXPECT_TRUE(controller->IsRewardAdReady());
+  EXPECT_EQ(builds, 1);
+  // With the controller back, the same press shows it.
+  button.ShowInterstitalRewardedAds();
+  EXPECT_TRUE(network->isShowing());
 }
 
 }  // namespace

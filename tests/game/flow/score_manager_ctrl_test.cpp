@@ -146,11 +146,15 @@ TEST_F(RunManagerTest, ScoresWhileTheGameStandsStill) {
 
 TEST_F(RunManagerTest, NoCharacterNoScoreAndResetMovesNothing) {
   StartIn("LevelVertical");
+  ASSERT_EQ(run().playerObj.Get(), nullptr);
   run().currentScore = 5;
+  // High enough to score, were it the registered character.
+  player().transform().SetPosition({0, 40, 0});
   world.RunFrames(2);
   EXPECT_EQ(run().currentScore, 5);
   run().ResetVariables();
   EXPECT_EQ(run().currentScore, 0);
+  EXPECT_EQ(player().transform().position(), Vector3(0, 40, 0)) << "an unregistered object stays where it is";
 }
 
 TEST_F(RunManagerTest, ResetPutsTheCharacterBackAndZeroesTheRun) {

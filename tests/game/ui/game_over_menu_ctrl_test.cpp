@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -110,13 +115,29 @@ TEST(GameOverMenuCtrlTest, AMissingLabelIsSkipped) {
   EXPECT_EQ(w.score->text, "7");
 }
 
-TEST(GameOverMenuCtrlTest, ContinueWithoutAnAdControllerDoesNothing) {
+TEST(GameOverMenuCtrlTest, ContinueShowsTheAdOfTheControllerAndWithoutOneDoesNothing) {
   PageWorld w;
-  w.world.Frame(kFrame);
+  SimulatedAdSettings quick;
+  quick.loadDelaySeconds = 0.01;
+  SimulatedAdNetwork& network = SimulatedAdNetwork::Install(w.world, quick);
+  auto& ads = w.world.CreateGameObject("Ads").AddComponent<AdsCtrl>();
+  for (int i = 0; i < 400 && !ads.IsRewardAdReady(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    w.world.Frame(kFrame);
+  }
+  ASSERT_TRUE(ads.IsRewardAdReady());
+  // Without a reachable controller the press shows nothing and changes nothing.
+  AdsCtrl::instance = nullptr;
   w.page->ShowRewardAdd();
   w.world.RunFrames(3, kFrame);
-  EXPECT_FALSE(w.manager->showedRewaredAds);
+  AdsCtrl::instance = &ads;
+  EXPECT_FALSE(network.isShowing());
+  EXPECT_TRUE(ads.IsRewardAdReady());
   EXPECT_FALSE(w.manager->enableCountDown);
+  EXPECT_TRUE(w.resume->activeSelf());
+  // With it, the same press shows the video.
+  w.page->ShowRewardAdd();
+  EXPECT_TRUE(network.isShowing());
 }
 
 }  // namespace
