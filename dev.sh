@@ -2,6 +2,7 @@
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE | docs-screenshots
 #   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
 #   | web | web-serve [PORT] | web-test   (the browser build: tools/web/web.sh)
+#   | fuzz [SECONDS] | asan | tsan | soak   (reliability checks: tools/reliability/)
 # Installs the Debian packages it needs, configures once and builds incrementally.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -90,9 +91,27 @@ case "$cmd" in
     build --target updraft_botcheck
     exec python3 tools/botcheck/report.py "$BUILD_DIR/updraft_botcheck" "$@"
     ;;
+  fuzz)
+    # ./dev.sh fuzz [SECONDS]: every fuzz target over its corpus, then SECONDS each (default 60).
+    PACKAGES+=(clang libclang-rt-14-dev)
+    install_packages
+    BUILD_DIR=${FUZZ_BUILD_DIR:-build-asan} exec tools/reliability/fuzz.sh "$@"
+    ;;
+  asan|tsan)
+    # The sanitizer jobs of CI (tools/reliability/sanitize.sh), in build-asan / build-tsan.
+    PACKAGES+=(clang libclang-rt-14-dev)
+    install_packages
+    BUILD_DIR=${SANITIZE_BUILD_DIR:-build-$cmd} exec tools/reliability/sanitize.sh "$cmd"
+    ;;
+  soak)
+    # An hour of game time with the bot, then 1,000 kills of a process saving the best score.
+    build --target updraft test_game_flow
+    python3 tools/reliability/soak.py "$BUILD_DIR/updraft" "$@"
+    UPDRAFT_SAVE_KILLS=1000 "$BUILD_DIR/tests/test_game_flow" --gtest_filter='SaveUnderKill.*'
+    ;;
   web|web-serve|web-test)
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
 esac

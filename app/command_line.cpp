@@ -114,8 +114,17 @@ int Run(const Options& options) {
   // a data directory of its own it plays on a scratch one.
   ScratchDirectory scratch;
   if ((options.bot && options.dataDir.empty()) || replay) settings.dataDirectory = scratch.Make();
-  if (replay && !WriteStartingState(settings.dataDirectory, replay->files, &error))
-    return Refuse("cannot set up the replay's saved state: " + error);
+  if (replay) {
+    // Never the player's own directory: the recorded saves would replace theirs.
+    if (settings.dataDirectory.empty()) {
+      std::fprintf(stderr, "updraft: cannot make a scratch directory for the replay's saved state\n");
+      return 1;
+    }
+    if (!WriteStartingState(settings.dataDirectory, replay->files, &error)) {
+      std::fprintf(stderr, "updraft: cannot set up the replay's saved state: %s\n", error.c_str());
+      return 1;
+    }
+  }
   World world(settings);
   std::vector<SavedFile> startingState;
   if (recording) startingState = ReadStartingState(world.device().dataDirectory());

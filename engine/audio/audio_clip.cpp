@@ -51,6 +51,8 @@ bool OggEndsWhole(const std::uint8_t* data, std::size_t size) {
   return false;
 }
 
+constexpr std::size_t kVorbisArenaBytes = 1u << 20;
+
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
@@ -166,7 +168,11 @@ std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::si
   if (size > static_cast<std::size_t>(INT32_MAX)) return Fail(name, "too large");
   if (!OggEndsWhole(data, size)) return Fail(name, "truncated (the stream has no whole last page)");
   int error = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
+  // stb_vorbis sizes its tables from the stream's headers; in a fixed arena a
+  // hostile header can neither take unbounded memory nor leak what it took.
+  std::vector<char> arena(kVorbisArenaBytes);
+  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+  stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, &alloc);
   if (!vorbis) return Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
   struct Closer {
     stb_vorbis* v;

@@ -34,12 +34,17 @@ void Prefs::Load() {
                  ".damaged at the next change");
     return;
   }
-  const std::string text(bytes->begin(), bytes->end());
+  LoadText(std::string(bytes->begin(), bytes->end()));
+}
+
+void Prefs::LoadText(std::string_view text) {
+  values_.clear();
+  damaged_ = false;
   int number = 0, skipped = 0, firstSkipped = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
     start = end + 1;
     ++number;
     // Files edited on Windows end their lines with CR LF.

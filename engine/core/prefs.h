@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace updraft {
 
@@ -20,6 +21,8 @@ class Prefs {
   /// warning and is moved to "<file>.damaged" before the next change is
   /// written, so nothing in it is lost.
   void Load();
+  /// As Load, from the text of a preferences file already in memory.
+  void LoadText(std::string_view text);
   int GetInt(const std::string& key, int defaultValue = 0) const;
   /// Stores `value` and writes the file. Keys may not contain '=' or line breaks.
   void SetInt(const std::string& key, int value);

@@ -72,7 +72,7 @@ const char* DetailName(RunEventKind kind) {
 
 void RunEvent::SetDetail(std::string_view text) {
   const std::size_t n = text.size() < kMaxDetail ? text.size() : kMaxDetail;
-  std::memcpy(detail_, text.data(), n);
+  if (n > 0) std::memcpy(detail_, text.data(), n);  // an empty view may hold a null pointer
   detail_[n] = '\0';
   detailLength_ = static_cast<unsigned char>(n);
 }

@@ -71,8 +71,9 @@ class Watcher : public Behaviour {
 };
 
 TEST(ActiveInHierarchy, IsCurrentForTheWholeSubtreeInsideHooks) {
-  World world;
+  // Declared first: the world's destruction still calls the watcher's OnDisable.
   std::vector<bool> seen;
+  World world;
   GameObject& root = world.CreateGameObject("Root");
   GameObject& a = world.CreateGameObject("A", &root);
   GameObject& b = world.CreateGameObject("B", &root);
