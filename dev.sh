@@ -106,8 +106,10 @@ case "$cmd" in
   soak)
     # An hour of game time with the bot, then 1,000 kills of a process saving the best score.
     build --target updraft test_game_flow
-    python3 tools/reliability/soak.py "$BUILD_DIR/updraft" "$@"
-    UPDRAFT_SAVE_KILLS=1000 "$BUILD_DIR/tests/test_game_flow" --gtest_filter='SaveUnderKill.*'
+    status=0
+    python3 tools/reliability/soak.py "$BUILD_DIR/updraft" "$@" || status=1
+    UPDRAFT_SAVE_KILLS=1000 "$BUILD_DIR/tests/test_game_flow" --gtest_filter='SaveUnderKill.*' || status=1
+    exit $status
     ;;
   web|web-serve|web-test)
     install_packages

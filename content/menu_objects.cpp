@@ -109,13 +109,14 @@ std::shared_ptr<const DisplayFace> LoadDisplayFace() {
     // Cells 12 a row, one clear texel apart (assets/sprites/README.md).
     constexpr int kPerRow = 12;
     const float cellW = out->cell.x, cellH = out->cell.y, pitchW = cellW + 1, pitchH = cellH + 1;
-    const float height = static_cast<float>(sheet->texture->height());
+    // The sheet may be a region of a shared atlas: cells count from its own corner.
+    const float left = sheet->rect.x, height = sheet->rect.w, bottom = sheet->rect.y;
     const std::string chars = kDisplayFaceChars;
     for (std::size_t i = 0; i < chars.size(); ++i) {
       auto glyph = std::make_shared<Sprite>(*sheet);
       const float column = static_cast<float>(i % kPerRow), row = static_cast<float>(i / kPerRow);
       // Sprite rects count rows from the bottom; the sheet's cells from the top.
-      glyph->rect = {column * pitchW, height - row * pitchH - cellH, cellW, cellH};
+      glyph->rect = {left + column * pitchW, bottom + height - row * pitchH - cellH, cellW, cellH};
       glyph->name = std::string("font_display ") + chars[i];
       out->glyphs[static_cast<std::size_t>(chars[i] - 32)] = std::move(glyph);
     }

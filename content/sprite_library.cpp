@@ -5,6 +5,7 @@
 #include "content/asset_root.h"
 #include "content/content_error.h"
 #include "engine/core/log.h"
+#include "engine/render/texture_atlas.h"
 
 namespace updraft {
 namespace {
@@ -34,6 +35,22 @@ std::shared_ptr<Texture> TextureOf(const std::string& file, std::string* error) 
   return it->second.texture;
 }
 
+// Sprites live in the shared atlas, so sprites of any file batch together.
+std::shared_ptr<const Sprite> InAtlas(const std::string& file, std::shared_ptr<Texture> texture, float pixelsPerUnit) {
+  TextureAtlas& atlas = TextureAtlas::Shared();
+  const std::optional<Vector4> region = atlas.Place(*texture);
+  if (!region) {
+    Log::Warning("sprite " + file + " does not fit the shared atlas; it draws on its own");
+    return Sprite::FromTexture(std::move(texture), pixelsPerUnit);
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = atlas.texture();
+  sprite->rect = *region;
+  sprite->pixelsPerUnit = pixelsPerUnit;
+  sprite->name = file;
+  return sprite;
+}
+
 std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit) {
   static std::map<std::pair<std::string, float>, std::shared_ptr<const Sprite>> cache;
   Requested().insert(file);
@@ -42,7 +59,7 @@ std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit)
   std::shared_ptr<const Sprite> sprite;
   std::string error;
   if (std::shared_ptr<Texture> texture = TextureOf(file, &error))
-    sprite = Sprite::FromTexture(std::move(texture), pixelsPerUnit);
+    sprite = InAtlas(file, std::move(texture), pixelsPerUnit);
   else
     Log::Error("Cannot read image assets/sprites/" + file + ": " + error);
   cache.emplace(key, sprite);

@@ -14,6 +14,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_atlas.h"
 
 namespace updraft {
 
@@ -43,7 +44,13 @@ RenderSystem& RenderSystem::Of(World& world) {
   return world.AddSystem<RenderSystem>();
 }
 
-RenderSystem::RenderSystem() : backend_(std::make_unique<RenderBackend>()), font_(Font::Default()) {}
+RenderSystem::RenderSystem()
+    : backend_(std::make_unique<RenderBackend>()), font_(Font::Default()), atlas_(&TextureAtlas::Shared()) {}
+
+Vector4 RenderSystem::WhiteRect() const {
+  const Vector2 white = atlas_->whiteUV();
+  return {white.x, white.y, white.x, white.y};
+}
 
 RenderSystem::~RenderSystem() {
   pixelArt_.Release();
@@ -159,19 +166,28 @@ void RenderSystem::BuildWorldList() {
   for (const WorldItem& item : items_) {
     if (item.kind == WorldItem::Kind::Quad) {
       const WorldQuad& q = quads_[item.index];
-      worldList_.Begin(q.material, q.texture, false, kNoClip);
-      worldList_.AddQuad(q.corners, q.uvRect, q.color.ToVector4());
+      if (!q.texture && !q.material) {
+        // Plain colour samples the atlas's white patch, so it joins the sprites' batch.
+        worldList_.Begin(nullptr, atlas_->texture().get(), false, kNoClip);
+        worldList_.AddQuad(q.corners, WhiteRect(), q.color.ToVector4());
+      } else {
+        worldList_.Begin(q.material, q.texture, false, kNoClip);
+        worldList_.AddQuad(q.corners, q.uvRect, q.color.ToVector4());
+      }
       ++stats_.worldQuads;
     } else {
       const MeshItem& m = meshes_[item.index];
       const Mesh& mesh = *m.mesh;
-      const std::uint32_t base = worldList_.Begin(m.material, nullptr, false, kNoClip);
+      // Without a material a mesh draws in vertex colours: over the atlas's white patch.
+      const bool plain = !m.material;
+      const std::uint32_t base = worldList_.Begin(m.material, plain ? atlas_->texture().get() : nullptr, false, kNoClip);
       const bool colors = mesh.colors().size() == mesh.vertices().size();
       const bool uvs = mesh.uv().size() == mesh.vertices().size();
       for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
         Vertex v;
         v.position = Vector3(m.localToWorld * Vector4(mesh.vertices()[i], 1.0f));
-        if (uvs) v.uv = mesh.uv()[i];
+        if (plain) v.uv = atlas_->whiteUV();
+        else if (uvs) v.uv = mesh.uv()[i];
         if (colors) v.color = mesh.colors()[i].ToVector4();
         worldList_.AddVertex(v);
       }
@@ -195,7 +211,13 @@ void RenderSystem::AppendText(const TextItem& item, DrawList& list) {
   top = std::floor(top);
   const Vector4 clip = ClipOf(item.clip);
   const Vector4 color = item.style.color.ToVector4();
-  list.Begin(nullptr, font_->atlas().get(), true, clip);
+  // Glyphs come from the shared atlas (white with the glyph's alpha), so text
+  // joins the UI sprites' batch; only a font that did not fit draws on its own.
+  const std::optional<Vector4> fontRegion = atlas_->Place(*font_->atlas());
+  if (fontRegion)
+    list.Begin(pixelArt_.uiMaterial(), atlas_->texture().get(), false, clip);
+  else
+    list.Begin(nullptr, font_->atlas().get(), true, clip);
   std::size_t lineStart = 0;
   float lineTop = top;
   while (lineStart <= text.size()) {
@@ -211,7 +233,7 @@ void RenderSystem::AppendText(const TextItem& item, DrawList& list) {
       if (ch != ' ') {
         const Vector3 corners[4] = {{x, lineTop - cellH, 0}, {x + cellW, lineTop - cellH, 0}, {x + cellW, lineTop, 0},
                                     {x, lineTop, 0}};
-        list.AddQuad(corners, font_->GlyphUV(ch), color);
+        list.AddQuad(corners, fontRegion ? atlas_->MapUV(font_->GlyphUV(ch), *fontRegion) : font_->GlyphUV(ch), color);
         ++stats_.glyphs;
       }
       x += cellW;
@@ -234,8 +256,13 @@ void RenderSystem::BuildScreenList(const std::vector<ScreenItem>& items, const s
                                 {q.rect.x + q.rect.width, q.rect.y, 0},
                                 {q.rect.x + q.rect.width, q.rect.y + q.rect.height, 0},
                                 {q.rect.x, q.rect.y + q.rect.height, 0}};
-    list.Begin(q.texture ? pixelArt_.uiMaterial() : nullptr, q.texture, false, ClipOf(q.clip));
-    list.AddQuad(corners, q.uvRect, q.color.ToVector4());
+    if (q.texture) {
+      list.Begin(pixelArt_.uiMaterial(), q.texture, false, ClipOf(q.clip));
+      list.AddQuad(corners, q.uvRect, q.color.ToVector4());
+    } else {
+      list.Begin(pixelArt_.uiMaterial(), atlas_->texture().get(), false, ClipOf(q.clip));
+      list.AddQuad(corners, WhiteRect(), q.color.ToVector4());
+    }
     ++stats_.screenQuads;
   }
 }

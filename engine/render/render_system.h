@@ -37,6 +37,7 @@ class Font;
 class Material;
 class Mesh;
 class Texture;
+class TextureAtlas;
 class World;
 struct Sprite;
 
@@ -172,6 +173,8 @@ class RenderSystem : public System {
   void BuildScreenList(const std::vector<ScreenItem>& items, const std::vector<TextItem>& texts, DrawList& list);
   void AppendText(const TextItem& item, DrawList& list);
   void EnsureTargets(int width, int height);
+  /// Texture coordinates of the atlas's white patch, for plain colour.
+  Vector4 WhiteRect() const;
   void ClearSubmissions();
 
   std::unique_ptr<RenderBackend> backend_;
@@ -201,6 +204,8 @@ class RenderSystem : public System {
   static inline RenderSystem* active_ = nullptr;
   RenderTexture* lastWritten_ = nullptr;
   std::shared_ptr<Font> font_;
+  // Sprites, glyphs and plain colour share this texture, so they batch together.
+  TextureAtlas* atlas_;
 };
 
 }  // namespace updraft

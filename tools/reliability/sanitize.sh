@@ -4,7 +4,9 @@
 #         10,000-frame headless bot run. Shares its build with the fuzz
 #         targets (clang, -fsanitize=fuzzer-no-link).
 #   tsan  ThreadSanitizer over the tests whose code crosses threads: the ad
-#         worker and its main-thread hand-off, the audio backend.
+#         network's worker and the main-thread hand-off (engine/ads), the
+#         audio backend's mixer thread. Only those two test programs are
+#         built: the game's own ad controller runs on the main thread.
 # BUILD_DIR defaults to build-asan / build-tsan.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -30,9 +32,10 @@ case "$job" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     # Not run here: checks with no C++ of ours in them (the asset generators'
-    # checks, the browser compile) and the long bot soak, for which the bot
-    # run below stands.
-    skip='_match_their_generator|browser_compile_check|e2e_bot_soak'
+    # checks, the browser compile), the long bot soak, for which the bot run
+    # below stands, and the one test bounded by wall-clock time (a minute for
+    # a continued run), which a sanitizer's slowdown alone can exceed.
+    skip='_match_their_generator|browser_compile_check|e2e_bot_soak|Bot.TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned'
     log=$(mktemp)
     (cd "$dir" && ctest -j "$jobs" --output-on-failure -E "$skip") | tee "$log"
     ran=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
@@ -51,7 +54,7 @@ case "$job" in
   tsan)
     dir=${BUILD_DIR:-build-tsan}
     configure "$dir" -DUPDRAFT_TSAN=ON
-    targets=(test_engine_ads test_game_ads test_engine_audio)
+    targets=(test_engine_ads test_engine_audio)
     cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
     total=0
