@@ -17,8 +17,11 @@ namespace {
 
 using test_support::ShippedScene;
 
+// The file a sprite was loaded from (sprites may share an atlas texture).
 std::string SpriteName(const std::shared_ptr<const Sprite>& sprite) {
-  return sprite && sprite->texture ? sprite->texture->name : "";
+  if (!sprite) return "";
+  if (!sprite->name.empty()) return sprite->name;
+  return sprite->texture ? sprite->texture->name : "";
 }
 
 std::string PoseOf(ShippedScene& s) { return SpriteName(s.player()->GetComponent<SpriteRenderer>()->sprite); }
