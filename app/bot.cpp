@@ -41,6 +41,8 @@ constexpr float kImmuneFadeSeconds = 1.2f;
 // Objects that leave the view are forgotten after this many frames.
 constexpr int kForgetFrames = 3;
 constexpr int kMaxTracked = 128;
+// How far below the view's bottom edge the bot remembers what it saw there.
+constexpr float kRememberedBelow = 4.0f;
 
 enum class Kind : std::uint8_t { Ignore, Surface, Hazard, PowerUp };
 
@@ -327,9 +329,13 @@ class Bot : public System {
     }
 
     const float dt = world.time().deltaTime();
-    float radius = std::hypot(view.halfSize.x, view.halfSize.y) + 1;
-    Physics2D::Of(world).OverlapCircleAll(view.center, radius, Physics2D::kAllLayers, found_);
-    const Vector2 lo = view.center - view.halfSize, hi = view.center + view.halfSize;
+    // The view, and what it left behind below: the camera only climbs, so
+    // that was in view a moment ago and a player remembers it.
+    const Vector2 lo{view.center.x - view.halfSize.x, view.center.y - view.halfSize.y - kRememberedBelow};
+    const Vector2 hi = view.center + view.halfSize;
+    const Vector2 middle = (lo + hi) * 0.5f;
+    float radius = std::hypot(hi.x - middle.x, hi.y - middle.y) + 1;
+    Physics2D::Of(world).OverlapCircleAll(middle, radius, Physics2D::kAllLayers, found_);
     for (Collider2D* collider : found_) {
       GameObject& o = collider->gameObject();
       if (&o == &player) continue;

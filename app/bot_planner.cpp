@@ -27,6 +27,8 @@ constexpr float kDeath = -10000.0f;
 constexpr int kMaxObjects = 64;
 // The feet must come down from above the top: less than this below it is still above.
 constexpr float kLandTolerance = 0.02f;
+// A way out after a landing must clear hazards by this much: a close one is not counted on.
+constexpr float kEscapeMargin = 0.3f;
 
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
 
@@ -173,7 +175,7 @@ bool BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int fram
       for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
         const BotHazard& h = scene.hazards[i];
         if (std::fabs(h.center.y - y) > HazardHalfHeight(h) + c.halfSize.y + 4.0f) continue;
-        if (HitsHazard(scene, static_cast<int>(i), {px, y}, frame + t, 0)) {
+        if (HitsHazard(scene, static_cast<int>(i), {px, y}, frame + t, kEscapeMargin)) {
           alive = false;
           break;
         }

@@ -63,18 +63,26 @@ TEST(Bot, FindsTheButtonWhereverItIsAndOnlyPressesWhatATouchReaches) {
 
 TEST(Bot, TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned) {
   test_support::TempDir dir;
-  World world(WorldSettings{.seeded = true, .seed = 2, .dataDirectory = dir.str()});
+  World world(WorldSettings{.seeded = true, .seed = 6, .dataDirectory = dir.str()});
   SimulatedAdNetwork::Install(world, {.loadDelaySeconds = 0, .videoSeconds = 0.05, .closeAfterVideo = false});
   RegisterGameScenes(world);
   world.LoadSceneNow(kFirstScene);
   InstallBot(world);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   const std::vector<BotRun>* runs = BotRuns(world);
+  while (runs->empty() && world.time().frameCount() < 600) world.Frame(1 / 60.f);
+  world.RunFrames(300);
+  // The character drops onto the remover below the view: the run is lost.
+  GameObject* remover = world.FindWithTag("SpriteDestroyer");
+  GameObject* player = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->playerObj.Get() : nullptr;
+  ASSERT_TRUE(remover && player);
+  player->transform().SetPosition(remover->transform().position());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while ((runs->size() < 2 || !runs->back().continued) && std::chrono::steady_clock::now() < deadline &&
-         world.time().frameCount() < 60 * 60 * 20)
+         world.time().frameCount() < 60 * 60 * 5)
     world.Frame(1 / 60.f);
   ASSERT_GE(runs->size(), 2u);
   EXPECT_TRUE((*runs)[0].ended);
+  EXPECT_EQ((*runs)[0].death.cause, "fall");
   EXPECT_FALSE((*runs)[0].continued);
   EXPECT_TRUE(runs->back().continued);
   EXPECT_EQ(world.activeSceneName(), "LevelVertical");

@@ -68,9 +68,9 @@ std::vector<BrokenCopy> BrokenCopies() {
   // row under them cannot always reach the gap.
   std::string walls = Replace(
       Replace(shipped,
-              R"({"x": 0, "y": 1, "xMin": -1.5, "xMax": 1.5, "yMin": 0, "yMax": 0.5, "platformType": "NormalPlatform"})",
+              R"({"x": 0, "y": 1, "xMin": -1, "xMax": 1, "yMin": 0, "yMax": 0.5, "platformType": "NormalPlatform"})",
               R"({"x": 0, "y": 1, "xMin": -3.8, "xMax": 3.8, "yMin": 0, "yMax": 0.5, "platformType": "NormalPlatform"})"),
-      R"({"x": 0, "y": 3.1, "xMin": -1, "xMax": 1, "yMin": 0, "yMax": 0, "platformType": "ClosingWalls"})",
+      R"({"x": 0, "y": 3.1, "xMin": -0.8, "xMax": 0.8, "yMin": 0, "yMax": 0, "platformType": "ClosingWalls"})",
       R"({"x": 0, "y": 3.1, "xMin": -2.5, "xMax": 2.5, "yMin": 0, "yMax": 0, "platformType": "ClosingWalls"})");
   return {
       {"GapAcrossATileBorder", gap, "BasicLevel: Basic_A > Basic_A at 5.72: next landing surface up to 6.00 units above"},

@@ -57,11 +57,15 @@ def main():
         print(f"{r['seed']:>4} {r['best']:>5} {len(kinds):>5} {len(r['runs']):>5}  " + ", ".join(ends))
     print(f"median best {statistics.median(bests):g}; seeds with at least five level kinds: {wide} of {len(results)}")
     if unfair:
-        print("deaths with no surviving move in the bot's model (marked ! above):")
+        # Doomed for a few frames only: the model saw a way out just before and
+        # was wrong about the hazard (the bot's fault). Doomed for longer: the
+        # bot was cornered, by the content or by its own earlier choices.
+        print("deaths with no surviving move in the bot's model at that moment (marked ! above):")
         for seed, life, run in unfair:
             kind = run["levelKinds"][-1] if run["levelKinds"] else "?"
+            why = "model missed the hazard" if run["doomedFrames"] < 6 else "cornered"
             print(f"  seed {seed} life {life}: {run['endCause']} {run['hazard']} in {kind} at score {run['score']},"
-                  f" doomed {run['doomedFrames']} frames before")
+                  f" no way out for {run['doomedFrames']} frames ({why})")
     else:
         print("no death without a surviving move")
     if args.json:
