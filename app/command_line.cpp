@@ -128,8 +128,10 @@ int Run(const Options& options) {
   World world(settings);
   std::vector<SavedFile> startingState;
   if (recording) startingState = ReadStartingState(world.device().dataDirectory());
-  // Simulated ads count simulated time where a run must be reproducible.
-  if (!windowed || replaying || recording) SimulatedAdNetwork::Install(world, {.worldClock = true});
+  // Simulated ads count simulated time where a run must be reproducible
+  // (a screenshot too shows the frame of the headless run).
+  if (!windowed || replaying || recording || !options.screenshotPath.empty())
+    SimulatedAdNetwork::Install(world, {.worldClock = true});
   if (replay) {
     world.screen().width = replay->screenWidth;
     world.screen().height = replay->screenHeight;

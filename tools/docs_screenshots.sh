@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Renders the screenshots under docs/screenshots/ with `updraft --screenshot`
 # under Xvfb, at 450x800 and 720x1280: the menu, the loading screen, the
-# first-time info panel, play in a later level kind and a game over with a
-# new best. The play is the built-in bot's run of a fixed seed, and every
-# frame of a screenshot run lasts 1/60 s, so one commit makes the same
-# pictures every time (the frames are those of the headless run of seed 7).
+# first-time info panel, play in a later level kind, a game over with a new
+# best and the continue's countdown. The play is the built-in bot's run of a
+# fixed seed; a screenshot run steps 1/60 s a frame like a headless one, so
+# the frames to take are read from a headless trace of that run first.
 # Usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]
 set -euo pipefail
 bin=${1:?usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]}
@@ -13,16 +13,43 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export ALSOFT_DRIVERS=null
+run=(--bot --seed 7)
 
 # A data directory in which the info panel has been seen once already.
-ALSOFT_DRIVERS=null "$bin" --headless --scene LevelVertical --frames 2 --data-dir "$scratch/seen" >/dev/null
+"$bin" --headless --scene LevelVertical --frames 2 --data-dir "$scratch/seen" >/dev/null
+cp -r "$scratch/seen" "$scratch/trace"
+"$bin" --headless "${run[@]}" --frames 15000 --data-dir "$scratch/trace" --trace "$scratch/run.jsonl" >/dev/null
+# loading: the frame before the game scene is there; play: two seconds into
+# the third level kind; game over: a second after the first loss; countdown:
+# half a second into the continue's freeze.
+read -r loading play over countdown < <(python3 - "$scratch/run.jsonl" <<'PY'
+import json, sys
+loading = play = over = countdown = None
+kinds, frozen = [], False
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    f = d["frame"]
+    if loading is None and d["scene"] == "LevelVertical":
+        loading = f - 1
+    if d["levelName"] and (not kinds or kinds[-1] != d["levelName"]):
+        kinds.append(d["levelName"])
+        if len(kinds) == 3 and play is None:
+            play = f + 120
+    if over is None and any(e["type"] == "death" for e in d["events"]):
+        over = f + 60
+    if countdown is None and over is not None and d["timeScale"] == 0:
+        countdown = f + 30
+if None in (loading, play, over, countdown):
+    sys.exit("docs_screenshots: the bot's run did not reach every screen")
+print(loading, play, over, countdown)
+PY
+)
 
-shot() {  # name size frames [options...]
+shot() {  # name size frames [fresh] [options...]
   local name=$1 size=$2 frames=$3
   shift 3
   local dir="$scratch/$name-$size"
-  cp -r "$scratch/seen" "$dir"
-  if [ "$name" = how-to-play ]; then rm -rf "$dir" && mkdir "$dir"; fi
+  if [ "${1:-}" = fresh ]; then mkdir "$dir"; shift; else cp -r "$scratch/seen" "$dir"; fi
   if ! xvfb-run -a -s "-screen 0 1600x1600x24" "$bin" --window "$size" --data-dir "$dir" --frames "$frames" \
       --screenshot "$out/$name-$size.png" "$@" >"$dir.log" 2>&1; then
     echo "docs_screenshots: $name at $size failed:" >&2
@@ -31,14 +58,14 @@ shot() {  # name size frames [options...]
   fi
 }
 
-run=(--bot --no-continue --seed 7)
 pids=()
 for size in 450x800 720x1280; do
   shot menu "$size" 90 & pids+=($!); sleep 1
-  shot loading "$size" 32 "${run[@]}" & pids+=($!); sleep 1
-  shot how-to-play "$size" 90 --scene LevelVertical & pids+=($!); sleep 1
-  shot play "$size" 2500 "${run[@]}" & pids+=($!); sleep 1
-  shot game-over "$size" 3370 "${run[@]}" & pids+=($!); sleep 1
+  shot loading "$size" "$loading" "${run[@]}" & pids+=($!); sleep 1
+  shot how-to-play "$size" 90 fresh --scene LevelVertical & pids+=($!); sleep 1
+  shot play "$size" "$play" "${run[@]}" & pids+=($!); sleep 1
+  shot game-over "$size" "$over" "${run[@]}" & pids+=($!); sleep 1
+  shot countdown "$size" "$countdown" "${run[@]}" & pids+=($!); sleep 1
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

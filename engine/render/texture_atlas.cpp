@@ -9,7 +9,7 @@ constexpr int kWhiteSide = 4;
 }  // namespace
 
 TextureAtlas& TextureAtlas::Shared() {
-  static TextureAtlas atlas(kSize, kSize);
+  static TextureAtlas atlas(kWidth, kHeight);
   return atlas;
 }
 

@@ -16,8 +16,9 @@ namespace updraft {
 
 class TextureAtlas {
  public:
-  /// Width and height of the shared atlas in texels.
-  static constexpr int kSize = 1024;
+  /// Size of the shared atlas in texels: room for every sprite of the game
+  /// (about 0.6 million texels) with the shelves' waste.
+  static constexpr int kWidth = 2048, kHeight = 1024;
 
   /// The atlas every part of the process shares (textures are per process too).
   static TextureAtlas& Shared();

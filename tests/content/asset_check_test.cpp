@@ -12,6 +12,7 @@
 #include "content/content_error.h"
 #include "content/game_content.h"
 #include "content/sprite_library.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/core/world.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,6 +59,14 @@ std::string StartError() {
 }
 
 TEST(StartupCheck, TheShippedAssetsAllDecode) { EXPECT_NO_THROW(CheckGameAssets()); }
+
+TEST(SpriteLibrary, EveryShippedSpriteSharesTheAtlas) {
+  for (const std::string& file : GameSpriteFiles())
+    for (auto sprite : {LoadWorldSprite(file), LoadUiSprite(file)}) {
+      ASSERT_TRUE(sprite) << file;
+      EXPECT_EQ(sprite->texture, TextureAtlas::Shared().texture()) << file << " draws on its own";
+    }
+}
 
 TEST(StartupCheck, ADamagedAssetStopsTheStartNamingTheFile) {
   const struct {

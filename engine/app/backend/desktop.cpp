@@ -131,6 +131,7 @@ class Desktop {
   // in drawable pixels, as far as they reach into the game area.
   static SafeInsets BrowserSafeInsets(const Viewport& v) {
     int page[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    // No commas outside parentheses here: they would split the macro's arguments.
     EM_ASM(
         {
           var probe = document.getElementById('safe-area');
@@ -140,13 +141,13 @@ class Desktop {
           var box = canvas.getBoundingClientRect();
           var sx = canvas.width / Math.max(box.width, 1);
           var sy = canvas.height / Math.max(box.height, 1);
-          var edges = [
-            (parseFloat(style.paddingLeft) || 0) - box.left,
-            (parseFloat(style.paddingTop) || 0) - box.top,
-            (parseFloat(style.paddingRight) || 0) - (window.innerWidth - box.right),
-            (parseFloat(style.paddingBottom) || 0) - (window.innerHeight - box.bottom)
-          ];
-          for (var i = 0; i < 4; ++i) HEAP32[($0 >> 2) + i] = Math.max(0, Math.round(edges[i] * (i % 2 ? sy : sx)));
+          var out = $0 >> 2;
+          HEAP32[out] = Math.max(0, Math.round(((parseFloat(style.paddingLeft) || 0) - box.left) * sx));
+          HEAP32[out + 1] = Math.max(0, Math.round(((parseFloat(style.paddingTop) || 0) - box.top) * sy));
+          HEAP32[out + 2] =
+              Math.max(0, Math.round(((parseFloat(style.paddingRight) || 0) - (window.innerWidth - box.right)) * sx));
+          HEAP32[out + 3] =
+              Math.max(0, Math.round(((parseFloat(style.paddingBottom) || 0) - (window.innerHeight - box.bottom)) * sy));
         },
         page);
     SafeInsets in;
