@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/player/player_alt_jump_ctrl.h"
+
 namespace updraft {
 namespace {
 
-constexpr float kRiseGravity = 9.8f;
-constexpr float kFallGravity = 20.0f;
+// The jump controller's own gravities, as magnitudes.
+constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
+constexpr float kFallGravity = -PlayerAltJumpCtrl::kFallingGravity;
 constexpr float kSideSpeed = 10.0f;
 // The side-edge wrap, from the camera's x.
 constexpr float kWrapLimit = 5.8f;

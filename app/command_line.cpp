@@ -10,6 +10,7 @@
 
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/page_hooks.h"
 #include "app/replay.h"
 #include "app/run_story.h"
 #include "app/run_summary.h"
@@ -125,7 +126,14 @@ int Run(const Options& options) {
       return 1;
     }
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser RunDesktop never returns, and emscripten unwinds the stack
+  // below the command line's own frame: what the page's frame loop uses
+  // lives on the heap, for as long as the page.
+  World& world = *new World(settings);
+#else
   World world(settings);
+#endif
   std::vector<SavedFile> startingState;
   if (recording) startingState = ReadStartingState(world.device().dataDirectory());
   // Simulated ads count simulated time where a run must be reproducible
@@ -208,7 +216,15 @@ int Run(const Options& options) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.fullscreen = options.fullscreen;
     desktop.iconPath = AssetPath(GameIconFile());
+#ifdef __EMSCRIPTEN__
+    // The page's hooks (the screen wake lock, its tests) follow each frame;
+    // the browser has no command line, so nothing observes the run.
+    PageHooks* hooks = new PageHooks(world);
+    desktop.afterFrame = [hooks] { hooks->Publish(); };
+#else
     desktop.afterFrame = afterFrame;
+#endif
+    desktop.artPixelsWide = GameArtPixelsWide();
     if (replay) {
       desktop.width = replay->screenWidth;
       desktop.height = replay->screenHeight;

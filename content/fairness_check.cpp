@@ -17,6 +17,7 @@
 #include "game/level/patrol_ctrl.h"
 #include "game/level/rotate_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
 #include "game/player/platform_breakable_ctrl.h"
 
 namespace updraft {
@@ -25,7 +26,7 @@ namespace {
 constexpr float kCharHalfWidth = 0.4f;
 constexpr float kCharHeight = 0.9f;
 constexpr float kSideSpeed = 10;
-constexpr float kRiseGravity = 9.8f;
+constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
 constexpr float kMaxGap = 4;
 // The character's centre may go this far out before the wrap brings it back.
 constexpr float kCentreLimit = 5.8f;

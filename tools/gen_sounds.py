@@ -216,48 +216,47 @@ def point_scored():
     return ramp_ends(out, 0.001, 0.012)
 
 
-def game_over():
-    """A descending minor arpeggio that sags at the end, with a slow vibrato."""
-    notes = [(67, 0.0, 0.13), (63, 0.15, 0.13), (60, 0.30, 0.26)]
-    n = samples(0.62)
+def arpeggio(notes, seconds, duty, tail, envelope, mix, cutoff, bend_last):
+    """Notes of (midi, start, length) on a pulse lead over a triangle body, each
+    through its own low-pass; `bend_last(f, t)` shapes the last note's pitch."""
+    n = samples(seconds)
     out = [0.0] * n
     for k, (note, start, length) in enumerate(notes):
-        lead, body, lp = Osc("pulse", 0.5), Osc("triangle"), OnePole()
+        lead, body, lp = Osc("pulse", duty), Osc("triangle"), OnePole()
         last = k == len(notes) - 1
-        for i in range(samples(length + 0.05)):
+        for i in range(samples(length + tail)):
             j = samples(start) + i
             if j >= n:
                 break
             t = i / RATE
             f = midi(note)
             if last:
-                f *= 2.0 ** (-1.5 * max(0.0, t - 0.08) / 12.0)  # sag a semitone and a half
-                f *= 1.0 + 0.006 * math.sin(TAU * 5.5 * t) * min(1.0, t / 0.1)
-            env = adsr(t, length, 0.006, 0.12, 0.55, 0.045)
-            v = 0.35 * lead.step(f) + 0.8 * body.step(f)
-            out[j] += lp.step(v, 1800.0) * env
+                f = bend_last(f, t)
+            env = adsr(t, length, *envelope)
+            v = mix[0] * lead.step(f) + mix[1] * body.step(f)
+            out[j] += lp.step(v, cutoff) * env
+    return out
+
+
+def game_over():
+    """A descending minor arpeggio that sags at the end, with a slow vibrato."""
+    def sag(f, t):
+        f *= 2.0 ** (-1.5 * max(0.0, t - 0.08) / 12.0)  # sag a semitone and a half
+        return f * (1.0 + 0.006 * math.sin(TAU * 5.5 * t) * min(1.0, t / 0.1))
+
+    out = arpeggio([(67, 0.0, 0.13), (63, 0.15, 0.13), (60, 0.30, 0.26)], 0.62, 0.5, 0.05,
+                   (0.006, 0.12, 0.55, 0.045), (0.35, 0.8), 1800.0, sag)
     return ramp_ends(out, 0.001, 0.04)
 
 
 def new_best():
     """A bright rising fanfare (major arpeggio to the octave) with a sparkle on top."""
-    notes = [(72, 0.0, 0.09), (76, 0.09, 0.09), (79, 0.18, 0.09), (84, 0.27, 0.36)]
-    n = samples(0.75)
-    out = [0.0] * n
-    for k, (note, start, length) in enumerate(notes):
-        lead, body, lp = Osc("pulse", 0.25), Osc("triangle"), OnePole()
-        last = k == len(notes) - 1
-        for i in range(samples(length + 0.06)):
-            j = samples(start) + i
-            if j >= n:
-                break
-            t = i / RATE
-            f = midi(note)
-            if last:
-                f *= 1.0 + 0.008 * math.sin(TAU * 6.0 * t) * min(1.0, t / 0.08)
-            env = adsr(t, length, 0.004, 0.08, 0.6, 0.05)
-            v = 0.45 * lead.step(f) + 0.7 * body.step(f)
-            out[j] += lp.step(v, 4200.0) * env
+    def vibrato(f, t):
+        return f * (1.0 + 0.008 * math.sin(TAU * 6.0 * t) * min(1.0, t / 0.08))
+
+    out = arpeggio([(72, 0.0, 0.09), (76, 0.09, 0.09), (79, 0.18, 0.09), (84, 0.27, 0.36)], 0.75, 0.25, 0.06,
+                   (0.004, 0.08, 0.6, 0.05), (0.45, 0.7), 4200.0, vibrato)
+    n = len(out)
     sparkle = Osc("sine")
     s0 = samples(0.3)
     for i in range(n - s0):

@@ -1,5 +1,6 @@
 // Runs inside the module, before main: where the game finds its files and
-// keeps its saves, and starting audio on the first touch.
+// keeps its saves, starting audio on the first touch, keeping the screen on
+// during a run, and the service worker that keeps the game for offline play.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
@@ -52,3 +53,45 @@ Module['preRun'].push(function () {
     document.addEventListener(type, resumeAudio, true);
   });
 })();
+
+// The screen stays on while a run goes (the game calls updraftRunChanged).
+// Browsers drop the lock whenever the page is hidden: it is asked for again
+// when the page comes back and the run still goes.
+(function () {
+  var wanted = false, lock = null, asking = false;
+  function update() {
+    if (!navigator.wakeLock) return;
+    if (wanted && !lock && !asking && document.visibilityState === 'visible') {
+      asking = true;
+      navigator.wakeLock.request('screen').then(function (l) {
+        asking = false;
+        lock = l;
+        l.addEventListener('release', function () { if (lock === l) lock = null; });
+        if (!wanted) update();
+      }, function () { asking = false; });  // refused (battery saver, no permission): the screen may sleep
+    } else if (!wanted && lock) {
+      var l = lock;
+      lock = null;
+      l.release().catch(function () {});
+    }
+  }
+  Module['updraftRunChanged'] = function (running) {
+    wanted = running;
+    update();
+  };
+  document.addEventListener('visibilitychange', update);
+})();
+
+// Once the game runs, its files are all here: the service worker keeps a
+// copy (revalidated with the server, so nothing downloads twice). Only where
+// the browser allows one: https, or localhost.
+Module['postRun'] = Module['postRun'] || [];
+Module['postRun'].push(function () {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  // Registering again does not look for a new build by itself: update() does.
+  navigator.serviceWorker.register('sw.js').then(function (registration) {
+    return registration.update();
+  }).catch(function (e) {
+    if (navigator.onLine) err('The game cannot be kept for offline play: ' + e);
+  });
+});

@@ -7,6 +7,10 @@ if(NOT EXISTS "${UPDRAFT_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "UPDRAFT_WEB_PREFIX must point at tools/web/build_deps.sh's prefix (use ./dev.sh web)")
 endif()
 
+# A phone downloads every byte: optimised for size, in the compiler and in
+# the link's wasm-opt pass (these come after the build type's -O3 and win).
+add_compile_options(-Oz)
+add_link_options(-Oz)
 # The code throws and catches (content errors, no-thread fallbacks).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

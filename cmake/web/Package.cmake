@@ -1,14 +1,17 @@
 # The browser page: updraft.js + .wasm + .data (assets/ and the content data
-# files, preloaded into the virtual file system) and index.html beside them.
+# files, preloaded into the virtual file system) and the page's files beside them.
 set(web_root /updraft)
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*.json)
 
 set_target_properties(updraft PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${web_source}/pre.js;${web_assets};${web_content}")
+  LINK_DEPENDS "${web_source}/pre.js;${web_source}/library_page.js;${web_assets};${web_content}")
 target_link_options(updraft PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  # Only what a page needs: no code paths for node or workers.
+  -sENVIRONMENT=web
+  --js-library=${web_source}/library_page.js
   # The page's tests read the saved files through it.
   -sEXPORTED_RUNTIME_METHODS=[FS]
   -lidbfs.js
@@ -18,5 +21,14 @@ target_link_options(updraft PRIVATE
   # Only the data files of content/: its C++ is compiled in.
   "--exclude-file=*.cpp" "--exclude-file=*.h" "--exclude-file=CMakeLists.txt")
 
-configure_file(${web_source}/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
-configure_file(${PROJECT_SOURCE_DIR}/assets/icon.png ${PROJECT_BINARY_DIR}/icon.png COPYONLY)
+
+# The page around it: index.html, the manifest and its icons, the service
+# worker stamped with this build's id, and .br/.gz copies for the server.
+find_program(NODE node REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sizes.json
+  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/tools/web/package.js ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+  DEPENDS updraft ${PROJECT_SOURCE_DIR}/tools/web/package.js ${web_source}/index.html ${web_source}/sw.js
+          ${web_source}/manifest.webmanifest ${PROJECT_SOURCE_DIR}/assets/icon.png
+  COMMENT "Packaging the browser build"
+  VERBATIM)
+add_custom_target(updraft_web_page ALL DEPENDS ${PROJECT_BINARY_DIR}/sizes.json)

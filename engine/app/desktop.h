@@ -25,10 +25,19 @@ struct DesktopOptions {
   /// When set, the last frame run is written here as PNG (the game area).
   /// Needs frames > 0.
   std::string screenshotPath;
-  /// Called with false when the window loses focus and true when it gets it
-  /// back (the game pauses on loss). Input is released on loss either way.
+  /// Called with false when the window loses focus or is hidden (a browser
+  /// page sent to the background) and true when it gets focus back (the
+  /// game pauses on loss). Input is released on loss either way.
   std::function<void(bool focused)> onFocusChanged;
-  /// Called once each frame has wholly ended (traces, recorders).
+  /// Texels of the art across the game area's width; 0: unknown. In the
+  /// browser the drawing buffer is then sized to a whole multiple of it
+  /// (at most kMaxArtScale), below the device's pixel ratio where that is
+  /// finer: every texel stays a whole square of pixels and the fill cost of
+  /// a high-density phone stays bounded.
+  int artPixelsWide = 0;
+  static constexpr int kMaxArtScale = 3;
+  /// Called once each frame has wholly ended (traces, recorders, the
+  /// browser page's hooks).
   std::function<void()> afterFrame;
   /// When set, frame N (1-based) lasts what this returns instead of the real
   /// time between frames; the pacing still follows the frame rate (replays).

@@ -37,18 +37,47 @@ std::shared_ptr<AudioClip> Fail(const std::string& name, const std::string& why)
 // An Ogg stream ends with a page flagged end-of-stream. A file cut short
 // has its last page missing or cut, which the decoder alone cannot tell
 // from a shorter sound.
-bool OggEndsWhole(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kHeader = 27;
-  for (std::size_t at = size >= kHeader ? size - kHeader + 1 : 0; at-- > 0;) {
-    const std::uint8_t* page = data + at;
-    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) continue;
-    const std::size_t segments = page[26];
-    if (at + kHeader + segments > size) continue;  // cut, or "OggS" inside a page's data
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i) body += page[kHeader + i];
-    if (at + kHeader + segments + body == size) return (page[5] & 0x04) != 0;
+std::uint32_t OggPageCrc(const std::uint8_t* page, std::size_t size) {
+  // Ogg's CRC-32: polynomial 0x04C11DB7, not reflected, over the page with its CRC field read as zero.
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+    crc ^= static_cast<std::uint32_t>(byte) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
   }
-  return false;
+  return crc;
+}
+
+// Walks the stream page by page. stb_vorbis checks no page checksum and is not
+// safe on damaged data (a fuzzer finds writes out of bounds within seconds), so
+// only a stream whose pages tile the file, each with its checksum, reaches it.
+// Returns an empty string for an intact stream, otherwise why it is not.
+std::string OggPagesProblem(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeader = 27;
+  std::size_t at = 0;
+  int index = 0;
+  bool ended = false;
+  while (at < size) {
+    if (ended) return "damaged (data after the last page)";
+    if (size - at < kHeader) return "truncated (the stream has no whole last page)";
+    const std::uint8_t* page = data + at;
+    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
+      return "damaged (no Ogg page at byte " + std::to_string(at) + ")";
+    const std::size_t segments = page[26];
+    if (size - at < kHeader + segments) return "truncated (the stream has no whole last page)";
+    std::size_t length = kHeader + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += page[kHeader + i];
+    if (size - at < length) return "truncated (the stream has no whole last page)";
+    const std::uint32_t stored = static_cast<std::uint32_t>(page[22]) | static_cast<std::uint32_t>(page[23]) << 8 |
+                                 static_cast<std::uint32_t>(page[24]) << 16 | static_cast<std::uint32_t>(page[25]) << 24;
+    if (OggPageCrc(page, length) != stored)
+      return "damaged Ogg Vorbis stream (page " + std::to_string(index) + " fails its checksum)";
+    ended = (page[5] & 0x04) != 0;
+    at += length;
+    ++index;
+  }
+  if (!ended) return "truncated (the stream has no whole last page)";
+  return {};
 }
 
 constexpr std::size_t kVorbisArenaBytes = 1u << 20;
@@ -166,7 +195,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return Fail(name, "not an Ogg file");
   if (size > static_cast<std::size_t>(INT32_MAX)) return Fail(name, "too large");
-  if (!OggEndsWhole(data, size)) return Fail(name, "truncated (the stream has no whole last page)");
+  if (std::string problem = OggPagesProblem(data, size); !problem.empty()) return Fail(name, problem);
   int error = 0;
   // stb_vorbis sizes its tables from the stream's headers; in a fixed arena a
   // hostile header can neither take unbounded memory nor leak what it took.

@@ -68,6 +68,40 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* 
   return DecodePng(bytes->data(), bytes->size(), path, error);
 }
 
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// Walks a PNG's chunks after its signature. stb trusts each chunk's stated
+// length and allocates for it before reading (a 60-byte file claiming a 2 GB
+// chunk takes 2 GB), so every chunk must lie within the file, up to IEND.
+// With `checkCrc`, each chunk's CRC-32 must match too. Empty when intact.
+std::string PngChunksProblem(const std::uint8_t* data, std::size_t size, bool checkCrc) {
+  std::size_t at = 8;
+  while (true) {
+    if (size - at < 12) return "truncated (no IEND chunk)";
+    const std::size_t length = BigEndian32(data + at);
+    if (length > size - at - 12) return "truncated or damaged (a chunk runs past the end of the file)";
+    const std::uint8_t* type = data + at + 4;
+    if (checkCrc) {
+      std::uint32_t crc = 0xFFFFFFFFu;
+      for (std::size_t i = 0; i < length + 4; ++i) {
+        crc ^= type[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+      }
+      if ((crc ^ 0xFFFFFFFFu) != BigEndian32(type + 4 + length))
+        return "damaged (the chunk at byte " + std::to_string(at) + " fails its checksum)";
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) return {};
+    at += 12 + length;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name,
                                             std::string* error) {
   static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -77,6 +111,8 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_
     return Refuse(name, "not a PNG file", error);
   if (size > kMaxPngFileBytes || size > static_cast<std::size_t>(INT_MAX))
     return Refuse(name, "file too large", error);
+  if (std::string problem = PngChunksProblem(data, size, false); !problem.empty())
+    return Refuse(name, problem, error);
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
@@ -87,6 +123,8 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_
     return Refuse(name, std::to_string(w) + " x " + std::to_string(h) +
                       " pixels (at most " + std::to_string(kMaxPngDimension) + " each way)",
                   error);
+  if (std::string problem = PngChunksProblem(data, size, true); !problem.empty())
+    return Refuse(name, problem, error);
   stbi_uc* pixelsIn = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!pixelsIn) {
     const char* reason = stbi_failure_reason();

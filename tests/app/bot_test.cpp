@@ -3,7 +3,6 @@
 // and logs how each life ended.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "app/bot.h"
@@ -64,7 +63,8 @@ TEST(Bot, FindsTheButtonWhereverItIsAndOnlyPressesWhatATouchReaches) {
 TEST(Bot, TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned) {
   test_support::TempDir dir;
   World world(WorldSettings{.seeded = true, .seed = 6, .dataDirectory = dir.str()});
-  SimulatedAdNetwork::Install(world, {.loadDelaySeconds = 0, .videoSeconds = 0.05, .closeAfterVideo = false});
+  // The ad counts game time, so the test neither waits on nor races a real clock.
+  SimulatedAdNetwork::Install(world, {.loadDelaySeconds = 0.5, .videoSeconds = 2, .closeAfterVideo = false, .worldClock = true});
   RegisterGameScenes(world);
   world.LoadSceneNow(kFirstScene);
   InstallBot(world);
@@ -76,9 +76,7 @@ TEST(Bot, TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned) {
   GameObject* player = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->playerObj.Get() : nullptr;
   ASSERT_TRUE(remover && player);
   player->transform().SetPosition(remover->transform().position());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while ((runs->size() < 2 || !runs->back().continued) && std::chrono::steady_clock::now() < deadline &&
-         world.time().frameCount() < 60 * 60 * 5)
+  while ((runs->size() < 2 || !runs->back().continued) && world.time().frameCount() < 60 * 60 * 5)
     world.Frame(1 / 60.f);
   ASSERT_GE(runs->size(), 2u);
   EXPECT_TRUE((*runs)[0].ended);

@@ -1,43 +1,28 @@
 'use strict';
 // The browser build end to end: headless Chromium with touch opens the page,
 // the menu renders through WebGL2, a tap on PLAY loads the level, and what
-// the game saved is in IndexedDB and back in its files after a reload.
+// the game saved is in IndexedDB and back in its files after a reload; then
+// a run played by touch, as on a phone.
 // Run with ./dev.sh web-test (it builds first). Screenshots land in build-web/.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
-const { chromium } = require('playwright-core');
-const { serve } = require('./serve');
+const h = require('./helpers');
 
-const buildDir = process.env.UPDRAFT_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
+const buildDir = h.buildDir;
 const PREFS = '/saves/prefs.txt';
 // Where PLAY sits on the menu, as fractions of the canvas (x from the left, y from the top).
 const PLAY = { x: 0.5, y: 0.565 };
 const PLAY_FACE = { x: 0.34, y: 0.565 };  // the button's face beside its label
+// The in-game pause and resume buttons share the top left corner.
+const RESUME = { x: 0.1, y: 0.056 };
 
 let server, browser, baseUrl;
 
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch { /* try the next name */ }
-  }
-  throw new Error('no chromium on PATH (apt-get install chromium)');
-}
-
 before(async () => {
-  for (const f of ['index.html', 'updraft.js', 'updraft.wasm', 'updraft.data'])
-    assert.ok(fs.existsSync(path.join(buildDir, f)), `${f} missing in ${buildDir}: build with ./dev.sh web`);
-  server = await serve(buildDir);
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (os.userInfo().uid === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: chromiumPath(), args });
+  h.requireBuild();
+  ({ server, url: baseUrl } = await h.serveBuild());
+  browser = await h.launch();
 });
 
 after(async () => {
@@ -45,26 +30,9 @@ after(async () => {
   if (server) server.close();
 });
 
-// A phone-sized page; console lines and page errors are kept for the checks.
-async function openGame(context) {
-  const page = await context.newPage();
-  page.log = [];
-  page.errors = [];
-  page.on('console', (m) => page.log.push(m.text()));
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(baseUrl);
-  return page;
-}
-
-function waitForFrames(page, atLeast, timeout = 60000) {
-  return page.waitForFunction((n) => window.Module && Module.updraftFrames >= n, atLeast, { timeout });
-}
-
-async function canvasBox(page) {
-  const box = await page.locator('#canvas').boundingBox();
-  assert.ok(box && box.width > 0 && box.height > 0, 'the canvas has no size');
-  return box;
-}
+const openGame = (context) => h.openGame(context, baseUrl);
+const waitForFrames = h.waitForFrames;
+const canvasBox = h.canvasBox;
 
 // Saves a screenshot of the canvas and returns its colours at `points`
 // (fractions of its size), decoded by the page itself.
@@ -107,19 +75,18 @@ function storedFile(page, key) {
 }
 
 test('the menu renders, PLAY starts the level and saves survive a reload', { timeout: 180000 }, async () => {
-  const context = await browser.newContext({
-    hasTouch: true, isMobile: true, viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
-  });
+  const context = await browser.newContext(h.PHONE);
   try {
     const page = await openGame(context);
     await waitForFrames(page, 30);
     assert.equal(await page.evaluate(() => Module.updraftScene), 'Menu');
     assert.equal(await page.locator('#status').isVisible(), false, 'the loading message is still up');
 
-    // The canvas is portrait and fills the phone's width.
+    // The canvas fills the phone's screen, and its drawing buffer is a whole
+    // multiple of the art's 320 texels across (two at this density).
     const box = await canvasBox(page);
-    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas is ${box.width}x${box.height}`);
-    assert.ok(Math.abs(box.width - 360) < 1, `canvas is ${box.width} wide on a 360 wide phone`);
+    assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - 640) < 1, `canvas is ${box.width}x${box.height}`);
+    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [640, 1137]);
 
     // The menu, not a blank or cleared canvas: sky above, the orange PLAY button where the tap goes.
     const [sky, button] = await sampleScreenshot(page, 'web-test-menu.png', [{ x: 0.5, y: 0.04 }, PLAY_FACE]);
@@ -150,6 +117,169 @@ test('the menu renders, PLAY starts the level and saves survive a reload', { tim
     await waitForFrames(again, 10);
     assert.equal(await again.evaluate((f) => new TextDecoder().decode(Module.FS.readFile(f)), PREFS), written);
     assert.deepEqual([...page.errors, ...again.errors], []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The states the game publishes on the page after each frame (web/pre.js, app/page_hooks.h).
+function game(page) {
+  return page.evaluate(() => ({
+    frames: Module.updraftFrames, scene: Module.updraftScene, x: Module.updraftPlayerX,
+    score: Module.updraftScore, best: Module.updraftHighScore, paused: Module.updraftPaused,
+    audio: typeof AL === 'undefined' ? [] : Object.values(AL.contexts).map((c) => c.audioCtx.state),
+    wakeLocks: window.wakeLockLog.slice(),
+  }));
+}
+
+// Records what the page asks of the Wake Lock API (headless Chromium grants none).
+function recordWakeLocks() {
+  window.wakeLockLog = [];
+  const held = new Set();
+  Object.defineProperty(navigator, 'wakeLock', {
+    configurable: true,
+    value: {
+      request(type) {
+        window.wakeLockLog.push('request ' + type);
+        const listeners = [];
+        const lock = {
+          type, released: false,
+          addEventListener(name, fn) { if (name === 'release') listeners.push(fn); },
+          release() {
+            if (!lock.released) {
+              lock.released = true;
+              held.delete(lock);
+              window.wakeLockLog.push('release');
+              listeners.forEach((fn) => fn());
+            }
+            return Promise.resolve();
+          },
+        };
+        held.add(lock);
+        return Promise.resolve(lock);
+      },
+    },
+  });
+}
+
+// A phone's rule, which headless Chromium does not apply: no sound until the
+// player touches the page. Audio contexts start suspended, as there.
+function suspendNewAudio() {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      this.suspend();
+    }
+  };
+}
+
+function setHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a run on a phone: sound after the first touch, steering, pause in the background, the best score kept',
+     { timeout: 300000 }, async () => {
+  const context = await browser.newContext(h.PHONE);
+  await context.addInitScript(recordWakeLocks);
+  await context.addInitScript(suspendNewAudio);
+  try {
+    let page = await openGame(context);
+    await waitForFrames(page, 30);
+    let g = await game(page);
+    assert.equal(g.scene, 'Menu');
+    assert.ok(g.audio.length > 0 && g.audio.every((s) => s === 'suspended'), `audio before any touch: ${g.audio}`);
+    assert.ok(Number.isNaN(g.x), 'no character on the menu');
+
+    // The page holds no scrolling, zooming, selection or long-press menu.
+    const manners = await page.evaluate(() => {
+      const c = getComputedStyle(document.getElementById('canvas'));
+      const b = getComputedStyle(document.body);
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      document.getElementById('canvas').dispatchEvent(menu);
+      return { touch: c.touchAction, select: b.userSelect || b.webkitUserSelect, menuBlocked: menu.defaultPrevented,
+               viewport: document.querySelector('meta[name=viewport]').content };
+    });
+    assert.equal(manners.touch, 'none');
+    assert.equal(manners.select, 'none');
+    assert.ok(manners.menuBlocked, 'the long-press menu is not blocked');
+    assert.match(manners.viewport, /user-scalable=no/);
+
+    // Runs until one ends with a point scored (a run can end at 0 by bad
+    // luck: then the page is loaded again for another).
+    let best = 0;
+    for (let attempt = 1; attempt <= 15 && best === 0; ++attempt) {
+      if (attempt > 1) {
+        await page.reload();
+        await waitForFrames(page, 10);
+      }
+      await h.tap(page, PLAY.x, PLAY.y);
+      await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX));
+      g = await game(page);
+      assert.ok(g.audio.every((s) => s === 'running'), `audio after the first touch: ${g.audio}`);
+
+      // A finger on the right half moves the character right (before any
+      // wrap at the edge: a short hold from the middle).
+      const before = g.x;
+      const finger = await h.hold(page, 0.85, 0.85);
+      await page.waitForFunction(([x0, f0]) => Module.updraftFrames >= f0 + 8 || Number.isNaN(Module.updraftPlayerX),
+                                 [before, g.frames]);
+      const moved = await game(page);
+      if (attempt === 1) {
+        assert.ok(moved.x > before + 0.2, `held right: x went from ${before} to ${moved.x}`);
+        assert.ok(moved.wakeLocks.includes('request screen'), `no wake lock during the run: ${moved.wakeLocks}`);
+
+        // In the background, the run pauses; back in front it stays paused
+        // until the player touches resume.
+        await setHidden(page, true);
+        await h.waitInGame(page, () => Module.updraftPaused || Number.isNaN(Module.updraftPlayerX));
+        if ((await game(page)).paused) {
+          assert.equal((await game(page)).wakeLocks.at(-1), 'release', 'the screen may sleep while paused');
+          await setHidden(page, false);
+          const paused = await game(page);
+          await waitForFrames(page, paused.frames + 30);
+          const later = await game(page);
+          assert.ok(later.paused, 'the run resumed by itself');
+          assert.equal(later.x, paused.x, 'the character moved while paused');
+          await finger.release();
+          await h.tap(page, RESUME.x, RESUME.y);
+          await h.waitInGame(page, () => !Module.updraftPaused);
+          await (await h.hold(page, 0.85, 0.85)).release();
+        } else {
+          await setHidden(page, false);
+        }
+      }
+      // Keep steering right until a point is scored, then steer into the
+      // void: a character that keeps crossing the screen misses platforms.
+      const steer = await h.hold(page, 0.85, 0.85);
+      await h.waitInGame(page, () => Module.updraftScore > 0 || Number.isNaN(Module.updraftPlayerX), null, 120000);
+      await steer.release();
+      for (let side = 0; !Number.isNaN((await game(page)).x); side ^= 1) {
+        const f = await h.hold(page, side ? 0.85 : 0.15, 0.85);
+        await page.waitForTimeout(3000);
+        await f.release();
+      }
+      g = await game(page);
+      assert.equal(g.wakeLocks.at(-1), 'release', 'the wake lock outlived the run');
+      best = g.best;
+      assert.ok(best >= g.score, `best ${best} below the run's ${g.score}`);
+    }
+    // Steering right alone does not always score: then the best kept is 0.
+    if (best === 0) console.log('no run scored a point: the best score kept is 0');
+
+    // A new page reads the best score back through the game's save store.
+    await page.close();
+    page = await openGame(context);
+    await waitForFrames(page, 10);
+    g = await game(page);
+    assert.equal(g.scene, 'Menu');
+    assert.equal(g.best, best, 'the best score was not kept');
+    assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
   }

@@ -32,10 +32,9 @@ case "$job" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     # Not run here: checks with no C++ of ours in them (the asset generators'
-    # checks, the browser compile), the long bot soak, for which the bot run
-    # below stands, and the one test bounded by wall-clock time (a minute for
-    # a continued run), which a sanitizer's slowdown alone can exceed.
-    skip='_match_their_generator|browser_compile_check|e2e_bot_soak|Bot.TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned'
+    # checks, the browser compile) and the long bot soak, for which the bot
+    # run below stands.
+    skip='_match_their_generator|browser_compile_check|e2e_bot_soak'
     log=$(mktemp)
     (cd "$dir" && ctest -j "$jobs" --output-on-failure -E "$skip") | tee "$log"
     ran=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build, behind ./dev.sh:
 #   web            build build-web/updraft.{js,wasm,data} and index.html
-#   web-serve [P]  serve build-web on http://localhost:P/ (default 8080)
-#   web-test       build, then the end-to-end test in headless Chromium
+#   web-serve [P] [HOST]  serve build-web on http://localhost:P/ (default 8080; HOST 0.0.0.0 for a phone)
+#   web-test       build, then the end-to-end tests in headless Chromium, the
+#                  frame-rate benchmark, and the sizes and load figures
 # WEB_BUILD_DIR overrides build-web; UPDRAFT_WEB_CACHE the libraries' cache.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -55,13 +56,38 @@ case "$cmd" in
   web) build ;;
   web-serve)
     [ -f "$build_dir/updraft.js" ] || build
-    exec node "$root/tests/web/serve.js" "$build_dir" "${1:-8080}"
+    exec node "$root/tests/web/serve.js" "$build_dir" "${1:-8080}" "${2:-127.0.0.1}"
     ;;
   web-test)
     build
     test_tools
     cd "$root/tests/web"
-    UPDRAFT_WEB_BUILD="$build_dir" exec node --test "$@"
+    export UPDRAFT_WEB_BUILD="$build_dir"
+    # One file at a time: the load test times the page, and browsers side by
+    # side on a small machine would stretch each other's figures.
+    status=0
+    if [ $# -gt 0 ]; then
+      node --test "$@" || status=$?
+    else
+      for f in *.test.js; do node --test "$f" || status=$?; done
+      # A benchmark beside the tests: its figure is printed, never a failure.
+      node fps.js || echo "web: the frame-rate measurement did not run" >&2
+    fi
+    node -e '
+      const fs = require("fs"), dir = process.argv[1];
+      const read = (f) => { try { return JSON.parse(fs.readFileSync(dir + "/" + f)); } catch { return null; } };
+      const sizes = read("sizes.json"), load = read("bench/web_load.json"), fps = read("bench/web_fps.json");
+      const mb = (n) => (n / 1e6).toFixed(3) + " MB";
+      console.log("\nbrowser build:");
+      if (sizes) for (const [f, s] of Object.entries(sizes.files))
+        console.log(`  ${f.padEnd(22)} ${String(s.bytes).padStart(8)} bytes, ${String(s.br).padStart(7)} brotli, ${String(s.gzip).padStart(7)} gzip`);
+      if (load) {
+        console.log(`  first load        ${mb(load.bytes)} transferred (budget 1 MB)  ${load.pass.bytes ? "PASS" : "FAIL"}`);
+        console.log(`  first frame       ${load.firstFrameSeconds.toFixed(2)} s at 1.6 Mbit/s, 150 ms (budget 5 s)  ${load.pass.firstFrame ? "PASS" : "FAIL"}`);
+      }
+      if (fps) console.log(`  level / bare pass ${fps.levelFps.toFixed(1)} / ${fps.bareFps.toFixed(1)} fps = ${fps.ratio.toFixed(2)} (budget 0.9)  ${fps.pass ? "PASS" : "FAIL"}`);
+    ' "$build_dir"
+    exit $status
     ;;
   *) die "unknown command $cmd (web, web-serve [PORT], web-test)" ;;
 esac

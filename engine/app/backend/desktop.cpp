@@ -120,45 +120,9 @@ class Desktop {
       world_.screen().width = viewport_.width;
       world_.screen().height = viewport_.height;
     }
-#ifdef __EMSCRIPTEN__
-    world_.safeInsets() = BrowserSafeInsets(viewport_);
-#endif
     RenderSystem::Of(world_).SetViewport(viewport_);
   }
 
-#ifdef __EMSCRIPTEN__
-  // The page's safe-area insets (web/index.html pads #safe-area with them),
-  // in drawable pixels, as far as they reach into the game area.
-  static SafeInsets BrowserSafeInsets(const Viewport& v) {
-    int page[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    // No commas outside parentheses here: they would split the macro's arguments.
-    EM_ASM(
-        {
-          var probe = document.getElementById('safe-area');
-          var canvas = Module['canvas'];
-          if (!probe || !canvas) return;
-          var style = getComputedStyle(probe);
-          var box = canvas.getBoundingClientRect();
-          var sx = canvas.width / Math.max(box.width, 1);
-          var sy = canvas.height / Math.max(box.height, 1);
-          var out = $0 >> 2;
-          HEAP32[out] = Math.max(0, Math.round(((parseFloat(style.paddingLeft) || 0) - box.left) * sx));
-          HEAP32[out + 1] = Math.max(0, Math.round(((parseFloat(style.paddingTop) || 0) - box.top) * sy));
-          HEAP32[out + 2] =
-              Math.max(0, Math.round(((parseFloat(style.paddingRight) || 0) - (window.innerWidth - box.right)) * sx));
-          HEAP32[out + 3] =
-              Math.max(0, Math.round(((parseFloat(style.paddingBottom) || 0) - (window.innerHeight - box.bottom)) * sy));
-        },
-        page);
-    SafeInsets in;
-    // Side bars (a landscape window) already keep the game clear of the sides.
-    in.left = std::max(0, page[0] - v.x);
-    in.right = std::max(0, page[2] - (v.drawableWidth - v.x - v.width));
-    in.top = page[1];
-    in.bottom = page[3];
-    return in;
-  }
-#endif
 
   // Drawable pixels (y from the top) to game-area pixels (y from the bottom), clamped into the area.
   Vector2 ToGame(float drawX, float drawY) const {
@@ -178,7 +142,8 @@ class Desktop {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.liveInput) {
+          if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+              options_.liveInput) {
             input.ReleaseAll();
             mouseDown_ = false;
             if (options_.onFocusChanged) options_.onFocusChanged(false);
@@ -321,6 +286,7 @@ class Desktop {
     world_.Frame(browserFrames_ == 0 ? 1.0f / 60.0f : delta);
     ++browserFrames_;
     PublishToPage();
+    if (options_.afterFrame) options_.afterFrame();
     if (options_.frames > 0 && browserFrames_ >= options_.frames) emscripten_cancel_main_loop();
   }
 
@@ -363,6 +329,12 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     return 1;
   }
   int result = 1;
+#ifdef __EMSCRIPTEN__
+  // web/library_page.js sizes the drawing buffer from these (the pixel ratio
+  // SDL asks the page for).
+  EM_ASM({ Module["updraftArtWidth"] = $0; Module["updraftArtAspect"] = $1; Module["updraftMaxArtScale"] = $2; },
+         options.artPixelsWide, kWidestGameArea, DesktopOptions::kMaxArtScale);
+#endif
   {
 #ifdef __EMSCRIPTEN__
     // These outlive this call in the browser (see RunInBrowser).

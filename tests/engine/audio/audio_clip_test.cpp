@@ -6,6 +6,7 @@
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "tests/engine/audio/ogg_pages.h"
 #include "tests/engine/audio/wav_bytes.h"
 
 namespace updraft {
@@ -157,14 +158,7 @@ TEST(AudioClipLoad, AnOggThatClaimsHoursIsRefusedBeforeDecoding) {
   Bytes lying = *ogg;
   const std::uint64_t granule = 0xFFFFFFF0ull;  // 24 hours at 48 kHz
   for (int i = 0; i < 8; ++i) lying[last + 6 + i] = static_cast<std::uint8_t>(granule >> (8 * i));
-  // The page's CRC (over the page with its CRC field zeroed), so the page stays valid.
-  for (int i = 0; i < 4; ++i) lying[last + 22 + i] = 0;
-  std::uint32_t crc = 0;
-  for (std::size_t at = last; at < lying.size(); ++at) {
-    crc ^= static_cast<std::uint32_t>(lying[at]) << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-  }
-  for (int i = 0; i < 4; ++i) lying[last + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  test::ResealOggPage(lying, last);  // so the page stays valid
   ScopedLogCapture log;
   EXPECT_EQ(AudioClip::Parse(lying.data(), lying.size(), "lying.ogg"), nullptr);
   ASSERT_EQ(log.lines().size(), 1u);

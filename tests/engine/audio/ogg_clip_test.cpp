@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "tests/engine/audio/ogg_pages.h"
 #include "tests/engine/audio/wav_bytes.h"
 
 namespace updraft {
@@ -77,13 +78,23 @@ TEST(OggClip, CutOrDamagedFilesAreRefusedWithTheReason) {
   flipped[1000] ^= 0xFF;  // inside the setup header's codebooks
   Bytes notVorbis = whole;
   std::memcpy(notVorbis.data() + 29, "xxxxxx", 6);  // the identification packet's "vorbis" tag
+  test::ResealOggPage(notVorbis, 0);
+  Bytes resealed = flipped;  // damaged inside, yet every page checks: the decoder itself must refuse it
+  std::size_t page = 0;
+  for (std::size_t at = 0; at + 4 <= 1000; ++at)
+    if (std::memcmp(resealed.data() + at, "OggS", 4) == 0) page = at;
+  test::ResealOggPage(resealed, page);
+  Bytes trailing = whole;
+  trailing.push_back(0);
   const std::vector<Case> cases = {
       {"cut in the headers", Bytes(whole.begin(), whole.begin() + 40), "truncated"},
       {"cut in the audio", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3)), "truncated"},
       {"one byte short", Bytes(whole.begin(), whole.end() - 1), "truncated"},
       {"no Ogg capture", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0}, "not an Ogg file"},
       {"not Vorbis", notVorbis, "not a readable Ogg Vorbis stream"},
-      {"damaged setup", flipped, "Ogg Vorbis stream"},
+      {"damaged setup", flipped, "fails its checksum"},
+      {"resealed damage", resealed, "Ogg Vorbis stream"},
+      {"data after the end", trailing, "after the last page"},
   };
   for (const Case& c : cases) {
     ScopedLogCapture log;

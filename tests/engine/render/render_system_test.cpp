@@ -376,6 +376,11 @@ TEST(Texture, OnlyAPngWithinTheLimitsIsDecoded) {
   std::vector<std::uint8_t> wide = png;
   const std::uint8_t justOver[4] = {0x00, 0x00, 0x10, 0x01};  // 4097
   std::copy(justOver, justOver + 4, wide.begin() + 16);
+  std::vector<std::uint8_t> claims2Gb = png;  // the first chunk after IHDR (at byte 33) says it holds 2 GB
+  const std::uint8_t twoGb[4] = {0x80, 0x00, 0x00, 0x00};
+  std::copy(twoGb, twoGb + 4, claims2Gb.begin() + 33);
+  std::vector<std::uint8_t> damaged = png;
+  damaged[damaged.size() - 20] ^= 0x5A;  // inside the last data chunk, before IEND
   const struct {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -385,7 +390,9 @@ TEST(Texture, OnlyAPngWithinTheLimitsIsDecoded) {
       {"empty", {}, "not a PNG file"},
       {"8000 x 8000", huge, "8000 x 8000 pixels (at most 4096 each way)"},
       {"4097 wide", wide, "pixels (at most 4096 each way)"},
-      {"cut short", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2), ""},
+      {"cut short", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2), "truncated"},
+      {"a chunk claiming 2 GB", claims2Gb, "runs past the end of the file"},
+      {"a damaged pixel chunk", damaged, "fails its checksum"},
   };
   for (const auto& c : cases) {
     error.clear();
