@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -36,9 +37,17 @@ TEST(LookScenario, ALandingSquashesThePlatformAndStretchesTheCharacter) {
   ASSERT_EQ(SpriteName(face->sprite), "platform.png");
   ASSERT_GT(s.StepUntil([&] { return s.body()->velocity().y > 5; }, 120), 0);
   // The frames the platform shows, in order, and the character's sizes.
+  // The look is drawn only: what the physics and the bot read keeps its size.
+  Transform& platformBody = platform->transform().Find("Collider")->gameObject().transform();
+  const Vector2 platformBox = platformBody.gameObject().GetComponent<BoxCollider2D>()->size;
+  const Vector2 playerBox = s.player()->GetComponent<BoxCollider2D>()->size;
   std::vector<std::string> frames;
   bool stretched = false;
   for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(platformBody.lossyScale(), Vector3(1, 1, 1)) << "frame " << i;
+    EXPECT_EQ(s.player()->transform().lossyScale(), Vector3(1, 1, 1)) << "frame " << i;
+    EXPECT_EQ(platformBody.gameObject().GetComponent<BoxCollider2D>()->size, platformBox);
+    EXPECT_EQ(s.player()->GetComponent<BoxCollider2D>()->size, playerBox);
     const std::string name = SpriteName(face->sprite);
     if (frames.empty() || frames.back() != name) frames.push_back(name);
     const Vector2 size = s.player()->GetComponent<SpriteRenderer>()->size();
