@@ -8,6 +8,7 @@
 #include "engine/rig/camera_rig_system.h"
 #include "engine/rig/virtual_camera.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/singleton.h"
 #include "game/level/object_pooler_ctrl.h"
 #include "game/level/spawn_obj_ctrl.h"
 
@@ -54,14 +55,10 @@ const std::vector<std::string>& EnvSpwanerCtrl::LevelIndexOrder() {
   return order;
 }
 
-void EnvSpwanerCtrl::Awake() {
-  // One of an unloaded scene is gone and cleared itself; a live one keeps its place.
-  if (!instance) instance = this;
-}
+// One of an unloaded scene is gone and cleared itself; a live one keeps its place.
+void EnvSpwanerCtrl::Awake() { Singleton<EnvSpwanerCtrl>::Register(*this); }
 
-void EnvSpwanerCtrl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void EnvSpwanerCtrl::OnDestroy() { Singleton<EnvSpwanerCtrl>::Clear(*this); }
 
 void EnvSpwanerCtrl::Start() {
   ChangeLevel(ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->currentLevelIndex : 0);
