@@ -76,7 +76,7 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
   AddImage(object, std::move(sprite), color, true);
   auto& button = object.AddComponent<Button>();
   button.onClick.AddListener([] {
-    if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play("ButtonClick");
+    AudioManagerCtrl::PlayOnInstance("ButtonClick");
   });
   button.onClick.AddListener(std::move(onClick));
   return button;

@@ -55,4 +55,8 @@ void AudioManagerCtrl::Play(std::string_view sound) {
   Log::Warning("Sound: " + std::string(sound) + " not found!");
 }
 
+void AudioManagerCtrl::PlayOnInstance(std::string_view sound) {
+  if (instance) instance->Play(sound);
+}
+
 }  // namespace updraft
