@@ -81,7 +81,7 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
   button.pressedSprite = wide ? UiSprite("ui_button_pressed.png") : nullptr;
   button.pressedShift = {0, wide ? -8.0f : -4.0f};
   button.onClick.AddListener([] {
-    if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play("ButtonClick");
+    AudioManagerCtrl::PlayOnInstance("ButtonClick");
   });
   button.onClick.AddListener(std::move(onClick));
   return button;
