@@ -433,7 +433,8 @@ void AddLevelObjects(World& world, const LevelContentData& data, float platformJ
     // off at once, so a burst of its own would vanish with it.
     GameObject& bursts = world.CreateGameObject("Pick-up Bursts");
     auto burst = [&](const char* name, const BurstData& b) {
-      ParticleSystem& ps = AddParticleLook(world, bursts, name, "particle.png", b.look);
+      // White sparkles, tinted per kind.
+      ParticleSystem& ps = AddParticleLook(world, bursts, name, "star.png", b.look);
       ps.main.startColor = b.color;
       ps.sortingOrder = 12;
       return Ref<ParticleSystem>(ps);
