@@ -2,11 +2,14 @@
 # damaged: it plays, keeps both damaged files beside, and keeps the mute
 # setting of a preferences file written with Windows line endings.
 #   cmake -DUPDRAFT=<binary> -DDATA=<dir> -P damaged_save.cmake
+# A best score is written only when a run that scored ends: the bot plays
+# its life to lose once it has scored 3.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 file(WRITE ${DATA}/PL_DATA.dat "not a save file")
 file(WRITE ${DATA}/prefs.txt "isAudioOn=0\r\nbroken line\r\n")
-execute_process(COMMAND ${UPDRAFT} --headless --bot --frames 8000 --seed 11 --data-dir ${DATA}
+execute_process(COMMAND ${UPDRAFT} --headless --bot --no-continue --bot-lose-at 3 --frames 6000 --seed 1
+  --data-dir ${DATA}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the game failed (${result}): ${out}${err}")
