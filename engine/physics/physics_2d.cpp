@@ -429,13 +429,17 @@ void Physics2D::ApplyDeferred() {
   if (locked()) return;
   // Building may queue more (a body created for a collider); loop until quiet.
   while (!deferredBodies_.empty() || !deferredColliders_.empty()) {
+    // The two lists trade places, so neither loses its capacity.
     std::vector<Rigidbody2D*> bodies;
+    bodies.swap(applyingBodies_);
     bodies.swap(deferredBodies_);
     for (Rigidbody2D* rb : bodies) {
       rb->queued_ = false;
       EnsureBody(*rb);
       RefreshBodyEnabled(*rb);
     }
+    bodies.clear();
+    applyingBodies_.swap(bodies);
     for (std::size_t i = 0; i < deferredColliders_.size(); ++i) {
       Collider2D* c = deferredColliders_[i];
       c->queued_ = false;
@@ -495,10 +499,15 @@ void Physics2D::EnsureBody(Rigidbody2D& rb) {
   rb.pushedRotation_ = t.rotation();
 
   // Colliders below that were built before this body existed move onto it.
+  // The list is kept between calls (swapped out, as building may come back here).
   std::vector<Collider2D*> below;
+  below.swap(scratchColliders_);
+  below.clear();
   rb.gameObject().GetComponentsInChildren<Collider2D>(below, false);
   for (Collider2D* c : below)
     if (c->physics_ == this && c->activeSlot_ >= 0 && !c->queued_) RefreshCollider(*c);
+  below.clear();
+  if (below.capacity() > scratchColliders_.capacity()) below.swap(scratchColliders_);
   ApplyMass(rb);
 }
 

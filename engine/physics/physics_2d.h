@@ -154,6 +154,7 @@ class Physics2D : public System {
   std::vector<Rigidbody2D*> bodies_;      // enabled bodies
   std::vector<Collider2D*> colliders_;    // enabled colliders
   std::vector<Rigidbody2D*> deferredBodies_;   // asked for while Box2D was locked
+  std::vector<Rigidbody2D*> applyingBodies_;   // the deferred ones being applied
   std::vector<Collider2D*> deferredColliders_; // to build before the next step or query
 
   std::vector<PendingEvent> events_;       // found since the last dispatch
@@ -163,6 +164,7 @@ class Physics2D : public System {
   std::vector<Handle> receivers_;          // scratch: the behaviours one event reaches
   std::vector<b2Fixture*> scratchFixtures_;
   std::vector<Collider2D*> overlapScratch_;
+  std::vector<Collider2D*> scratchColliders_;
 };
 
 }  // namespace updraft
