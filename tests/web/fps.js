@@ -96,9 +96,6 @@ async function main() {
     const bare = await bareFps(page);
     const ratio = level / bare.fps;
     const result = {
-      // The figure and its note as bench_budgets reads them (./dev.sh bench --web FILE).
-      value: ratio,
-      note: `${level.toFixed(1)} / ${bare.fps.toFixed(1)} fps at ${buffer[0]}x${buffer[1]} / ${bare.width}x${bare.height}`,
       viewport: PHONE3.viewport, devicePixelRatio: PHONE3.deviceScaleFactor, seconds: SECONDS,
       levelFps: level, levelBuffer: { width: buffer[0], height: buffer[1] },
       bareFps: bare.fps, bareBuffer: { width: bare.width, height: bare.height },
