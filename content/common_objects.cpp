@@ -96,6 +96,7 @@ ContentData LoadContentData() {
   data.sounds = LoadSoundTable();
   data.soundGroup = std::make_shared<AudioMixerGroup>("Master");
   data.levels = LoadLevelContent();
+  data.objects = LoadLevelObjects();
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
   data.effects = LoadEffectsContent();

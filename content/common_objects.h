@@ -24,13 +24,15 @@ struct ContentData {
   std::vector<AudioManagerCtrl::Sound> sounds;
   std::shared_ptr<AudioMixerGroup> soundGroup;
   LevelContentData levels;
+  LevelObjectKinds objects;
   PlayerContentData player;
   CameraContentData camera;
   EffectsContentData effects;
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the
-/// clips), content/levels.json, content/player.json and content/camera.json,
+/// clips), content/levels.json, content/objects.json, content/player.json,
+/// content/camera.json and content/effects.json,
 /// and decodes every sprite and shader the scenes use (CheckGameAssets).
 /// Throws ContentError naming the file and the field.
 ContentData LoadContentData();

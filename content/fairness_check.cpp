@@ -241,8 +241,9 @@ class Checker {
  public:
   Checker(const LevelContentData& data, float jumpForce) : data_(data) {
     World world(WorldSettings{});
+    const LevelObjectKinds objects = LoadLevelObjects();
     for (const LevelPoolData& pool : data.pools) {
-      shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(pool.templateName, jumpForce), jumpForce);
+      shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName, jumpForce), jumpForce);
       templateOf_[pool.tag] = pool.templateName;
     }
     for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;

@@ -4,6 +4,8 @@
 // pools (the tiles with their spawn points), the object tagged
 // "SpawnerParent", "Environment Swapner" with the level kinds, and the
 // remover below the camera.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +68,28 @@ struct LevelContentData {
   std::vector<EnvSpwanerCtrl::LevelsType> levels;
 };
 
+/// How one level object is made, as its entry of content/objects.json says.
+/// A `handPlaced` object keeps the turn it is placed with.
+using LevelObjectMaker = std::function<Template(const LevelObjectFeel& feel, bool handPlaced)>;
+
+/// The level objects of content/objects.json, each read and checked by the
+/// factory of its kind at load (file, entry and field named in errors).
+struct LevelObjectKinds {
+  /// By level object name (LevelObjectNames()).
+  std::map<std::string, LevelObjectMaker> makers;
+  /// A shooter's bullet.
+  LevelObjectMaker bullet;
+  /// The remover's trigger box, and its height until the first frame places it.
+  Vector2 removerSize{0, 0};
+  float removerY = 0;
+};
+
+/// Parses and checks the text of an objects file; `file` names it in errors.
+LevelObjectKinds ParseLevelObjects(const std::string& text, const std::string& file);
+/// Reads and checks `path` (default content/objects.json under the asset root).
+LevelObjectKinds LoadLevelObjects(const std::string& path);
+LevelObjectKinds LoadLevelObjects();
+
 /// Parses and checks the text of a levels file; `file` names it in errors.
 /// Every copy is made when the scene loads, so the counts are bounded: 1 to
 /// 64 pools, 1 to 256 tiles, and per kind 1 to 256 tiles and 1 to 64 followers;
@@ -81,16 +105,13 @@ LevelContentData LoadLevelContent();
 /// The level objects a pool may copy, by name: "NormalPlatform",
 /// "BreakablePlatform", "CrumblingPlatform" (breaks without launching), "Spike", "Wings", "Immunity", "Boost",
 /// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
-/// "SpikeBar", "LargeGear", "PatrolGear". An empty template for any other name.
-/// Platforms launch at `platformJumpForce` units/s; `feel` gives the shakes
-/// and the bursts.
-Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce = 10,
+/// "SpikeBar", "LargeGear", "PatrolGear", as `kinds` describes them. An
+/// empty template for any other name. Platforms launch at
+/// `platformJumpForce` units/s; `feel` gives the shakes and the bursts.
+Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name, float platformJumpForce = 10,
                                  const LevelObjectFeel& feel = {});
 /// The names MakeLevelObjectTemplate knows.
 const std::vector<std::string>& LevelObjectNames();
-/// A bullet: kinematic body (so it meets the character but not the static
-/// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
-Template MakeBulletTemplate(std::optional<ShakeData> death = {});
 /// A tile: an empty root with one child per spawn point.
 Template MakeTileTemplate(const LevelTileData& tile);
 
@@ -99,7 +120,7 @@ Template MakeTileTemplate(const LevelTileData& tile);
 /// built; pooled platforms launch at `platformJumpForce` units/s. With
 /// `effects`, the level objects shake the view and the power-ups leave their
 /// bursts (the scene's "Pick-up Bursts", added before the pool).
-void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce,
-                     const EffectsContentData* effects = nullptr);
+void AddLevelObjects(World& world, const LevelContentData& data, const LevelObjectKinds& kinds,
+                     float platformJumpForce, const EffectsContentData* effects = nullptr);
 
 }  // namespace updraft

@@ -15,7 +15,7 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   AddFlowObjects(world, content);
   const GameCameraObjects camera = AddGameCameraObjects(world, content.camera);
   AddPlayerObjects(world, content.player, content.camera.screenY, camera.vcam, camera.rink, &content.effects);
-  AddLevelObjects(world, content.levels, content.player.jumpForce, &content.effects);
+  AddLevelObjects(world, content.levels, content.objects, content.player.jumpForce, &content.effects);
   AddGameUiObjects(world, content);
 }
 

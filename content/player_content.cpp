@@ -6,7 +6,6 @@
 #include "content/asset_root.h"
 #include "content/json_fields.h"
 #include "content/particle_look_json.h"
-#include "engine/core/file_io.h"
 
 namespace updraft::content_json {
 namespace {
@@ -79,9 +78,9 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
 
 namespace updraft {
 using namespace content_json;
+namespace {
 
-PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
-  const Json root = Parse(text, file);
+PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   PlayerContentData d;
 
@@ -121,12 +120,13 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
   return d;
 }
 
-PlayerContentData LoadPlayerContent(const std::string& path) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParsePlayerContent(std::string(bytes->begin(), bytes->end()), path);
+}  // namespace
+
+PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
+  return PlayerFrom(Parse(text, file), file);
 }
+
+PlayerContentData LoadPlayerContent(const std::string& path) { return PlayerFrom(ReadContentFile(path), path); }
 
 PlayerContentData LoadPlayerContent() { return LoadPlayerContent(AssetPath("content/player.json")); }
 

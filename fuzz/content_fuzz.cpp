@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (UPDRAFT_CONTENT_IS("settings")) ParseGameSettings(text, "settings.json");
     if (UPDRAFT_CONTENT_IS("sounds")) ParseSoundTable(text, "sounds.json", AssetRoot());
     if (UPDRAFT_CONTENT_IS("levels")) ParseLevelContent(text, "levels.json");
+    if (UPDRAFT_CONTENT_IS("objects")) ParseLevelObjects(text, "objects.json");
     if (UPDRAFT_CONTENT_IS("player")) ParsePlayerContent(text, "player.json");
     if (UPDRAFT_CONTENT_IS("camera")) ParseCameraContent(text, "camera.json", AssetRoot());
     if (UPDRAFT_CONTENT_IS("effects")) ParseEffectsContent(text, "effects.json");
