@@ -10,6 +10,7 @@
 #include "content/level_objects.h"
 #include "content/player_content.h"
 #include "content/settings.h"
+#include "content/ui_content.h"
 #include "game/flow/audio_manager_ctrl.h"
 
 namespace updraft {
@@ -28,6 +29,7 @@ struct ContentData {
   PlayerContentData player;
   CameraContentData camera;
   EffectsContentData effects;
+  UiContentData ui;
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the

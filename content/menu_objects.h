@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ui_content.h"
 #include "engine/math/types.h"
 #include "engine/render/text_style.h"
 
@@ -55,10 +56,14 @@ std::shared_ptr<const Sprite> UiSprite(const std::string& file);
 
 /// A root object with a Canvas (reference 720 x 1280, scaled with the screen).
 GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder);
+/// A root object with a Canvas of `ui`'s reference resolution, scaled with the screen as `ui` says.
+GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder, const UiContentData& ui);
 /// A child with a RectTransform anchored at `anchor` (fractions of the
 /// parent), its centre `position` canvas units from there, `size` units big.
 GameObject& AddRect(World& world, const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
                     Vector2 size);
+/// A child with the rect of `element` (anchored, or stretched between its anchors).
+GameObject& AddRect(World& world, const std::string& name, GameObject& parent, const UiElementData& element);
 /// A child filling its parent.
 GameObject& AddStretched(World& world, const std::string& name, GameObject& parent);
 /// An Image on `object` (sprite may be null: a plain colour), not catching presses
@@ -74,6 +79,10 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
 GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, Vector2 anchor,
                            Vector2 position, float size, const std::string& icon, Color color,
                            std::function<void()> onClick);
+/// A round button of `element`'s place, width and colour with a white icon,
+/// the icon sized and placed as `ui` says.
+GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, const UiElementData& element,
+                           const std::string& icon, std::function<void()> onClick, const UiContentData& ui);
 /// The characters of assets/sprites/font_display.png, cell by cell.
 inline constexpr const char* kDisplayFaceChars = "0123456789ABDEGNORSTWY!";
 /// A Text label on `object` drawn in the large display face (DisplayTextCtrl)
@@ -83,7 +92,7 @@ Text& AddDisplayText(World& world, GameObject& object, const std::string& text, 
                      int capacity, TextAnchor alignment = TextAnchor::MiddleCenter);
 /// The sky behind a menu: bands of the gradient's colours, top to bottom,
 /// with clouds at the foot.
-void AddSky(World& world, GameObject& canvas);
+void AddSky(World& world, GameObject& canvas, const UiContentData& ui);
 
 }  // namespace ui_kit
 }  // namespace updraft
