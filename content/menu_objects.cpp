@@ -89,10 +89,15 @@ Text& AddText(GameObject& object, const std::string& text, int fontSize, Color c
 }
 
 Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, std::function<void()> onClick) {
+  // The pressed look: the wide button has pressed art with its face 8 px
+  // lower; on a round one only the glyph sinks.
+  const bool wide = sprite && sprite == UiSprite("ui_button.png");
   AddImage(object, std::move(sprite), color, true);
   auto& button = object.AddComponent<Button>();
+  button.pressedSprite = wide ? UiSprite("ui_button_pressed.png") : nullptr;
+  button.pressedShift = {0, wide ? -8.0f : -4.0f};
   button.onClick.AddListener([] {
-    if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play("ButtonClick");
+    AudioManagerCtrl::PlayOnInstance("ButtonClick");
   });
   button.onClick.AddListener(std::move(onClick));
   return button;

@@ -19,6 +19,7 @@
 #include "game/player/platform_breakable_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "game/player/player_leving_game_area_ctrl.h"
+#include "game/player/player_look_ctrl.h"
 #include "game/player/player_spawner_ctrl.h"
 
 namespace updraft {
@@ -104,10 +105,14 @@ std::shared_ptr<const AnimatorController> BounceController() {
   static std::shared_ptr<const AnimatorController> shared = [] {
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("bounce");
-    c->AddState("Idle", 1, true);
+    auto rest = std::make_shared<AnimationClip>();
+    rest->Sprites("Collider", {{0, LoadWorldSprite("platform.png")}});
+    c->AddState("Idle", 1, true, rest);
+    // The drawn frames: squashed, then rebounding; Idle puts the rest frame back.
     auto squash = std::make_shared<AnimationClip>();
-    squash->LocalScale("Collider", {{0, {1, 1, 1}}, {0.08f, {1.1f, 0.7f, 1}}, {0.25f, {1, 1, 1}}});
-    c->AddState("Bounce", 0.25f, false, squash);
+    squash->Sprites("Collider", {{0, LoadWorldSprite("platform_bounce_1.png")},
+                                 {0.06f, LoadWorldSprite("platform_bounce_2.png")}});
+    c->AddState("Bounce", 0.12f, false, squash);
     // Any state, so a landing during the squash starts it again.
     c->AddTransition({.from = "", .fromAnyState = true, .to = "Bounce", .conditions = {{"bounce"}}, .canTransitionToSelf = true});
     c->AddTransition({.from = "Bounce", .to = "Idle", .conditions = {}, .hasExitTime = true, .exitTime = 1});
@@ -203,6 +208,18 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
     ctrl.destroyParticleSystem = burst;
     ctrl.flytrailParticleSystem = flyTrail;
     ctrl.flyTrailColor = content.flyTrailColor;
+
+    // Worn wings behind the character, spread past its sides.
+    GameObject& wings = world.CreateGameObject("WornWings", &root);
+    wings.transform().SetLocalPosition({0, 3 / kSpritePixelsPerUnit, 0});
+    auto& wingsRenderer = wings.AddComponent<SpriteRenderer>();
+    wingsRenderer.sprite = LoadWorldSprite("wings_worn.png");
+    wingsRenderer.SetSize({48 / kSpritePixelsPerUnit, 24 / kSpritePixelsPerUnit});
+    wingsRenderer.sortingOrder = 9;
+    auto& look = root.AddComponent<PlayerLookCtrl>();
+    look.risingSprite = renderer.sprite;
+    look.fallingSprite = LoadWorldSprite("player_fall.png");
+    look.wornWings = wings;
 
     auto& area = root.AddComponent<PlayerLevingGameAreaCtrl>();
     area.isGameOverOnCollision = false;

@@ -89,6 +89,8 @@ const std::vector<std::string>& GameSpriteFiles() {
       "player.png",          "shooter.png",       "ui_button.png",
       "ui_button_round.png", "ui_panel.png",      "wall_block.png",
       "wings.png",
+      "platform_bounce_1.png", "platform_bounce_2.png", "player_fall.png",
+      "ui_button_pressed.png", "wings_worn.png",
   };
   return files;
 }

@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace updraft {
 
@@ -24,6 +26,22 @@ void Button::RefreshTint() {
   if (!interactable) g->SetTint(disabledColor);
   else if (isPressed()) g->SetTint(pressedColor);
   else g->SetTint(normalColor);
+  ShowPressed(interactable && isPressed());
+}
+
+void Button::ShowPressed(bool pressed) {
+  if (pressed == showsPressed_) return;
+  showsPressed_ = pressed;
+  if (pressedSprite) {
+    if (auto* image = dynamic_cast<Image*>(targetGraphic.Get())) {
+      if (pressed) normalSprite_ = image->sprite;
+      image->sprite = pressed ? pressedSprite : normalSprite_;
+    }
+  }
+  if (pressedShift == Vector2{0, 0}) return;
+  const Vector2 step = pressed ? pressedShift : -pressedShift;
+  for (Transform* child : transform().children())
+    if (auto* rect = child->gameObject().GetComponent<RectTransform>()) rect->anchoredPosition += step;
 }
 
 void Button::Awake() {

@@ -3,12 +3,14 @@
 // over its rect (or over a raycast target below it in the tree) and clicks it
 // when that touch is lifted over it again.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/input/input.h"
 #include "engine/math/types.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
 namespace updraft {
@@ -44,14 +46,19 @@ class Button : public Component {
   /// keyboard's shortcut). A key clicks one active, interactable button per
   /// frame: the first registered. Empty (default): none.
   std::vector<Key> shortcutKeys;
+  /// The pressed look: while held, the target Image shows this sprite
+  /// (nullptr, the default: it keeps its own) and the button's direct
+  /// children move by `pressedShift` (canvas units), as a face pushed in.
+  std::shared_ptr<const Sprite> pressedSprite;
+  Vector2 pressedShift{0, 0};
 
   /// Held down by a touch right now.
   bool isPressed() const { return pressCount_ > 0; }
   /// Clicks the button as a release over it would: calls onClick if the
   /// button is interactable and active. For scripts and keyboard shortcuts.
   void Click();
-  /// Applies the tint of the current state to targetGraphic. The EventSystem
-  /// calls it every frame.
+  /// Applies the tint and the pressed look of the current state to
+  /// targetGraphic and the children. The EventSystem calls it every frame.
   void RefreshTint();
 
  protected:
@@ -61,7 +68,11 @@ class Button : public Component {
 
  private:
   friend class EventSystem;
+  void ShowPressed(bool pressed);
+
   int pressCount_ = 0;
+  bool showsPressed_ = false;
+  std::shared_ptr<const Sprite> normalSprite_;
 };
 
 }  // namespace updraft

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/singleton.h"
 #include "engine/core/run_event_log.h"
 
 namespace updraft {
@@ -24,18 +25,11 @@ AdsCtrl::AdsCtrl() = default;
 AdsCtrl::~AdsCtrl() = default;
 
 void AdsCtrl::Start() {
-  if (instance && instance != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  world().DontDestroyOnLoad(gameObject());
+  if (!Singleton<AdsCtrl>::RegisterSurviving(*this)) return;
   RequestInterstitialReward();
 }
 
-void AdsCtrl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void AdsCtrl::OnDestroy() { Singleton<AdsCtrl>::Clear(*this); }
 
 void AdsCtrl::RequestInterstitialReward() {
   const std::string& unit =

@@ -8,16 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/core/run_event_log.h"
+#include "game/flow/singleton.h"
 
 namespace updraft {
 
 void AudioManagerCtrl::Awake() {
-  if (!instance) {
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
-  } else if (instance != this) {
-    world().Destroy(gameObject());
-  }
+  Singleton<AudioManagerCtrl>::RegisterSurviving(*this);
   for (Sound& s : sounds) {
     AudioSource& source = gameObject().AddComponent<AudioSource>();
     source.clip = s.clip;
@@ -29,9 +25,7 @@ void AudioManagerCtrl::Awake() {
 
 void AudioManagerCtrl::Start() { getisAudioOn(); }
 
-void AudioManagerCtrl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void AudioManagerCtrl::OnDestroy() { Singleton<AudioManagerCtrl>::Clear(*this); }
 
 void AudioManagerCtrl::getisAudioOn() {
   Prefs& prefs = world().prefs();
@@ -59,6 +53,10 @@ void AudioManagerCtrl::Play(std::string_view sound) {
     return;
   }
   Log::Warning("Sound: " + std::string(sound) + " not found!");
+}
+
+void AudioManagerCtrl::PlayOnInstance(std::string_view sound) {
+  if (instance) instance->Play(sound);
 }
 
 }  // namespace updraft

@@ -61,6 +61,8 @@ class AudioManagerCtrl : public Behaviour {
   /// generator. With sound off nothing happens; an unknown name logs the
   /// warning "Sound: <name> not found!". No heap allocation on the found path.
   void Play(std::string_view sound);
+  /// Play on the surviving player (`instance`); nothing without one.
+  static void PlayOnInstance(std::string_view sound);
 
  protected:
   /// Registers the first player as `instance` (a later copy destroys its own

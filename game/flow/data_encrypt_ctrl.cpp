@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/flow/nrbf_byte_array.h"
+#include "game/flow/singleton.h"
 
 namespace updraft {
 namespace {
@@ -99,18 +100,11 @@ DataEncryptCtrl::DataEncryptCtrl(std::string key_, std::string iv_) : key(std::m
 }
 
 void DataEncryptCtrl::Start() {
-  if (instance && instance != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  world().DontDestroyOnLoad(gameObject());
+  if (!Singleton<DataEncryptCtrl>::RegisterSurviving(*this)) return;
   for (const std::string* name : {&playerDataFileName, &inAppDataFileName}) RemoveLeftoverTemporaries(PathOf(*name));
 }
 
-void DataEncryptCtrl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void DataEncryptCtrl::OnDestroy() { Singleton<DataEncryptCtrl>::Clear(*this); }
 
 void DataEncryptCtrl::StoreHighScore(const std::string& highscore) { StoreDataToFile(playerDataFileName, highscore); }
 

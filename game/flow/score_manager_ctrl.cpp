@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
 #include "game/flow/data_encrypt_ctrl.h"
+#include "game/flow/singleton.h"
 #include "game/flow/score_view.h"
 #include "game/level/env_spwaner_ctrl.h"
 
@@ -51,18 +52,11 @@ void SetLabel(GameObject* object, int value) {
 }  // namespace
 
 void ScoreManagerCtrl::Start() {
-  if (!instance) {
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
-  } else if (instance != this) {
-    world().Destroy(gameObject());
-  }
+  Singleton<ScoreManagerCtrl>::RegisterSurviving(*this);
   SetupVariables();
 }
 
-void ScoreManagerCtrl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ScoreManagerCtrl::OnDestroy() { Singleton<ScoreManagerCtrl>::Clear(*this); }
 
 void ScoreManagerCtrl::SetupVariables() {
   ScoreManagerCtrl* survivor = instance;

@@ -5,9 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/rig/camera_rig_system.h"
-#include "engine/rig/virtual_camera.h"
+#include "game/camera/view_height.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/singleton.h"
 #include "game/level/object_pooler_ctrl.h"
 #include "game/level/spawn_obj_ctrl.h"
 
@@ -54,14 +54,10 @@ const std::vector<std::string>& EnvSpwanerCtrl::LevelIndexOrder() {
   return order;
 }
 
-void EnvSpwanerCtrl::Awake() {
-  // One of an unloaded scene is gone and cleared itself; a live one keeps its place.
-  if (!instance) instance = this;
-}
+// One of an unloaded scene is gone and cleared itself; a live one keeps its place.
+void EnvSpwanerCtrl::Awake() { Singleton<EnvSpwanerCtrl>::Register(*this); }
 
-void EnvSpwanerCtrl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void EnvSpwanerCtrl::OnDestroy() { Singleton<EnvSpwanerCtrl>::Clear(*this); }
 
 void EnvSpwanerCtrl::Start() {
   ChangeLevel(ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->currentLevelIndex : 0);
@@ -119,9 +115,8 @@ void EnvSpwanerCtrl::Update() {
 
 void EnvSpwanerCtrl::LateUpdate() {
   // Asked every frame: the rig may switch cameras. Without one the field keeps its value.
-  VirtualCamera* camera = CameraRigSystem::Of(world()).ActiveVirtualCamera();
-  if (!camera) return;
-  cameraHeight = camera->lens.orthographicSize * 2.0f * 0.5f;
+  float height = 0;
+  if (ActiveViewHeight(world(), height)) cameraHeight = height * 0.5f;
 }
 
 bool EnvSpwanerCtrl::SpawnLevel(const LevelsType& level, bool addPowerup) {

@@ -6,8 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/rig/camera_rig_system.h"
 #include "engine/rig/virtual_camera.h"
+#include "game/camera/view_height.h"
 
 namespace updraft {
 namespace {
@@ -23,10 +23,11 @@ Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
 
 void MoveToPointCtrl::LateUpdate() {
   if (!vcam) {
-    VirtualCamera* active = CameraRigSystem::Of(world()).ActiveVirtualCamera();
+    float height = 0;
+    VirtualCamera* active = ActiveViewHeight(world(), height);
     if (!active) return;
     vcam = active;
-    cameraHeight = active->lens.orthographicSize * 2.0f;
+    cameraHeight = height;
   }
   Camera* camera = Camera::main(world());
   GameObject* target = targetPointGameObj.Get();

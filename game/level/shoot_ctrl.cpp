@@ -5,8 +5,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
-#include "engine/rig/camera_rig_system.h"
-#include "engine/rig/virtual_camera.h"
+#include "game/camera/view_height.h"
 
 namespace updraft {
 
@@ -30,8 +29,8 @@ void ShootCtrl::Update() {
 }
 
 void ShootCtrl::LateUpdate() {
-  if (VirtualCamera* active = CameraRigSystem::Of(world()).ActiveVirtualCamera())
-    cameraHeight = active->lens.orthographicSize * 2.0f * 0.5f;
+  float height = 0;
+  if (ActiveViewHeight(world(), height)) cameraHeight = height * 0.5f;
 }
 
 }  // namespace updraft

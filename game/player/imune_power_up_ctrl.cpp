@@ -9,6 +9,7 @@
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/player/parent_animator.h"
 #include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "engine/core/run_event_log.h"
@@ -17,7 +18,7 @@ namespace updraft {
 
 void ImunePowerUpCtrl::Start() {
   shakePlatformCtrl = GetComponent<ShakePlatformCtrl>();
-  if (Transform* parent = transform().parent()) anim = parent->gameObject().GetComponent<Animator>();
+  TakeParentAnimator(*this, anim);
 }
 
 void ImunePowerUpCtrl::OnTriggerEnter2D(Collider2D& other) { PickUp(other); }
@@ -40,12 +41,11 @@ void ImunePowerUpCtrl::PickUp(Collider2D& other) {
   if (Rigidbody2D* body = other.attachedRigidbody()) {
     if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, addImunity ? "immunity" : "boost");
     auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>();
-    AudioManagerCtrl* audio = AudioManagerCtrl::instance;
     if (addImunity) {
       if (player) player->SetPlayerFlyVariables(speedAtEverySecond, jumpForce, true);
-      if (audio) audio->Play(AudioConstants::IMUNITY_JUMP_ACQUIRED);
+      AudioManagerCtrl::PlayOnInstance(AudioConstants::IMUNITY_JUMP_ACQUIRED);
     } else {
-      if (audio) audio->Play(AudioConstants::BOOST_JUMP_ACQUIRED);
+      AudioManagerCtrl::PlayOnInstance(AudioConstants::BOOST_JUMP_ACQUIRED);
       if (player) player->ApplyBoostJump(false, jumpForce);
     }
   }

@@ -6,25 +6,24 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/camera.h"
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/level/object_pooler_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "game/player/parent_animator.h"
+#include "game/player/switch_off_below_camera.h"
 #include "engine/core/run_event_log.h"
 
 namespace updraft {
 
 void JumpPlatformCtrl::Start() {
   shakePlatformCtrl = GetComponent<ShakePlatformCtrl>();
-  if (Transform* parent = transform().parent()) anim = parent->gameObject().GetComponent<Animator>();
+  TakeParentAnimator(*this, anim);
 }
 
 void JumpPlatformCtrl::Update() {
-  Camera* camera = Camera::main(world());
-  if (!camera) return;
-  if (transform().position().y <= camera->transform().position().y - kSwitchOffDistance) gameObject().SetActive(false);
+  SwitchOffBelowCamera(gameObject());
 }
 
 void JumpPlatformCtrl::OnCollisionEnter2D(const Collision2D& collision) {
@@ -41,7 +40,7 @@ void JumpPlatformCtrl::OnCollisionEnter2D(const Collision2D& collision) {
   player->JumpAnimMethod();
   body->SetVelocity({body->velocity().x, jumpForce});
   if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Land, ObjectPoolerCtrl::PoolKeyOf(gameObject()));
-  if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::PLATFORM_JUMP);
+  AudioManagerCtrl::PlayOnInstance(AudioConstants::PLATFORM_JUMP);
   if (Animator* a = anim.Get(); a && !isBreakable) a->SetTrigger("bounce");
 }
 

@@ -14,9 +14,6 @@ class ShakePlatformCtrl;
 
 class JumpPlatformCtrl : public Behaviour {
  public:
-  /// A platform this far below the main camera's centre (or farther) deactivates, world units.
-  static constexpr float kSwitchOffDistance = 80;
-
   /// Vertical speed a launch gives, world units per second.
   float jumpForce = 10;
   /// Shake on each landing; the one on this object from start on, or empty.

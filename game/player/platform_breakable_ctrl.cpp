@@ -6,12 +6,13 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/level/object_pooler_ctrl.h"
+#include "game/player/parent_animator.h"
 #include "engine/core/run_event_log.h"
 
 namespace updraft {
 
 void PlatformBreakableCtrl::Start() {
-  if (Transform* parent = transform().parent()) anim = parent->gameObject().GetComponent<Animator>();
+  TakeParentAnimator(*this, anim);
 }
 
 void PlatformBreakableCtrl::Update() {
@@ -30,7 +31,7 @@ void PlatformBreakableCtrl::OnCollisionEnter2D(const Collision2D& collision) {
     return;
   }
   a->SetTrigger("BreakTile");
-  if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::BREAKABLE_PLATFORM_JUMP);
+  AudioManagerCtrl::PlayOnInstance(AudioConstants::BREAKABLE_PLATFORM_JUMP);
 }
 
 }  // namespace updraft

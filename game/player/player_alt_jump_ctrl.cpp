@@ -23,10 +23,6 @@
 namespace updraft {
 namespace {
 
-void PlaySound(const char* name) {
-  if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(name);
-}
-
 bool RingOn(const Ref<GameObject>& ring) {
   const GameObject* object = ring.Get();
   return object && object->activeSelf();
@@ -94,7 +90,7 @@ void PlayerAltJumpCtrl::FixedUpdate() {
 void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject& other = collision.gameObject();
   if (other.CompareTag("Enemy")) {
-    PlaySound(AudioConstants::GAME_OVER);
+    AudioManagerCtrl::PlayOnInstance(AudioConstants::GAME_OVER);
     if (ParticleSystem* trail = flytrailParticleSystem.Get()) trail->Stop();
     if (GameObject* ring = imunityRing.Get()) ring->SetActive(false);
     if (auto* shake = other.GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
@@ -106,7 +102,7 @@ void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
     }
   } else if (other.CompareTag("SpriteDestroyer")) {
     // The remover ends the run itself.
-    PlaySound(AudioConstants::GAME_OVER);
+    AudioManagerCtrl::PlayOnInstance(AudioConstants::GAME_OVER);
   }
 }
 
@@ -115,7 +111,7 @@ void PlayerAltJumpCtrl::OnTriggerEnter2D(Collider2D& other) {
   // hears of it this way; the sound is the same as for a solid touch.
   if (other.attachedRigidbody() ? other.attachedRigidbody()->gameObject().CompareTag("SpriteDestroyer")
                                 : other.gameObject().CompareTag("SpriteDestroyer"))
-    PlaySound(AudioConstants::GAME_OVER);
+    AudioManagerCtrl::PlayOnInstance(AudioConstants::GAME_OVER);
 }
 
 Routine PlayerAltJumpCtrl::DeathRoutine() {

@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/camera.h"
 #include "game/camera/ripple_effect.h"
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
@@ -13,6 +12,7 @@
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "game/player/switch_off_below_camera.h"
 #include "engine/core/run_event_log.h"
 
 namespace updraft {
@@ -26,9 +26,7 @@ void EmitRipple(World& world, Vector2 position) {
 }  // namespace
 
 void WingsPlatformCtrl::Update() {
-  Camera* camera = Camera::main(world());
-  if (!camera) return;
-  if (transform().position().y <= camera->transform().position().y - kSwitchOffDistance) gameObject().SetActive(false);
+  SwitchOffBelowCamera(gameObject());
 }
 
 void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
@@ -39,7 +37,7 @@ void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
       EnvSpwanerCtrl::instance->onEssentialPowerUpWingsActivated(flyDurationInSeconds);
     if (auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>())
       player->SetPlayerFlyVariables(flyDurationInSeconds, speedAtEverySecond, false);
-    if (AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play(AudioConstants::WINGS_ACQUIRED);
+    AudioManagerCtrl::PlayOnInstance(AudioConstants::WINGS_ACQUIRED);
     if (auto* shake = GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
     EmitRipple(world(), {0, 0});
     PlayPickUpBurst(particleDestroySystem.Get(), gameObject());

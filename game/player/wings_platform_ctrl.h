@@ -13,9 +13,6 @@ class ParticleSystem;
 
 class WingsPlatformCtrl : public Behaviour {
  public:
-  /// A power-up this far below the main camera's centre (or farther) deactivates, world units.
-  static constexpr float kSwitchOffDistance = 80;
-
   /// Length of the flight, seconds of game time.
   float flyDurationInSeconds = 10;
   /// Vertical speed of the flight, world units per second.

@@ -59,7 +59,7 @@ void GameOverMenuCtrl::SetupVariables() {
       if (auto* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealText(mark);
     }
   }
-  if (showedNewBest_ && AudioManagerCtrl::instance) AudioManagerCtrl::instance->Play("NewBest");
+  if (showedNewBest_) AudioManagerCtrl::PlayOnInstance("NewBest");
 }
 
 void GameOverMenuCtrl::onClickPlayAgainBtn() {

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/level/object_pooler_ctrl.h"
 #include "game/ui/touch_to_play_ctrl.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,25 +87,54 @@ TEST(Bot, TakesTheContinueAndClosesTheAdOnceTheRewardIsEarned) {
   EXPECT_EQ(world.activeSceneName(), "LevelVertical");
 }
 
-TEST(Bot, EveryLostLifeSaysHowItEnded) {
+// The bot plays long enough to score, then the life is ended for it, by a
+// fall onto the remover or by a spike handed out onto the character: a
+// stronger bot still has to log how each kind of death happened.
+struct LostLife {
+  const char* cause;
+  const char* hazard;  // the pool that kills, empty for a fall
+};
+
+class BotDeaths : public testing::TestWithParam<LostLife> {};
+
+TEST_P(BotDeaths, EveryLostLifeSaysHowItEnded) {
+  const LostLife& lost = GetParam();
   test_support::TempDir dir;
   World world(WorldSettings{.seeded = true, .seed = 2, .dataDirectory = dir.str()});
   RegisterGameScenes(world);
   world.LoadSceneNow(kFirstScene);
   InstallBot(world, {.takeContinue = false});
   const std::vector<BotRun>* runs = BotRuns(world);
-  for (int i = 0; i < 60 * 60 * 8 && (runs->empty() || !runs->front().ended); ++i) world.Frame(1 / 60.f);
+  while (runs->empty() && world.time().frameCount() < 600) world.Frame(1 / 60.f);
   ASSERT_FALSE(runs->empty());
+  world.RunFrames(60 * 15);
+  ASSERT_FALSE(runs->front().ended) << "the bot lost its life before the test ended it";
+  GameObject* player = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->playerObj.Get() : nullptr;
+  ASSERT_NE(player, nullptr);
+  if (*lost.hazard) {
+    ASSERT_NE(ObjectPoolerCtrl::Instance, nullptr);
+    GameObject* hazard = ObjectPoolerCtrl::Instance->SpawnFromPool(
+        lost.hazard, player->transform().position(), IdentityRotation(), false, world.FindWithTag("SpawnerParent"), false);
+    ASSERT_NE(hazard, nullptr);
+  } else {
+    GameObject* remover = world.FindWithTag("SpriteDestroyer");
+    ASSERT_NE(remover, nullptr);
+    player->transform().SetPosition(remover->transform().position());
+  }
+  for (int i = 0; i < 60 * 5 && !runs->front().ended; ++i) world.Frame(1 / 60.f);
   const BotRun& first = runs->front();
-  ASSERT_TRUE(first.ended) << "seed 2 loses its first life within eight minutes";
-  EXPECT_TRUE(first.death.cause == "enemy" || first.death.cause == "fall") << first.death.cause;
-  if (first.death.cause == "enemy") EXPECT_FALSE(first.death.hazard.empty());
-  else EXPECT_TRUE(first.death.hazard.empty());
+  ASSERT_TRUE(first.ended);
+  EXPECT_EQ(first.death.cause, lost.cause);
+  EXPECT_EQ(first.death.hazard, lost.hazard);
   EXPECT_GT(first.score, 0);
   EXPECT_GT(first.seconds, 10);
   ASSERT_FALSE(first.levelKinds.empty());
   EXPECT_EQ(first.levelKinds.front(), "BasicLevel");
 }
+
+INSTANTIATE_TEST_SUITE_P(Bot, BotDeaths,
+                         testing::Values(LostLife{"fall", ""}, LostLife{"enemy", "Spike"}),
+                         [](const testing::TestParamInfo<LostLife>& info) { return std::string(info.param.cause); });
 
 }  // namespace
 }  // namespace updraft

@@ -1,0 +1,53 @@
+#pragma once
+// PlayerLookCtrl: the character's poses, on the character's object beside
+// PlayerAltJumpCtrl. It shows the rising or the falling sprite by the
+// vertical speed, the worn wings behind the character during a wings flight,
+// and a short stretch of the sprite (whole texels, no blur) on each launch.
+// It only reads the controller's state and the body: the rules of play stay
+// with the controller.
+#include <memory>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/math/types.h"
+#include "engine/render/sprite.h"
+
+namespace updraft {
+
+class GameObject;
+class PlayerAltJumpCtrl;
+class Rigidbody2D;
+class SpriteRenderer;
+
+class PlayerLookCtrl : public Behaviour {
+ public:
+  /// The sprite while rising or resting, and while falling (outside a flight). Settings.
+  std::shared_ptr<const Sprite> risingSprite;
+  std::shared_ptr<const Sprite> fallingSprite;
+  /// The child drawn behind the character while a wings flight is under way. Setting, may be empty.
+  Ref<GameObject> wornWings;
+  /// The sprite's draw size at rest, world units.
+  Vector2 restSize{1, 1};
+  /// Draw sizes of the stretch, held in turn for `stretchFrameSeconds` each
+  /// right after a launch, then the rest size. World units.
+  Vector2 stretchSizes[2] = {{28.0f / 32, 36.0f / 32}, {30.0f / 32, 34.0f / 32}};
+  float stretchFrameSeconds = 0.05f;
+  /// A rise faster than this, after not rising, counts as a launch (units/s).
+  static constexpr float kLaunchSpeed = 5;
+
+  /// Seconds of the stretch left (game time); 0 at rest.
+  float stretchLeft() const { return stretchLeft_; }
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  Ref<PlayerAltJumpCtrl> ctrl_;
+  Ref<Rigidbody2D> body_;
+  Ref<SpriteRenderer> renderer_;
+  float lastSpeedY_ = 0;
+  float stretchLeft_ = 0;
+};
+
+}  // namespace updraft
