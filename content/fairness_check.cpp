@@ -243,7 +243,7 @@ class Checker {
     World world(WorldSettings{});
     const LevelObjectKinds objects = LoadLevelObjects();
     for (const LevelPoolData& pool : data.pools) {
-      shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName, jumpForce), jumpForce);
+      shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName), jumpForce);
       templateOf_[pool.tag] = pool.templateName;
     }
     for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;
@@ -377,7 +377,7 @@ int RunContentCheck(const std::string& levelsPath, std::string& out) {
   FairnessReport report;
   try {
     LevelContentData data = levelsPath.empty() ? LoadLevelContent() : LoadLevelContent(levelsPath);
-    float jumpForce = LoadPlayerContent().jumpForce;
+    float jumpForce = LoadLevelObjects().jumpForce;
     report = CheckLevelFairness(data, jumpForce);
   } catch (const ContentError& e) {
     out = std::string("content: ") + e.what() + "\n";

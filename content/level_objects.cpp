@@ -11,6 +11,9 @@
 #include "content/json_fields.h"
 #include "content/look_fields.h"
 #include "content/player_objects.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
@@ -27,6 +30,8 @@
 #include "game/level/shoot_ctrl.h"
 #include "game/level/spawn_obj_ctrl.h"
 #include "game/player/imune_power_up_ctrl.h"
+#include "game/player/jump_platform_ctrl.h"
+#include "game/player/platform_breakable_ctrl.h"
 #include "game/player/wings_platform_ctrl.h"
 
 namespace updraft {
@@ -173,10 +178,114 @@ GameObject& EnemyPart(GameObject& parent, const char* name, const PartData& part
 }
 
 // Each factory reads its kind's entry of content/objects.json (at load, so a
-// bad entry stops the start) and returns how to build one from those fields.
-using Factory = LevelObjectMaker (*)(const Fields&, const LevelObjectKinds&);
+// bad entry stops the start) and returns how to build one from those fields;
+// `top` is the whole file, for the fields kinds share.
+using Factory = LevelObjectMaker (*)(const Fields& entry, const Fields& top, const LevelObjectKinds&);
 
-LevelObjectMaker Wings(const Fields& f, const LevelObjectKinds&) {
+/// Sprite frames shown one after another, `frameSeconds` each.
+struct FramesData {
+  std::vector<std::string> sprites;
+  float frameSeconds = 0;
+};
+
+FramesData FramesField(const Fields& f) {
+  FramesData frames;
+  const Json& list = f.List("sprites", 1, 64);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = "sprites[" + std::to_string(i) + "]";
+    if (!list[i].is_string() || list[i].get<std::string>().empty()) f.Fail(at, "must be a sprite file name");
+    CheckSprite(f, at, list[i].get<std::string>());
+    frames.sprites.push_back(list[i].get<std::string>());
+  }
+  frames.frameSeconds = f.Positive("frameSeconds", 60);
+  return frames;
+}
+
+using SpriteKeys = std::vector<AnimationClip::Key<std::shared_ptr<const Sprite>>>;
+
+SpriteKeys Keys(const FramesData& frames) {
+  SpriteKeys keys;
+  for (std::size_t i = 0; i < frames.sprites.size(); ++i)
+    keys.push_back({frames.frameSeconds * static_cast<float>(i), LoadWorldSprite(frames.sprites[i])});
+  return keys;
+}
+
+float Length(const FramesData& frames) { return frames.frameSeconds * static_cast<float>(frames.sprites.size()); }
+
+/// "bounce" plays the squash frames over the platform's rest frame.
+std::shared_ptr<const AnimatorController> BounceController(const std::string& rest, const FramesData& squash) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("bounce");
+  auto idle = std::make_shared<AnimationClip>();
+  idle->Sprites("Collider", {{0, LoadWorldSprite(rest)}});
+  c->AddState("Idle", 1, true, idle);
+  // The drawn frames: squashed, then rebounding; Idle puts the rest frame back.
+  auto bounce = std::make_shared<AnimationClip>();
+  bounce->Sprites("Collider", Keys(squash));
+  c->AddState("Bounce", Length(squash), false, bounce);
+  // Any state, so a landing during the squash starts it again.
+  c->AddTransition({.from = "", .fromAnyState = true, .to = "Bounce", .conditions = {{"bounce"}}, .canTransitionToSelf = true});
+  c->AddTransition({.from = "Bounce", .to = "Idle", .conditions = {}, .hasExitTime = true, .exitTime = 1});
+  return c;
+}
+
+/// "BreakTile" plays the breaking frames, then switches the whole platform off.
+std::shared_ptr<const AnimatorController> BreakController(const FramesData& breaking) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("BreakTile");
+  c->AddState("Intact", 1, true);
+  auto clip = std::make_shared<AnimationClip>();
+  clip->Sprites("Collider", Keys(breaking));
+  c->AddState("Breaking", Length(breaking), false, clip);
+  auto gone = std::make_shared<AnimationClip>();
+  // The whole platform goes, so the pool hands it out again intact (its
+  // animator starts over when its object is activated again).
+  gone->Active("", {{0, false}});
+  c->AddState("ResetBreakableTileAnim", 1, true, gone);
+  c->AddTransition({.from = "Intact", .to = "Breaking", .conditions = {{"BreakTile"}}});
+  c->AddTransition(
+      {.from = "Breaking", .to = "ResetBreakableTileAnim", .conditions = {}, .hasExitTime = true, .exitTime = 1});
+  return c;
+}
+
+// A one-way platform under a parent with the animator: one that launches
+// (at the shared jumpForce) bounces, or breaks after its launch when
+// breakable; one that does not launch only breaks under the character.
+LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectKinds&) {
+  const Fields shared = top.Child("platforms");
+  const float jumpForce = shared.Positive("jumpForce", 1000);
+  const Vector2 size = shared.Size("size", kMaxWorldSize);
+  const std::string sprite = SpriteField(f, "sprite");
+  const bool launches = f.Bool("launches");
+  const bool breakable = f.Bool("breakable");
+  if (!launches && !breakable) f.Fail("breakable", "must be true when launches is false");
+  const FramesData frames = FramesField(shared.Child(breakable ? "breaking" : "bounce"));
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    const auto controller = breakable ? BreakController(frames) : BounceController(sprite, frames);
+    const std::optional<ShakeData> landing = feel.landing;
+    return Template(name, [=](GameObject& root) {
+      GameObject& collider = root.world().CreateGameObject("Collider", &root);
+      auto& renderer = collider.AddComponent<SpriteRenderer>();
+      renderer.sprite = LoadWorldSprite(sprite);
+      renderer.SetSize(size);
+      auto& box = collider.AddComponent<BoxCollider2D>();
+      box.size = renderer.size();
+      box.oneWayPlatform = true;
+      box.friction = 0;
+      if (launches) {
+        auto& jump = collider.AddComponent<JumpPlatformCtrl>();
+        jump.jumpForce = jumpForce;
+        jump.isBreakable = breakable;
+      }
+      if (breakable) collider.AddComponent<PlatformBreakableCtrl>();
+      if (landing) AddShake(collider, *landing);
+      root.AddComponent<Animator>().controller = controller;
+    });
+  };
+}
+
+LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Positive("radius", kMaxWorldSize);
   const float seconds = f.Positive("flightSeconds", 3600);
@@ -200,7 +309,7 @@ LevelObjectMaker Wings(const Fields& f, const LevelObjectKinds&) {
 
 // The immunity ring (a flight of `flightSeconds` at `speed` units/s) or the
 // boost (one launch at `speed`).
-LevelObjectMaker PowerUp(const Fields& f, const LevelObjectKinds&) {
+LevelObjectMaker PowerUp(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Positive("radius", kMaxWorldSize);
   const bool immunity = f.Choice("effect", {"immunity", "boost"}) == 0;
@@ -227,7 +336,7 @@ LevelObjectMaker PowerUp(const Fields& f, const LevelObjectKinds&) {
 // Two blocks that close in on the root from the field's edges, leaving a gap
 // of twice `gapHalf`. The root shares the blocks' tag so the remover takes the
 // whole trap at once and the pool brings it back whole.
-LevelObjectMaker ClosingWalls(const Fields& f, const LevelObjectKinds&) {
+LevelObjectMaker ClosingWalls(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const PartData wall = PartField(f);
   const float startX = f.Between("startX", -kMaxWorldSize, kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
@@ -255,7 +364,7 @@ LevelObjectMaker ClosingWalls(const Fields& f, const LevelObjectKinds&) {
 }
 
 // An emitter on one edge of the field and a beam `beamOffset` from it towards the middle.
-LevelObjectMaker Laser(const Fields& f, const LevelObjectKinds&) {
+LevelObjectMaker Laser(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook emitter = WorldLookField(f.Child("emitter"));
   const PartData beam = PartField(f.Child("beam"));
   const bool fromLeft = f.Bool("fromLeft");
@@ -273,7 +382,7 @@ LevelObjectMaker Laser(const Fields& f, const LevelObjectKinds&) {
 }
 
 // A root with two patrol points `halfRange` either side and the patrolling part between them.
-LevelObjectMaker Patrol(const Fields& f, const LevelObjectKinds&) {
+LevelObjectMaker Patrol(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   const float boxShare = f.Between("boxShare", 0.01f, 1);
   const float halfRange = f.NotNegative("halfRange", kMaxWorldSize);
@@ -298,7 +407,7 @@ LevelObjectMaker Patrol(const Fields& f, const LevelObjectKinds&) {
   };
 }
 
-LevelObjectMaker Shooter(const Fields& f, const LevelObjectKinds& kinds) {
+LevelObjectMaker Shooter(const Fields& f, const Fields&, const LevelObjectKinds& kinds) {
   const PartData body = PartField(f);
   const float interval = f.Positive("interval", 3600);
   const LevelObjectMaker bullet = kinds.bullet;
@@ -319,7 +428,7 @@ LevelObjectMaker Shooter(const Fields& f, const LevelObjectKinds& kinds) {
 
 // A still deadly sprite with a box ("box") or a circle ("radius"); one that
 // turns at random gets a turn of its own when the pool hands it out.
-LevelObjectMaker Hazard(const Fields& f, const LevelObjectKinds&) {
+LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   if (f.Has("box") == f.Has("radius")) f.Fail("box", "give either box or radius");
   const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMaxWorldSize)) : std::nullopt;
@@ -342,7 +451,7 @@ LevelObjectMaker Hazard(const Fields& f, const LevelObjectKinds&) {
 
 /// A bullet: kinematic body (so it meets the character but not the static
 /// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
-LevelObjectMaker Bullet(const Fields& f, const LevelObjectKinds&) {
+LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Positive("radius", kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
@@ -364,7 +473,8 @@ LevelObjectMaker Bullet(const Fields& f, const LevelObjectKinds&) {
 /// The level objects by name, each with its kind's factory.
 const std::vector<std::pair<std::string, Factory>>& Factories() {
   static const std::vector<std::pair<std::string, Factory>> factories = {
-      {"Wings", Wings},         {"Immunity", PowerUp},       {"Boost", PowerUp},
+      {"NormalPlatform", Platform}, {"BreakablePlatform", Platform}, {"CrumblingPlatform", Platform},
+      {"Spike", Hazard},        {"Wings", Wings},         {"Immunity", PowerUp},       {"Boost", PowerUp},
       {"ClosingWalls", ClosingWalls}, {"LaserLeft", Laser}, {"LaserRight", Laser},
       {"PatrolEnemy", Patrol},  {"PatrolGear", Patrol},      {"Shooter", Shooter},
       {"SpikeBar", Hazard},     {"LargeGear", Hazard},
@@ -375,8 +485,9 @@ const std::vector<std::pair<std::string, Factory>>& Factories() {
 LevelObjectKinds KindsFrom(const Json& root, const std::string& file) {
   const Fields top(root, file, "");
   LevelObjectKinds kinds;
-  kinds.bullet = Bullet(top.Child("bullet"), kinds);
-  for (const auto& [name, factory] : Factories()) kinds.makers[name] = factory(top.Child(name), kinds);
+  kinds.jumpForce = top.Child("platforms").Positive("jumpForce", 1000);
+  kinds.bullet = Bullet(top.Child("bullet"), top, kinds);
+  for (const auto& [name, factory] : Factories()) kinds.makers[name] = factory(top.Child(name), top, kinds);
   const Fields remover = top.Child("remover");
   kinds.removerSize = remover.Size("size", 1000);
   kinds.removerY = remover.Between("startY", -kMaxPlace, kMaxPlace);
@@ -387,7 +498,7 @@ LevelObjectKinds KindsFrom(const Json& root, const std::string& file) {
 
 const std::vector<std::string>& LevelObjectNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> out = {"NormalPlatform", "BreakablePlatform", "CrumblingPlatform", "Spike"};
+    std::vector<std::string> out;
     for (const auto& [name, factory] : Factories()) out.push_back(name);
     return out;
   }();
@@ -402,22 +513,11 @@ LevelObjectKinds LoadLevelObjects(const std::string& path) { return KindsFrom(Re
 
 LevelObjectKinds LoadLevelObjects() { return LoadLevelObjects(AssetPath("content/objects.json")); }
 
-Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name, float platformJumpForce,
-                                 const LevelObjectFeel& feel) {
-  // Platforms and the spike are the player's own templates.
-  if (name == "NormalPlatform") return MakeNormalPlatformTemplate(platformJumpForce, feel.landing);
-  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate(platformJumpForce, feel.landing);
-  if (name == "CrumblingPlatform") return MakeCrumblingPlatformTemplate(feel.landing);
-  if (name == "Spike") {
-    Template spike = MakeSpikeTemplate(feel.death);
-    return Template("Spike", [spike](GameObject& root) {
-      spike.Build(root);
-      root.AddComponent<RotateCtrl>();
-    });
-  }
+Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name, const LevelObjectFeel& feel,
+                                 bool handPlaced) {
   auto it = kinds.makers.find(name);
   if (it == kinds.makers.end()) return {};
-  return it->second(feel, false);
+  return it->second(feel, handPlaced);
 }
 
 Template MakeTileTemplate(const LevelTileData& tile) {
@@ -506,7 +606,7 @@ LevelContentData LoadLevelContent(const std::string& path) { return LevelsFrom(R
 LevelContentData LoadLevelContent() { return LoadLevelContent(AssetPath("content/levels.json")); }
 
 void AddLevelObjects(World& world, const LevelContentData& data, const LevelObjectKinds& kinds,
-                     float platformJumpForce, const EffectsContentData* effects) {
+                     const EffectsContentData* effects) {
   LevelObjectFeel feel;
   if (effects) {
     feel.landing = effects->landing;
@@ -518,7 +618,6 @@ void AddLevelObjects(World& world, const LevelContentData& data, const LevelObje
     auto burst = [&](const char* name, const BurstData& b) {
       ParticleSystem& ps = AddParticleLook(world, bursts, name, "particle.png", b.look);
       ps.main.startColor = b.color;
-      ps.sortingOrder = 12;
       return Ref<ParticleSystem>(ps);
     };
     feel.wingsBurst = burst("WingsBurst", effects->wingsBurst);
@@ -528,7 +627,7 @@ void AddLevelObjects(World& world, const LevelContentData& data, const LevelObje
   GameObject& poolObject = world.CreateGameObject("Object Pool");
   auto& pool = poolObject.AddComponent<ObjectPoolerCtrl>();
   for (const LevelPoolData& p : data.pools)
-    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(kinds, p.templateName, platformJumpForce, feel)}, true, p.size});
+    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(kinds, p.templateName, feel)}, true, p.size});
   for (const LevelTileData& t : data.tiles) pool.levelPools.push_back({t.name, {MakeTileTemplate(t)}, true, t.instances});
 
   world.CreateGameObject("Spawned Objects").SetTag("SpawnerParent");

@@ -75,6 +75,9 @@ using LevelObjectMaker = std::function<Template(const LevelObjectFeel& feel, boo
 /// The level objects of content/objects.json, each read and checked by the
 /// factory of its kind at load (file, entry and field named in errors).
 struct LevelObjectKinds {
+  /// JumpPlatformCtrl::jumpForce of every platform that launches, units/s
+  /// (objects.json's platforms.jumpForce: the one place it is read from).
+  float jumpForce = 0;
   /// By level object name (LevelObjectNames()).
   std::map<std::string, LevelObjectMaker> makers;
   /// A shooter's bullet.
@@ -106,10 +109,10 @@ LevelContentData LoadLevelContent();
 /// "BreakablePlatform", "CrumblingPlatform" (breaks without launching), "Spike", "Wings", "Immunity", "Boost",
 /// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
 /// "SpikeBar", "LargeGear", "PatrolGear", as `kinds` describes them. An
-/// empty template for any other name. Platforms launch at
-/// `platformJumpForce` units/s; `feel` gives the shakes and the bursts.
-Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name, float platformJumpForce = 10,
-                                 const LevelObjectFeel& feel = {});
+/// empty template for any other name. `feel` gives the shakes and the
+/// bursts; a `handPlaced` object keeps the turn it is placed with.
+Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name,
+                                 const LevelObjectFeel& feel = {}, bool handPlaced = false);
 /// The names MakeLevelObjectTemplate knows.
 const std::vector<std::string>& LevelObjectNames();
 /// A tile: an empty root with one child per spawn point.
@@ -117,10 +120,9 @@ Template MakeTileTemplate(const LevelTileData& tile);
 
 /// Adds the pool (first, so it fills before anything spawns), "SpawnerParent",
 /// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being
-/// built; pooled platforms launch at `platformJumpForce` units/s. With
-/// `effects`, the level objects shake the view and the power-ups leave their
+/// built, the pools copying the level objects of `kinds`. With `effects`, the level objects shake the view and the power-ups leave their
 /// bursts (the scene's "Pick-up Bursts", added before the pool).
 void AddLevelObjects(World& world, const LevelContentData& data, const LevelObjectKinds& kinds,
-                     float platformJumpForce, const EffectsContentData* effects = nullptr);
+                     const EffectsContentData* effects = nullptr);
 
 }  // namespace updraft

@@ -161,6 +161,11 @@ struct Broken {
 TEST(TemplatesFromData, ABrokenObjectsFileNamesTheEntryAndTheField) {
   const std::string good = test_content::ShippedText("objects.json");
   const Broken cases[] = {
+      {"a launch of nothing", R"("jumpForce": 10)", R"("jumpForce": 0)", "platforms.jumpForce: must be more than 0"},
+      {"a platform that neither launches nor breaks", R"("launches": false, "breakable": true)",
+       R"("launches": false, "breakable": false)", "CrumblingPlatform.breakable: must be true when launches is false"},
+      {"a frame that is no sprite", R"("platform_bounce_2.png")", "2",
+       "platforms.bounce.sprites[1]: must be a sprite file name"},
       {"a missing kind", R"("Shooter": {)", R"("Shootr": {)", "Shooter: missing"},
       {"a missing field", R"("interval": 1.8)", R"("intervals": 1.8)", "Shooter.interval: missing"},
       {"a text for a number", R"("speed": 2.5, "gapHalf")", R"("speed": "fast", "gapHalf")",
