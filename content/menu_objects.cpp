@@ -26,18 +26,6 @@ namespace ui_kit {
 
 std::shared_ptr<const Sprite> UiSprite(const std::string& file) { return LoadUiSprite(file); }
 
-GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder) {
-  GameObject& root = world.CreateGameObject(name);
-  auto& canvas = root.AddComponent<Canvas>();
-  canvas.sortingOrder = sortingOrder;
-  canvas.referenceResolution = {720, 1280};
-  // Between width and height: a wide window keeps the layout on screen, a
-  // tall phone keeps it full width.
-  canvas.matchWidthOrHeight = 0.5f;
-  root.AddComponent<RectTransform>().StretchToParent();
-  return root;
-}
-
 GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder, const UiContentData& ui) {
   GameObject& root = world.CreateGameObject(name);
   auto& canvas = root.AddComponent<Canvas>();
@@ -88,14 +76,15 @@ Text& AddText(GameObject& object, const std::string& text, int fontSize, Color c
   return label;
 }
 
-Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, std::function<void()> onClick) {
+Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, std::function<void()> onClick,
+                  const UiContentData& ui) {
   // The pressed look: the wide button has pressed art with its face 8 px
   // lower; on a round one only the glyph sinks.
   const bool wide = sprite && sprite == UiSprite("ui_button.png");
   AddImage(object, std::move(sprite), color, true);
   auto& button = object.AddComponent<Button>();
   button.pressedSprite = wide ? UiSprite("ui_button_pressed.png") : nullptr;
-  button.pressedShift = {0, wide ? -8.0f : -4.0f};
+  button.pressedShift = {0, wide ? ui.pressedShift : ui.roundPressedShift};
   button.onClick.AddListener([] {
     AudioManagerCtrl::PlayOnInstance("ButtonClick");
   });
@@ -103,23 +92,11 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
   return button;
 }
 
-GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, Vector2 anchor,
-                           Vector2 position, float size, const std::string& icon, Color color,
-                           std::function<void()> onClick) {
-  GameObject& object = AddRect(world, name, parent, anchor, position, {size, size});
-  AddButton(object, UiSprite("ui_button_round.png"), color, std::move(onClick));
-  // 48 px icons on 80 px buttons: the same ratio at any size, nudged up to
-  // sit on the button's face rather than its rim.
-  GameObject& glyph = AddRect(world, "Icon", object, {0.5f, 0.5f}, {0, size * 0.03f}, {size * 0.6f, size * 0.6f});
-  AddImage(glyph, UiSprite(icon), palette::kLight);
-  return object;
-}
-
 GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, const UiElementData& element,
                            const std::string& icon, std::function<void()> onClick, const UiContentData& ui) {
   const float size = element.size.x;
   GameObject& object = AddRect(world, name, parent, element.anchor, element.position, {size, size});
-  AddButton(object, UiSprite("ui_button_round.png"), element.color, std::move(onClick));
+  AddButton(object, UiSprite("ui_button_round.png"), element.color, std::move(onClick), ui);
   // Nudged up to sit on the button's face rather than its rim.
   GameObject& glyph = AddRect(world, "Icon", object, {0.5f, 0.5f}, {0, size * ui.roundIconLift},
                               {size * ui.roundIconShare, size * ui.roundIconShare});
@@ -234,7 +211,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   GameObject& play = AddRect(world, "Play Button", canvas, playLook);
   AddButton(play, UiSprite("ui_button.png"), playLook.color, [handler] {
     if (MainMenuCtrl* m = handler.Get()) m->onClickPlayBtn();
-  });
+  }, ui);
   const UiElementData& playLabel = at("Play Label");
   AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 

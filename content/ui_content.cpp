@@ -48,6 +48,9 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   for (const std::string& name : GameUiPaletteNames())
     if (!ui.palette.count(name)) palette.Fail(name, "missing");
 
+  const Fields buttons = top.Child("buttons");
+  ui.pressedShift = buttons.Between("pressedShift", -100, 100);
+  ui.roundPressedShift = buttons.Between("roundPressedShift", -100, 100);
   const Fields round = top.Child("roundButton");
   ui.roundIconShare = round.Between("iconShare", 0, 1);
   ui.roundIconLift = round.Between("iconLift", -1, 1);
@@ -83,9 +86,7 @@ UiContentData LoadUiContent(const std::string& path) { return UiFrom(ReadContent
 UiContentData LoadUiContent() { return LoadUiContent(AssetPath("content/ui.json")); }
 
 const std::vector<std::string>& GameUiPaletteNames() {
-  static const std::vector<std::string> names = {"skyTop", "skyMiddle", "skyBottom", "ink",   "light",
-                                                 "gold",   "play",      "go",        "round", "photo",
-                                                 "videoChannel", "heart", "dim"};
+  static const std::vector<std::string> names = {"skyTop", "skyMiddle", "skyBottom", "dim", "infoDim", "countdownDim"};
   return names;
 }
 
@@ -105,6 +106,33 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Photo Button", kUiColour},
         {"Video Button", kUiColour},
         {"Support Button", kUiColour}}},
+      {"inGame",
+       {{"Score Band", kUiColour | kUiStretch},
+        {"Band Edge", kUiColour | kUiStretch},
+        {"Pause Button", kUiColour},
+        {"Resume Button", kUiColour},
+        {"Sound On Button", kUiColour},
+        {"Sound Off Button", kUiColour},
+        {"CurrentScore", kText}}},
+      {"gameOver",
+       {{"Panel", kUiRect},
+        {"Title", kText},
+        {"Score Caption", kText},
+        {"Run Score", kText},
+        {"Best Caption", kText},
+        {"HighScore", kText},
+        {"New Best", kUiColour},
+        {"New Best Label", kText},
+        {"Continue Button", kUiColour},
+        {"Continue Icon", kUiColour},
+        {"Continue Label", kText},
+        {"Home Button", kUiColour},
+        {"Play Again Button", kUiColour}}},
+      {"info",
+       {{"Panel", kUiRect}, {"Title", kText}, {"Lines", kText | kUiStep | kUiGap}, {"Ok Button", kUiColour},
+        {"Ok Label", kText}}},
+      {"countdown",
+       {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
   };
   return screens;
 }

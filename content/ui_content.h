@@ -43,6 +43,9 @@ struct UiContentData {
   float roundIconShare = 0;
   float roundIconLift = 0;
   Color roundIconColour{1, 1, 1, 1};
+  /// How far a pressed button's face sinks (wide and round ones), canvas units.
+  float pressedShift = 0;
+  float roundPressedShift = 0;
   /// The named colours of the palette.
   std::map<std::string, Color> palette;
   /// By screen name, by element name.

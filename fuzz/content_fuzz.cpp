@@ -11,6 +11,7 @@
 #include "content/player_content.h"
 #include "content/settings.h"
 #include "content/sound_table.h"
+#include "content/ui_content.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (UPDRAFT_CONTENT_IS("player")) ParsePlayerContent(text, "player.json");
     if (UPDRAFT_CONTENT_IS("camera")) ParseCameraContent(text, "camera.json", AssetRoot());
     if (UPDRAFT_CONTENT_IS("effects")) ParseEffectsContent(text, "effects.json");
+    if (UPDRAFT_CONTENT_IS("ui")) ParseUiContent(text, "ui.json");
   } catch (const ContentError&) {
   }
   return 0;

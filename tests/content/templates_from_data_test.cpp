@@ -12,8 +12,13 @@
 #include "content/content_error.h"
 #include "content/game_content.h"
 #include "content/level_objects.h"
+#include "content/player_content.h"
+#include "content/ui_content.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/level/bullet_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/level/move_to_point_ctrl.h"
@@ -127,6 +132,24 @@ TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
          auto* gear = Pooled<CircleCollider2D>(s, "LargeGear");
          return gear ? gear->radius : kMissing;
        }},
+      {"a button's place", "ui.json", R"("position": [100, 0], "size": [132, 132], "color": "play")",
+       R"("position": [120, -10], "size": [132, 132], "color": "play")", 120,
+       [](ShippedScene& s) {
+         GameObject* button = s.world().Find("Play Again Button");
+         auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+         return rect ? rect->anchoredPosition.x : kMissing;
+       }},
+      {"a colour of the palette", "ui.json", R"("go": [0.45, 0.86, 0.42, 1])", R"("go": [0.5, 0.86, 0.42, 1])", 0.5f,
+       [](ShippedScene& s) {
+         GameObject* button = s.world().Find("Ok Button");
+         auto* image = button ? button->GetComponent<Image>() : nullptr;
+         return image ? image->color.r : kMissing;
+       }},
+      {"the character's box", "player.json", R"("box": [0.8, 0.9])", R"("box": [0.7, 0.9])", 0.7f,
+       [](ShippedScene& s) {
+         auto* box = s.player() ? s.player()->GetComponent<BoxCollider2D>() : nullptr;
+         return box ? box->size.x : kMissing;
+       }},
       {"a level kind's duration", "levels.json", R"("minDurationInMin": 0.25)", R"("minDurationInMin": 0.3125)",
        0.3125f,
        [](ShippedScene&) {
@@ -153,46 +176,69 @@ TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
 
 struct Broken {
   const char* what;
+  const char* file;
   const char* from;
   const char* to;
   const char* message;
 };
 
-TEST(TemplatesFromData, ABrokenObjectsFileNamesTheEntryAndTheField) {
-  const std::string good = test_content::ShippedText("objects.json");
+void ParseAs(const std::string& file, const std::string& text) {
+  const std::string path = "content/" + file;
+  if (file == "objects.json") ParseLevelObjects(text, path);
+  if (file == "ui.json") ParseUiContent(text, path);
+  if (file == "player.json") ParsePlayerContent(text, path);
+}
+
+TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
   const Broken cases[] = {
-      {"a launch of nothing", R"("jumpForce": 10)", R"("jumpForce": 0)", "platforms.jumpForce: must be more than 0"},
-      {"a platform that neither launches nor breaks", R"("launches": false, "breakable": true)",
+      {"a launch of nothing", "objects.json", R"("jumpForce": 10)", R"("jumpForce": 0)", "platforms.jumpForce: must be more than 0"},
+      {"a platform that neither launches nor breaks", "objects.json", R"("launches": false, "breakable": true)",
        R"("launches": false, "breakable": false)", "CrumblingPlatform.breakable: must be true when launches is false"},
-      {"a frame that is no sprite", R"("platform_bounce_2.png")", "2",
+      {"a frame that is no sprite", "objects.json", R"("platform_bounce_2.png")", "2",
        "platforms.bounce.sprites[1]: must be a sprite file name"},
-      {"a missing kind", R"("Shooter": {)", R"("Shootr": {)", "Shooter: missing"},
-      {"a missing field", R"("interval": 1.8)", R"("intervals": 1.8)", "Shooter.interval: missing"},
-      {"a text for a number", R"("speed": 2.5, "gapHalf")", R"("speed": "fast", "gapHalf")",
+      {"a missing kind", "objects.json", R"("Shooter": {)", R"("Shootr": {)", "Shooter: missing"},
+      {"a missing field", "objects.json", R"("interval": 1.8)", R"("intervals": 1.8)", "Shooter.interval: missing"},
+      {"a text for a number", "objects.json", R"("speed": 2.5, "gapHalf")", R"("speed": "fast", "gapHalf")",
        "ClosingWalls.speed: must be a number"},
-      {"a speed out of range", R"("speed": 0.9)", R"("speed": 0)", "PatrolGear.speed: must be more than 0"},
-      {"a size of nothing", R"("size": [0.3, 0.3])", R"("size": [0.3, 0])",
+      {"a speed out of range", "objects.json", R"("speed": 0.9)", R"("speed": 0)", "PatrolGear.speed: must be more than 0"},
+      {"a size of nothing", "objects.json", R"("size": [0.3, 0.3])", R"("size": [0.3, 0])",
        "bullet.size: each part must be more than 0 and at most 100"},
-      {"a sprite that is not there", R"("sprite": "shooter.png")", R"("sprite": "shoter.png")",
+      {"a sprite that is not there", "objects.json", R"("sprite": "shooter.png")", R"("sprite": "shoter.png")",
        "Shooter.sprite: \"shoter.png\" cannot be used ("},
-      {"an unknown effect", R"("effect": "boost")", R"("effect": "jump")",
+      {"an unknown effect", "objects.json", R"("effect": "boost")", R"("effect": "jump")",
        "Boost.effect: must be \"immunity\" or \"boost\""},
-      {"a hazard with two shapes", R"("radius": 1.35)", R"("radius": 1.35, "box": [1, 1])",
+      {"a hazard with two shapes", "objects.json", R"("radius": 1.35)", R"("radius": 1.35, "box": [1, 1])",
        "LargeGear.box: give either box or radius"},
-      {"a part that is no object", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.2]})",
+      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.2]})",
        R"("beam": 6)", "LaserLeft.beam: must be an object"},
-      {"an order past the range", R"("order": 4)", R"("order": 40000)",
+      {"an order past the range", "objects.json", R"("order": 4)", R"("order": 40000)",
        "bullet.order: must be a whole number from -32768 to 32767"},
+      {"a screen without an element it needs", "ui.json", R"("Play Again Button": {)", R"("Play Again Buton": {)",
+       "gameOver.Play Again Button: missing"},
+      {"an element no screen has", "ui.json", R"("Home Button": {)",
+       R"("Home": {"anchor": [0, 0], "position": [0, 0], "size": [1, 1]}, "Home Button": {)",
+       "gameOver.Home: is no element of this screen"},
+      {"a colour the palette lacks", "ui.json", R"("color": "heart")", R"("color": "hart")",
+       "mainMenu.Support Button.color: \"hart\" names no colour of the palette"},
+      {"an anchor off the parent", "ui.json", R"("anchor": [0.5, 0.79])", R"("anchor": [0.5, 1.79])",
+       "mainMenu.Logo.anchor: each part must be from 0 to 1"},
+      {"a text of no size", "ui.json", R"("fontSize": 168)", R"("fontSize": 0)",
+       "countdown.Count.fontSize: must be a whole number from 1 to 1000"},
+      {"a palette without a colour the code uses", "ui.json", R"("infoDim")", R"("infoDimmed")", "palette.infoDim: missing"},
+      {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
+       "character.box: each part must be more than 0 and at most 100"},
+      {"ring blinks out of order", "player.json", "[0.2, 0.35, 0.55", "[0.2, 0.15, 0.55",
+       "character.ring.blinks[1]: must be later than the one before"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string text = test_content::Replace(good, c.from, c.to);
+    const std::string text = test_content::Replace(test_content::ShippedText(c.file), c.from, c.to);
     try {
-      ParseLevelObjects(text, "content/objects.json");
+      ParseAs(c.file, text);
       ADD_FAILURE() << "accepted";
     } catch (const ContentError& e) {
       const std::string message = e.what();
-      EXPECT_EQ(message.rfind(std::string("content/objects.json: ") + c.message, 0), 0u) << message;
+      EXPECT_EQ(message.rfind("content/" + std::string(c.file) + ": " + c.message, 0), 0u) << message;
     }
   }
 }
