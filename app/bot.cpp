@@ -210,7 +210,9 @@ class Bot : public System {
     runs.back().continued = continuing_;
     continuing_ = false;
     doomed_ = 0;
+    frozenSeconds_ = 0;
     lastPlan_ = {};
+    planner_.Reset();
   }
 
   void CloseLife(GameObject* player) {
@@ -258,14 +260,21 @@ class Bot : public System {
 
   void Play(World& world, Input& input, GameObject& player, Rigidbody2D& body) {
     NoteLevelKind();
-    if (ScoreManagerCtrl::instance) runs.back().score = ScoreManagerCtrl::instance->currentScore;
-    runs.back().seconds += world.time().deltaTime();
+    BotRun& run = runs.back();
+    const int score = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->currentScore : run.score;
+    run.seconds += world.time().deltaTime();
+    if (score != run.score) frozenSeconds_ = 0;
+    else frozenSeconds_ += world.time().deltaTime();
+    run.score = score;
+    run.longestFrozenSeconds = std::max(run.longestFrozenSeconds, frozenSeconds_);
     if (!Observe(world, player, body)) {
+      planner_.Reset();
       Lift(input);
       return;
     }
     NoteLaunch();
-    BotPlan plan = planner_.Plan(scene);
+    const bool toLose = options.loseAtScore >= 0 && run.score >= options.loseAtScore;
+    BotPlan plan = planner_.Plan(scene, toLose);
     planned = true;
     doomed_ = plan.survivable ? 0 : doomed_ + 1;
     lastPlan_ = plan;
@@ -321,7 +330,9 @@ class Bot : public System {
       c.pendingMove = ctrl->movement > 0 ? 1 : ctrl->movement < 0 ? -1 : 0;
       const auto& fly = ctrl->playerFlyObject;
       GameObject* ring = ctrl->imunityRing.Get();
-      c.immune = fly.isFlyActivated && ring && ring->activeInHierarchy();
+      // Immune once the ring shows and the look has changed (the character passes through things).
+      const Collider2D* own = player.GetComponent<Collider2D>();
+      c.immune = fly.isFlyActivated && ring && ring->activeInHierarchy() && own && own->isTrigger;
       c.flying = fly.isFlyActivated;
       c.flightSpeed = fly.jumpForce;
       c.flightSecondsLeft = static_cast<float>(fly.duration - world.time().time()) + (c.immune ? kImmuneFadeSeconds : 0);
@@ -507,6 +518,7 @@ class Bot : public System {
   bool lifeOpen_ = false;
   bool continuing_ = false;
   int doomed_ = 0;
+  double frozenSeconds_ = 0;
   float lastVy_ = 0;
   Ref<Camera> camera_;
   Ref<GameObject> playButton_, okButton_, continueButton_, playAgainButton_;

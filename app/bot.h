@@ -20,6 +20,9 @@ struct BotPlan;
 struct BotOptions {
   /// Take the continue (watch the ad) when the game-over page offers it.
   bool takeContinue = true;
+  /// From this score on (-1: never) each life is played to be lost: the
+  /// worst move instead of the best, so tests get runs that end.
+  int loseAtScore = -1;
 };
 
 /// How one life of the character ended.
@@ -43,6 +46,9 @@ struct BotRun {
   std::vector<std::string> levelKinds;
   /// Game seconds the character was alive.
   double seconds = 0;
+  /// The longest stretch of those seconds in which the score did not rise: a
+  /// bot caught bouncing in place shows here long before the run would end.
+  double longestFrozenSeconds = 0;
   /// False for the life still going on when the log is read.
   bool ended = false;
   BotDeath death;

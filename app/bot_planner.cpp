@@ -32,6 +32,10 @@ constexpr int kMaxObjects = 64;
 constexpr float kLandTolerance = 0.02f;
 // A way out after a landing must clear hazards by this much: a close one is not counted on.
 constexpr float kEscapeMargin = 0.3f;
+// Following last frame's plan is worth this much over an equal new one.
+constexpr float kKeepPlanBonus = 0.05f;
+// A landing whose only way out clears a hazard by less than that is worth this much less.
+constexpr float kTightEscapeCost = 2.0f;
 
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
 
@@ -66,7 +70,10 @@ Vector2 HazardAt(const BotHazard& h, int frame, float* margin) {
 
 int PolicyDir(const BotPlanner::Move& m, int step) {
   if (step <= m.wait) return 0;
-  if (step <= m.wait + m.steer) return m.dir;
+  step -= m.wait;
+  if (step <= m.steer) return m.dir;
+  step -= m.steer + m.pause;
+  if (step > 0 && step <= m.back) return m.backDir;
   return 0;
 }
 
@@ -79,6 +86,14 @@ BotPlanner::BotPlanner() {
   for (std::int16_t w : waits)
     for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}})
       for (std::int16_t s : steers) moves_.push_back({w, s, d});
+  const std::int16_t outs[] = {6, 12, 20, 30};
+  const std::int16_t pauses[] = {6, 18, 36};
+  const std::int16_t backs[] = {8, 16, 28, 45};
+  for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}})
+    for (std::int16_t s : outs)
+      for (std::int16_t p : pauses)
+        for (std::int16_t b : backs)
+          for (std::int8_t bd : {static_cast<std::int8_t>(-d), d}) detours_.push_back({0, s, d, p, b, bd});
   const std::size_t n = kHorizonFrames + 1;
   y_.resize(n);
   vy_.resize(n);
@@ -149,11 +164,11 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   return value;
 }
 
-bool BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame) {
+int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame, int firstDir) {
   const int xKey = static_cast<int>(std::lround(x * 4));
   const int frameKey = frame / 4;
   for (const Escape& e : escapes_)
-    if (e.surface == surface && e.x == xKey && e.frame == frameKey) return e.ok;
+    if (e.surface == surface && e.x == xKey && e.frame == frameKey && e.firstDir == firstDir) return e.room;
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
   const float cx = scene.view.center.x;
@@ -162,32 +177,37 @@ bool BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int fram
   // Straight up first, then sideways, at once or after clearing what is just above.
   static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
-  bool ok = false;
-  for (int k = -1; k < 30 && !ok; ++k) {
-    const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
-    const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
-    const int wait = k < 0 ? 0 : kWaits[k / 10];
-    float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
-    bool alive = true;
-    for (int t = 1; t <= frames && alive; ++t) {
-      // Steering reaches the physics a step late, as in the plan itself.
-      int d = t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
-      px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
-      vy += GravityFor(vy) * kStep;
-      y += vy * kStep;
-      for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
-        const BotHazard& h = scene.hazards[i];
-        if (std::fabs(h.center.y - y) > HazardHalfHeight(h) + c.halfSize.y + 4.0f) continue;
-        if (HitsHazard(scene, static_cast<int>(i), {px, y}, frame + t, kEscapeMargin)) {
-          alive = false;
-          break;
+  int room = kNoEscape;
+  // With room to spare first; a way out that only just clears is still a way out.
+  for (float margin : {kEscapeMargin, 0.0f}) {
+    for (int k = -1; k < 30 && room == kNoEscape; ++k) {
+      const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
+      const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
+      const int wait = k < 0 ? 0 : kWaits[k / 10];
+      float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
+      bool alive = true;
+      for (int t = 1; t <= frames && alive; ++t) {
+        // Steering reaches the physics a step late, as in the plan itself.
+        // The first step still goes the way the landing move steered.
+        int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
+        px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
+        vy += GravityFor(vy) * kStep;
+        y += vy * kStep;
+        for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
+          const BotHazard& h = scene.hazards[i];
+          if (std::fabs(h.center.y - y) > HazardHalfHeight(h) + c.halfSize.y + 4.0f) continue;
+          if (HitsHazard(scene, static_cast<int>(i), {px, y}, frame + t, margin)) {
+            alive = false;
+            break;
+          }
         }
       }
+      if (alive) room = margin > 0 ? kRoomyEscape : kTightEscape;
     }
-    ok = alive;
+    if (room != kNoEscape) break;
   }
-  if (escapes_.size() < escapes_.capacity()) escapes_.push_back({surface, xKey, frameKey, ok});
-  return ok;
+  if (escapes_.size() < escapes_.capacity()) escapes_.push_back({surface, xKey, frameKey, firstDir, room});
+  return room;
 }
 
 void BotPlanner::Prepare(const BotScene& scene) {
@@ -302,6 +322,8 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       }
       pm = np >= 64 ? ~0ull : (1ull << np) - 1;
     }
+    // A pick-up protects from the next step on: in its own step a hazard still kills.
+    const bool mortal = !immune && t > immuneFrames_;
     pm &= ~taken;
     for (std::uint64_t bits = pm; bits; bits &= bits - 1) {
       int i = __builtin_ctzll(bits);
@@ -323,9 +345,11 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
           flightSpeed = p.speed;
           break;
         case BotPowerUpKind::Immunity:
+          // During a flight the ring's look, and with it the immunity, waits
+          // for the old trail to die out: counted on only from the ground.
+          immune = immune || flightLeft <= 0;
           flightLeft = 3.0f;
           flightSpeed = p.speed;
-          immune = true;
           break;
         case BotPowerUpKind::Boost:
           vy = p.speed;
@@ -338,17 +362,20 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       if (std::fabs(s.center.x - x) >= s.halfWidth + c.halfSize.x) continue;
       out.landed = i;
       out.frames = t;
-      if (s.kind != BotSurfaceKind::BreakableNoLaunch && !(immune && t <= immuneFrames_) &&
-          !CanEscape(scene, i, x, t)) {
+      const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (immune && t <= immuneFrames_)
+                           ? kRoomyEscape
+                           : CanEscape(scene, i, x, t, PolicyDir(move, t));
+      if (room == kNoEscape) {
         out.dead = true;
         out.deathHazard = -1;
         out.frames = t + 30;  // the launch that follows dies
         return out;
       }
-      out.value = landingValue_[static_cast<std::size_t>(i)] - kNearCostPerFrame * static_cast<float>(near);
+      out.value = landingValue_[static_cast<std::size_t>(i)] - kNearCostPerFrame * static_cast<float>(near) -
+                  (room == kTightEscape ? kTightEscapeCost : 0.0f);
       return out;
     }
-    if (!immune && t > immuneFrames_) {
+    if (mortal) {
       bool close = false;
       for (std::uint64_t bits = hm; bits; bits &= bits - 1) {
         int i = __builtin_ctzll(bits);
@@ -373,19 +400,22 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   return out;
 }
 
-BotPlan BotPlanner::Plan(const BotScene& scene) {
+BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
   Prepare(scene);
   BotPlan plan;
   float best = -1e30f;
-  for (const Move& m : moves_) {
+  Move chosen;
+  auto consider = [&](const Move& m, float bonus) {
     Outcome o = Simulate(scene, m);
-    float value = o.dead ? kDeath + static_cast<float>(o.frames) * 10.0f : o.value;
+    float value = (o.dead ? kDeath + static_cast<float>(o.frames) * 10.0f : o.value) + bonus;
+    if (toLose) value = -value;
     // Small preferences: keep the current direction, steer no more than needed.
     int first = PolicyDir(m, 1);
     if (first == scene.character.pendingMove) value += 0.01f;
-    value -= 0.0005f * static_cast<float>(m.steer + m.wait);
+    value -= 0.0005f * static_cast<float>(m.steer + m.wait + m.back);
     if (value > best) {
       best = value;
+      chosen = m;
       plan.move = first;
       plan.steerDir = m.steer > 0 ? m.dir : 0;
       plan.survivable = !o.dead;
@@ -394,8 +424,27 @@ BotPlan BotPlanner::Plan(const BotScene& scene) {
       plan.frames = o.frames;
       plan.deathHazard = o.dead ? o.deathHazard : -1;
     }
-  }
+  };
+  // Last frame's choice, one frame on: a plan is followed through unless
+  // something better turns up, instead of flipping between two that the
+  // coarse set of moves reaches only on alternate frames.
+  if (carried_) consider(carry_, kKeepPlanBonus);
+  for (const Move& m : moves_) consider(m, 0);
+  if (!plan.survivable)
+    for (const Move& m : detours_) consider(m, 0);
+  carry_ = Advanced(chosen);
+  carried_ = true;
   return plan;
+}
+
+void BotPlanner::Reset() { carried_ = false; }
+
+BotPlanner::Move BotPlanner::Advanced(Move m) {
+  if (m.wait > 0) --m.wait;
+  else if (m.steer > 0) --m.steer;
+  else if (m.pause > 0) --m.pause;
+  else if (m.back > 0) --m.back;
+  return m;
 }
 
 }  // namespace updraft

@@ -32,11 +32,14 @@
 //    other stop with a gap between them.
 //
 // The search. A move is: wait some frames, then steer one way for some
-// frames, then let go. Each of a fixed set of such moves is simulated up to
+// frames, then let go; when none of those survives, also moves that steer a
+// second time after a pause (out to a gap beside a hazard, then back to a
+// platform, or on through the next gap); and last frame's choice, one frame
+// on. Each of a fixed set of such moves is simulated up to
 // 2.5 s ahead, until it lands, dies or runs out of time. A landing scores the
 // height landed at, what is in reach above that landing, and how close the
 // path came to hazards, and is a death when no move survives the launch that
-// follows it; a death scores far below every survival (a later
+// follows it (one that clears a hazard only narrowly counts less); a death scores far below every survival (a later
 // death above an earlier one). The best move's first frame is the choice.
 // The vertical path is shared by every move until a landing or a pick-up, so
 // most of the work is done once per frame. Nothing allocates after the first
@@ -138,14 +141,27 @@ class BotPlanner {
 
   BotPlanner();
   /// Plans one frame. `scene` is the planner's own scratch, filled by the caller.
-  BotPlan Plan(const BotScene& scene);
+  /// Consecutive calls are consecutive frames: last frame's plan is carried on.
+  /// `toLose`: the worst move instead (the soonest death), for runs that must end.
+  BotPlan Plan(const BotScene& scene, bool toLose = false);
+  /// Forgets the plan carried from the last frame (a new life, a frame not planned).
+  void Reset();
 
+  /// Wait, steer `dir` for `steer` frames, let go for `pause` frames, steer
+  /// `backDir` for `back` frames, let go.
   struct Move {
     std::int16_t wait = 0;
     std::int16_t steer = 0;
     std::int8_t dir = 0;
+    std::int16_t pause = 0;
+    std::int16_t back = 0;
+    std::int8_t backDir = 0;
   };
+  /// One steering each: tried every frame.
   const std::vector<Move>& moves() const { return moves_; }
+  /// Two steerings each (out past a hazard and back, or on through a second
+  /// gap): tried when no move of one steering survives.
+  const std::vector<Move>& detours() const { return detours_; }
 
   struct Outcome {
     bool dead = false;
@@ -164,11 +180,17 @@ class BotPlanner {
   Outcome Simulate(const BotScene& scene, const Move& move);
   void Prepare(const BotScene& scene);
   float LandingValue(const BotScene& scene, int surface) const;
-  /// Whether some move survives the launch off `surface` at `x`, `frame` frames from now.
-  bool CanEscape(const BotScene& scene, int surface, float x, int frame);
+  /// Whether some move survives the launch off `surface` at `x`, `frame` frames from now,
+  /// and with how much room; the first step after the landing goes `firstDir`.
+  static constexpr int kNoEscape = 0, kTightEscape = 1, kRoomyEscape = 2;
+  int CanEscape(const BotScene& scene, int surface, float x, int frame, int firstDir);
   bool HitsHazard(const BotScene& scene, int hazard, Vector2 at, int frame, float margin) const;
 
-  std::vector<Move> moves_;
+  static Move Advanced(Move m);
+
+  std::vector<Move> moves_, detours_;
+  Move carry_;
+  bool carried_ = false;
   // The shared vertical path: y and vertical speed after each step, the
   // camera's y, and which objects each step can meet.
   std::vector<float> y_, vy_, camY_;
@@ -181,7 +203,8 @@ class BotPlanner {
     int surface;
     int x;
     int frame;
-    bool ok;
+    int firstDir;
+    int room;
   };
   std::vector<Escape> escapes_;
 };

@@ -173,7 +173,7 @@ int Run(const Options& options) {
     InputScriptPlayer::Play(world, std::move(*script));
   }
   if (replay) InputScriptPlayer::Play(world, replay->input);
-  if (options.bot) InstallBot(world, BotOptions{.takeContinue = !options.noContinue});
+  if (options.bot) InstallBot(world, BotOptions{.takeContinue = !options.noContinue, .loseAtScore = options.botLoseAt});
   ReplayRecorder* recorder = nullptr;
   if (recording) {
     Replay header;

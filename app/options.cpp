@@ -39,6 +39,7 @@ const char* UsageText() {
          "  --input FILE       play scripted input (touches and keys by frame)\n"
          "  --bot              let the built-in bot play\n"
          "  --no-continue      the bot never takes the continue\n"
+         "  --bot-lose-at N    the bot plays to lose each life once the score reaches N (runs that end, for tests)\n"
          "  --scene NAME       open scene NAME first (Menu or LevelVertical)\n"
          "  --seed N           seed the random generator (0 to 4294967295)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
@@ -102,6 +103,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.frames = static_cast<int>(std::llround(seconds * 60));
       if (o.frames < 1) o.frames = 1;
       ++i;
+    } else if (arg == "--bot-lose-at") {
+      if (!ParseWhole(value, 0, 1000000000, n)) return fail("--bot-lose-at needs a score from 0 to 1000000000");
+      o.botLoseAt = static_cast<int>(n);
+      ++i;
     } else if (arg == "--seed") {
       if (!ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed needs a number from 0 to 4294967295");
       o.seeded = true;
@@ -143,6 +148,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     if (!o.recordPath.empty()) return fail("give --record or --replay, not both");
   }
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
+  if (o.botLoseAt >= 0 && !o.bot) return fail("--bot-lose-at is an option of the bot; add --bot");
   if (!o.screenshotPath.empty() && o.frames <= 0) o.frames = 120;
   return o;
 }

@@ -33,6 +33,8 @@ struct Options {
   bool verbose = false;
   /// The bot never takes the continue.
   bool noContinue = false;
+  /// The bot plays to lose once the score reaches this (-1: never).
+  int botLoseAt = -1;
   /// Write the run to this replay file (see app/replay.h).
   std::string recordPath;
   /// Play this replay file back instead of live input.

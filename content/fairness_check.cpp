@@ -254,6 +254,7 @@ class Checker {
     report.levelKinds = static_cast<int>(data_.levels.size());
     std::set<std::string> tilesSeen;
     std::set<std::pair<std::string, std::string>> pairs;
+    const EnvSpwanerCtrl::LevelIndexTable kinds = EnvSpwanerCtrl::IndexLevels(data_.levels);
     for (const auto& level : data_.levels) {
       std::vector<std::string> own;
       for (const auto& t : level.tiles) own.push_back(t.name);
@@ -264,7 +265,7 @@ class Checker {
         if (!checkedTiles_.count(a)) CheckTile(level.name, a);
         for (const std::string& b : own) Pair(level.name, a, b, pairs);
         for (auto next : level.nextLevel) {
-          int index = EnvSpwanerCtrl::LevelIndexOf(EnvSpwanerCtrl::ToString(next));
+          int index = kinds[static_cast<std::size_t>(next)];
           if (index < 0 || static_cast<std::size_t>(index) >= data_.levels.size()) continue;
           const auto& follower = data_.levels[static_cast<std::size_t>(index)];
           if (follower.isPowerUpNeeded) Pair(level.name, a, follower.powerUpTile.name, pairs);

@@ -109,12 +109,20 @@ EnvSpwanerCtrl::SubLevel TileRef(const Json& j, const std::map<std::string, floa
   return {name, it->second};
 }
 
-EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const std::map<std::string, float>& heights,
+std::string LevelNameList() {
+  std::string list;
+  for (int i = 0; i < EnvSpwanerCtrl::kLevelNamesCount; ++i)
+    list += (i ? ", " : "") + std::string(EnvSpwanerCtrl::ToString(static_cast<EnvSpwanerCtrl::LevelNames>(i)));
+  return list;
+}
+
+EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, const std::map<std::string, float>& heights,
                                       const std::string& file, const std::string& path) {
   EnvSpwanerCtrl::LevelsType level;
   level.name = RequireName(j, "name", file, path);
-  const std::string& expected = EnvSpwanerCtrl::LevelIndexOrder()[index];
-  if (level.name != expected) Fail(file, Join(path, "name"), "must be \"" + expected + "\" (kinds go in index order)");
+  EnvSpwanerCtrl::LevelNames kind;
+  if (!EnvSpwanerCtrl::TryParse(level.name, kind))
+    Fail(file, Join(path, "name"), "\"" + level.name + "\" is no level name (one of " + LevelNameList() + ")");
   const Json& tiles = RequireArray(j, "tiles", file, path);
   if (tiles.empty()) Fail(file, Join(path, "tiles"), "must list at least one tile");
   Entries(tiles, 1, kMaxTiles, file, Join(path, "tiles"));
@@ -130,8 +138,6 @@ EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, std::size_t index, const st
     EnvSpwanerCtrl::LevelNames name;
     if (!next[i].is_string() || !EnvSpwanerCtrl::TryParse(next[i].get<std::string>(), name))
       Fail(file, at, "must be a level name");
-    if (EnvSpwanerCtrl::LevelIndexOf(next[i].get<std::string>()) < 0)
-      Fail(file, at, "\"" + next[i].get<std::string>() + "\" has no level kind");
     level.nextLevel.push_back(name);
   }
   // A day of play is far past any sensible kind.
@@ -586,12 +592,23 @@ LevelContentData LevelsFrom(const Json& root, const std::string& file) {
     data.tiles.push_back(std::move(tile));
   }
 
+  // A kind's place in the list is its index; the first begins every new run.
   const Json& levels = RequireArray(root, "levels", file, "");
-  const auto& order = EnvSpwanerCtrl::LevelIndexOrder();
-  if (levels.size() != order.size())
-    Fail(file, "levels", "must hold exactly " + std::to_string(order.size()) + " level kinds");
+  Entries(levels, 1, EnvSpwanerCtrl::kLevelNamesCount, file, "levels");
   for (std::size_t i = 0; i < levels.size(); ++i)
-    data.levels.push_back(ParseLevel(levels[i], i, heights, file, Index("levels", i)));
+    data.levels.push_back(ParseLevel(levels[i], heights, file, Index("levels", i)));
+  const EnvSpwanerCtrl::LevelIndexTable index = EnvSpwanerCtrl::IndexLevels(data.levels);
+  for (std::size_t i = 0; i < data.levels.size(); ++i) {
+    const EnvSpwanerCtrl::LevelsType& level = data.levels[i];
+    EnvSpwanerCtrl::LevelNames kind;
+    EnvSpwanerCtrl::TryParse(level.name, kind);
+    if (index[static_cast<std::size_t>(kind)] != static_cast<std::int32_t>(i))
+      Fail(file, Join(Index("levels", i), "name"), "\"" + level.name + "\" is repeated");
+    for (std::size_t k = 0; k < level.nextLevel.size(); ++k)
+      if (index[static_cast<std::size_t>(level.nextLevel[k])] < 0)
+        Fail(file, Index(Join(Index("levels", i), "nextLevel"), k),
+             "\"" + std::string(EnvSpwanerCtrl::ToString(level.nextLevel[k])) + "\" has no level kind in levels");
+  }
   return data;
 }
 
@@ -616,7 +633,8 @@ void AddLevelObjects(World& world, const LevelContentData& data, const LevelObje
     // off at once, so a burst of its own would vanish with it.
     GameObject& bursts = world.CreateGameObject("Pick-up Bursts");
     auto burst = [&](const char* name, const BurstData& b) {
-      ParticleSystem& ps = AddParticleLook(world, bursts, name, "particle.png", b.look);
+      // White sparkles, tinted per kind.
+      ParticleSystem& ps = AddParticleLook(world, bursts, name, "star.png", b.look);
       ps.main.startColor = b.color;
       return Ref<ParticleSystem>(ps);
     };

@@ -64,7 +64,8 @@ struct LevelContentData {
   float removerOffsetY = -4;
   std::vector<LevelPoolData> pools;
   std::vector<LevelTileData> tiles;
-  /// The twelve level kinds in the order of the level index table.
+  /// The level kinds, 1 to 13, each named after a level name once; a kind's
+  /// place is its index in the progression, and the first begins a new run.
   std::vector<EnvSpwanerCtrl::LevelsType> levels;
 };
 
@@ -98,8 +99,9 @@ LevelObjectKinds LoadLevelObjects();
 /// 64 pools, 1 to 256 tiles, and per kind 1 to 256 tiles and 1 to 64 followers;
 /// durations 0 to 1440 minutes.
 /// Throws ContentError "<file>: <field>: <what is wrong>" for a missing or
-/// wrong field, an unknown level object, pool key, tile or level kind, a
-/// repeated key, a kind without tiles or followers, or kinds out of order.
+/// wrong field, an unknown level object, pool key, tile or level name, a
+/// repeated key or kind, a kind without tiles or followers, or a follower
+/// that names no kind of the file.
 LevelContentData ParseLevelContent(const std::string& text, const std::string& file);
 /// Reads and checks `path` (default content/levels.json under the asset root).
 LevelContentData LoadLevelContent(const std::string& path);

@@ -90,7 +90,7 @@ const std::vector<std::string>& GameSpriteFiles() {
       "ui_button_round.png", "ui_panel.png",      "wall_block.png",
       "wings.png",
       "platform_bounce_1.png", "platform_bounce_2.png", "player_fall.png",
-      "ui_button_pressed.png", "wings_worn.png",
+      "ui_button_pressed.png", "wings_worn.png",       "star.png",
   };
   return files;
 }

@@ -20,7 +20,7 @@ run=(--bot --seed 7)
 cp -r "$scratch/seen" "$scratch/trace"
 "$bin" --headless "${run[@]}" --frames 15000 --data-dir "$scratch/trace" --trace "$scratch/run.jsonl" >/dev/null
 # loading: the frame before the game scene is there; play: two seconds into
-# the third level kind; game over: a second after the first loss; countdown:
+# the third level kind; game over: half a second after the page shows; countdown:
 # half a second into the continue's freeze.
 read -r loading play over countdown < <(python3 - "$scratch/run.jsonl" <<'PY'
 import json, sys
@@ -35,8 +35,9 @@ for line in open(sys.argv[1]):
         kinds.append(d["levelName"])
         if len(kinds) == 3 and play is None:
             play = f + 120
-    if over is None and any(e["type"] == "death" for e in d["events"]):
-        over = f + 60
+    # The page pops in a second after the loss, with the new-best sound.
+    if over is None and any(e.get("name") == "NewBest" for e in d["events"]):
+        over = f + 30
     if countdown is None and over is not None and d["timeScale"] == 0:
         countdown = f + 30
 if None in (loading, play, over, countdown):

@@ -20,13 +20,6 @@ constexpr std::array<const char*, EnvSpwanerCtrl::kLevelNamesCount> kLevelNameTe
     "BasicLevelWithEnemyL2", "RotatingFlyLevel", "LargeGearLevel",
 };
 
-// The level index table: the kinds in the order of Levels. WingsLevel has no entry.
-constexpr std::array<const char*, 12> kLevelIndex = {
-    "BasicLevel",     "BasicLevelWithEnemy", "BasicLevelWithEnemyL2", "TrapLevel",
-    "BreakableLevel", "BreakableLevelL2",    "Breakable_Basic_Enemy_Mixed_Level", "LazerLevel",
-    "PatrolLevel",    "EnemyShootLevel",     "RotatingFlyLevel",      "LargeGearLevel",
-};
-
 }  // namespace
 
 const char* EnvSpwanerCtrl::ToString(LevelNames name) {
@@ -43,15 +36,26 @@ bool EnvSpwanerCtrl::TryParse(std::string_view text, LevelNames& out) {
   return false;
 }
 
-int EnvSpwanerCtrl::LevelIndexOf(std::string_view name) {
-  for (std::size_t i = 0; i < kLevelIndex.size(); ++i)
-    if (name == kLevelIndex[i]) return static_cast<int>(i);
-  return -1;
+EnvSpwanerCtrl::LevelIndexTable EnvSpwanerCtrl::EmptyIndex() {
+  LevelIndexTable table;
+  table.fill(-1);
+  return table;
 }
 
-const std::vector<std::string>& EnvSpwanerCtrl::LevelIndexOrder() {
-  static const std::vector<std::string> order(kLevelIndex.begin(), kLevelIndex.end());
-  return order;
+EnvSpwanerCtrl::LevelIndexTable EnvSpwanerCtrl::IndexLevels(const std::vector<LevelsType>& levels) {
+  LevelIndexTable table = EmptyIndex();
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    LevelNames name;
+    if (!TryParse(levels[i].name, name)) continue;
+    std::int32_t& slot = table[static_cast<std::size_t>(name)];
+    if (slot < 0) slot = static_cast<std::int32_t>(i);
+  }
+  return table;
+}
+
+int EnvSpwanerCtrl::LevelIndexOf(LevelNames name) const {
+  auto i = static_cast<std::int32_t>(name);
+  return i >= 0 && i < kLevelNamesCount ? LevelIndex[static_cast<std::size_t>(i)] : -1;
 }
 
 // One of an unloaded scene is gone and cleared itself; a live one keeps its place.
@@ -60,6 +64,8 @@ void EnvSpwanerCtrl::Awake() { Singleton<EnvSpwanerCtrl>::Register(*this); }
 void EnvSpwanerCtrl::OnDestroy() { Singleton<EnvSpwanerCtrl>::Clear(*this); }
 
 void EnvSpwanerCtrl::Start() {
+  // The names are read once here; a change of kind is a table look-up.
+  LevelIndex = IndexLevels(Levels);
   ChangeLevel(ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->currentLevelIndex : 0);
 }
 
@@ -92,7 +98,7 @@ bool EnvSpwanerCtrl::TryChangeLevel() {
   // step; the next due frame draws again.
   if (level.nextLevel.empty()) return true;
   int drawn = world().random().Range(0, static_cast<int>(level.nextLevel.size()));
-  int index = LevelIndexOf(ToString(level.nextLevel[static_cast<std::size_t>(drawn)]));
+  int index = LevelIndexOf(level.nextLevel[static_cast<std::size_t>(drawn)]);
   if (index < 0 || index >= static_cast<int>(Levels.size())) return true;
   ChangeLevel(index);
   return true;

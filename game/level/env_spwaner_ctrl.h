@@ -8,8 +8,8 @@
 // passed and enough points were scored in it, and one of its followers
 // (drawn at random) takes over. A kind may begin with a power-up tile whose
 // wings last until the kind's deadline plus a buffer.
+#include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +67,12 @@ class EnvSpwanerCtrl : public Behaviour {
     SubLevel powerUpTile;
   };
 
+  /// Index in Levels of each level name, by enumerator value; -1 where no kind has the name.
+  using LevelIndexTable = std::array<std::int32_t, kLevelNamesCount>;
+  /// The index table of `levels`: each kind whose name is a level name, the
+  /// first of a repeated name. Names outside the enumeration are passed over.
+  static LevelIndexTable IndexLevels(const std::vector<LevelsType>& levels);
+
   /// The level progression of the current scene; a newer one replaces one
   /// whose scene is gone. Cleared when it is destroyed.
   static inline EnvSpwanerCtrl* instance = nullptr;
@@ -76,7 +82,8 @@ class EnvSpwanerCtrl : public Behaviour {
   /// Half the visible height of the view, world units; refreshed every frame
   /// from the active virtual camera. Setting.
   float cameraHeight = 0;
-  /// The level kinds, in the index order of the level index table. Setting.
+  /// The level kinds; a kind's place here is its index, resolved from the
+  /// names when the progression starts (the first one begins a new run). Setting.
   std::vector<LevelsType> Levels;
   /// Index in Levels of the kind being played.
   std::int32_t currentLevelIndex = 0;
@@ -89,10 +96,9 @@ class EnvSpwanerCtrl : public Behaviour {
   /// Points the current kind requires.
   float minScorePointsCollected = 0;
 
-  /// Index in Levels of the level kind named `name`, or -1 (WingsLevel and unknown names).
-  static int LevelIndexOf(std::string_view name);
-  /// The level kind names in the index order of Levels (twelve of them).
-  static const std::vector<std::string>& LevelIndexOrder();
+  /// Index in Levels of the level kind `name` as resolved at start, or -1
+  /// (a name without a kind, or before the progression started).
+  int LevelIndexOf(LevelNames name) const;
 
   /// The essential wings were taken with a flight of `wingsActiveTime`
   /// seconds: the deadline moves to the end of that flight less the buffer.
@@ -123,6 +129,9 @@ class EnvSpwanerCtrl : public Behaviour {
   float CurrentScore() const;
 
   float powerUpBuffer = 4;
+  LevelIndexTable LevelIndex = EmptyIndex();
+
+  static LevelIndexTable EmptyIndex();
 };
 
 }  // namespace updraft

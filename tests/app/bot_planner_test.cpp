@@ -85,6 +85,44 @@ TEST(BotPlanner, AvoidsALandingWhoseLaunchHasNoWayOut) {
   EXPECT_EQ(plan.steerDir, -1);
 }
 
+TEST(BotPlanner, WaitsBesideABeamInTheSideGapAndComesBack) {
+  // A beam over all the field but its left edge, where the launch would meet
+  // it; nothing else to land on: out to the gap, up past the beam's height,
+  // and back onto the platform it left. No move that steers once does that.
+  BotScene scene = Launched(-2);
+  scene.view.center = {0, 5};
+  scene.hazards.push_back(Box(-1.6f, 5.4f, 3, 0.1f));
+  BotPlanner planner;
+  for (const BotPlanner::Move& m : planner.moves()) ASSERT_TRUE(planner.Try(scene, m).dead);
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_EQ(plan.landingSurface, 0);
+}
+
+TEST(BotPlanner, APickUpProtectsFromTheStepAfterIt) {
+  // The ring and a spike met in the same step: the spike kills.
+  BotScene scene = Launched();
+  BotPowerUp ring;
+  ring.center = {0, 2};
+  ring.radius = 0.6f;
+  ring.kind = BotPowerUpKind::Immunity;
+  ring.speed = 14;
+  scene.powerUps.push_back(ring);
+  scene.hazards.push_back(Box(0, 2, 0.52f, 0.52f));
+  BotPlanner planner;
+  EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead);
+  scene.hazards[0] = Box(0, 3, 0.4f, 0.4f);  // met after the pick-up
+  EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
+}
+
+TEST(BotPlanner, PlaysToLoseWhenAsked) {
+  BotScene scene = Launched();
+  scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));
+  BotPlanner planner;
+  EXPECT_TRUE(planner.Plan(scene).survivable);
+  EXPECT_FALSE(planner.Plan(scene, true).survivable);
+}
+
 TEST(BotPlanner, LandsOnABreakableThatDoesNotLaunchOnlyWhenNothingElseIsInReach) {
   BotScene scene = Launched();
   scene.surfaces[0] = Platform(0, -20);  // gone below

@@ -62,6 +62,9 @@ TEST(Options, RefusesBadValuesWithAReason) {
       {{"--replay", "a", "--seed", "3"}, "drop --seed"},
       {{"--replay", "a", "--record", "b"}, "not both"},
       {{"--no-continue"}, "add --bot"},
+      {{"--bot-lose-at", "5"}, "add --bot"},
+      {{"--bot", "--bot-lose-at", "-1"}, "--bot-lose-at"},
+      {{"--bot", "--bot-lose-at"}, "--bot-lose-at"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -96,7 +99,7 @@ TEST(Options, SecondsCountSixtyFramesEach) {
 TEST(Options, TheHelpNamesEveryOption) {
   const std::string help = UsageText();
   for (const char* option : {"--headless", "--frames", "--seconds", "--screenshot", "--input", "--bot", "--no-continue",
-                             "--scene", "--seed", "--data-dir", "--trace", "--summary", "--verbose", "--record",
+                             "--bot-lose-at", "--scene", "--seed", "--data-dir", "--trace", "--summary", "--verbose", "--record",
                              "--replay", "--fullscreen", "--window", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -138,9 +138,15 @@ TEST(HazardScenario, AShooterFiresOnlyInTheMiddleHalfOfTheViewAndItsBulletsGoAft
   EXPECT_NEAR(s.time() - fired, BulletCtrl::kLifetimeSeconds, 0.2f);
 }
 
-TEST(HazardScenario, TheRemoverEndsARunSoonAfterTheCharacterFallsOutOfTheView) {
+// The spawner puts the character at the root; one under a parent (as a
+// scene may hold it) is switched off by the remover's first step, and must
+// still end the run.
+class RemoverScenario : public testing::TestWithParam<bool> {};
+
+TEST_P(RemoverScenario, EndsARunSoonAfterTheCharacterFallsOutOfTheView) {
   ShippedScene s;
   s.ClearLevel();
+  if (GetParam()) s.player()->transform().SetParent(&s.world().CreateGameObject("Holder").transform());
   s.PlacePlayer({0, 2, 0});
   Camera* camera = Camera::main(s.world());
   ASSERT_NE(camera, nullptr);
@@ -152,6 +158,10 @@ TEST(HazardScenario, TheRemoverEndsARunSoonAfterTheCharacterFallsOutOfTheView) {
   EXPECT_LE(s.time() - gone, 1.5f);
   EXPECT_FALSE(s.player()->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RemoverScenario, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "BelowAParent" : "AtTheRoot");
+});
 
 }  // namespace
 }  // namespace updraft

@@ -4,8 +4,12 @@
 // shows its pressed face.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
+#include "content/camera_content.h"
+#include "content/sprite_library.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
@@ -132,6 +136,33 @@ TEST(LookScenario, EveryButtonOfTheShippedScenesHasAPressedLook) {
     }
     EXPECT_TRUE(any) << scene;
   }
+}
+
+// Art that is drawn but never shown is a fault of the content: every sprite
+// file shipped is asked for by a scene (or is the rink or a parallax layer).
+TEST(LookScenario, EveryShippedSpriteIsShownBySomeScene) {
+  {
+    ShippedScene menu(7, "Menu");
+    menu.Step(2);
+  }
+  {
+    // A shooter in the middle of the view builds its bullets as it fires.
+    ShippedScene game;
+    game.ClearLevel();
+    ASSERT_NE(game.Spawn("Shooter", {3, game.cameraPosition().y + 1, 0}), nullptr);
+    ASSERT_GT(game.StepUntil([&] { return game.world().Find("Bullet") != nullptr; }, 240), 0);
+  }
+  std::set<std::string> used = RequestedSpriteFiles();
+  const CameraContentData camera = LoadCameraContent();
+  used.insert(camera.rinkSprite);
+  for (const ParallaxLayerData& layer : camera.parallax) used.insert(layer.sprite);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sprites")) {
+    if (entry.path().extension() != ".png") continue;
+    ++files;
+    EXPECT_TRUE(used.count(entry.path().filename().string())) << entry.path().filename() << " is shipped but never shown";
+  }
+  EXPECT_GT(files, 10);
 }
 
 }  // namespace

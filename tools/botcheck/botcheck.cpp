@@ -12,6 +12,8 @@
 #include "app/bot.h"
 #include "app/bot_planner.h"
 #include "content/game_content.h"
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/core/run_event_log.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -48,15 +50,19 @@ int main(int argc, char** argv) {
   std::string runs;
   {
     World world(WorldSettings{.seeded = true, .seed = static_cast<std::uint32_t>(seed), .dataDirectory = dir.string()});
+    // Set up as a headless run of the game is (updraft --headless --bot), so a seed plays the same here.
+    SimulatedAdNetwork::Install(world, {.worldClock = true});
     RegisterGameScenes(world);
-    world.LoadSceneNow(kFirstScene);
+    RunEventLog& log = RunEventLog::Install(world);
     InstallBot(world, options);
+    world.LoadSceneNow(kFirstScene);
     const bool verbose = std::getenv("BOTCHECK_VERBOSE") != nullptr;
     const long every = std::getenv("BOTCHECK_EVERY") ? std::atol(std::getenv("BOTCHECK_EVERY")) : 20;
     const long from = std::getenv("BOTCHECK_FROM") ? std::atol(std::getenv("BOTCHECK_FROM")) : 0;
     std::size_t lives = 0;
     for (long f = 0; f < frames; ++f) {
       world.Frame(1.0f / 60.0f);
+      log.Clear();
       if (verbose && BotRuns(world)->size() != lives) {
         lives = BotRuns(world)->size();
         std::fprintf(stderr, "%ld life %zu begins\n", f, lives);
@@ -87,6 +93,9 @@ int main(int argc, char** argv) {
         for (const auto& h : s->hazards)
           std::fprintf(stderr, "   hazard %.2f,%.2f v %.2f,%.2f half %.2f,%.2f axis %.2f,%.2f r %.2f tag %d\n", h.center.x,
                        h.center.y, h.velocity.x, h.velocity.y, h.halfSize.x, h.halfSize.y, h.axis.x, h.axis.y, h.radius, h.tag);
+        for (const auto& p : s->powerUps)
+          std::fprintf(stderr, "   power-up %.2f,%.2f r %.2f kind %d speed %.2f\n", p.center.x, p.center.y, p.radius,
+                       static_cast<int>(p.kind), p.speed);
       }
     }
     for (const BotRun& r : *BotRuns(world)) {
@@ -94,14 +103,15 @@ int main(int argc, char** argv) {
       if (!runs.empty()) runs += ",";
       std::string kinds;
       for (const auto& k : r.levelKinds) kinds += (kinds.empty() ? "" : ",") + Quoted(k);
-      char seconds[32];
+      char seconds[32], frozen[32];
       std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
+      std::snprintf(frozen, sizeof frozen, "%.1f", r.longestFrozenSeconds);
       runs += "{\"score\":" + std::to_string(r.score) + ",\"ended\":" + (r.ended ? "true" : "false") +
               ",\"endCause\":" + Quoted(r.ended ? r.death.cause : "") + ",\"hazard\":" + Quoted(r.death.hazard) +
               ",\"sawSurvivingMove\":" + (r.death.sawSurvivingMove ? "true" : "false") +
               ",\"doomedFrames\":" + std::to_string(r.death.doomedFrames) +
               ",\"continued\":" + (r.continued ? "true" : "false") + ",\"levelKinds\":[" + kinds +
-              "],\"seconds\":" + seconds + "}";
+              "],\"seconds\":" + seconds + ",\"frozenSeconds\":" + frozen + "}";
     }
   }
   std::filesystem::remove_all(dir);

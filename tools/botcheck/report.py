@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Runs the bot on several seeds (at most 5 at a time) and prints the report:
 per seed the best score, the level kinds reached, the lives and how each
-ended; the median best; the seeds with at least five level kinds; and every
-death for which the bot's model saw no surviving move.
+ended; the median best; the seeds with at least five level kinds; every
+death for which the bot's model saw no surviving move; and every life whose
+score stood still for more than a minute of play (a bot caught in place).
+Exits 1 when the median best is under 100, fewer than eight seeds reach five
+level kinds, or a life got stuck.
 
 usage: report.py BOTCHECK_BINARY [--seeds N] [--frames F] [--continue] [--json FILE]
 """
@@ -12,6 +15,11 @@ import json
 import statistics
 import subprocess
 import sys
+
+MEDIAN_BEST = 100
+KINDS = 5
+SEEDS_WITH_KINDS = 8   # of every ten
+STUCK_SECONDS = 60   # game time without a point
 
 
 def play(binary, seed, frames, take_continue):
@@ -33,7 +41,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
         results = list(pool.map(lambda s: play(args.binary, s, args.frames, args.take_continue), seeds))
 
-    bests, wide, unfair = [], 0, []
+    bests, wide, unfair, stuck = [], 0, [], []
     print(f"{'seed':>4} {'best':>5} {'kinds':>5} {'lives':>5}  how the lives ended")
     for r in results:
         kinds = []
@@ -43,6 +51,8 @@ def main():
                     kinds.append(k)
         ends = []
         for i, run in enumerate(r["runs"]):
+            if run.get("frozenSeconds", 0) > STUCK_SECONDS:
+                stuck.append((r["seed"], i + 1, run))
             if not run["ended"]:
                 ends.append(f"{run['score']} (alive)")
                 continue
@@ -52,10 +62,11 @@ def main():
                 unfair.append((r["seed"], i + 1, run))
             ends.append(f"{run['score']} {what}")
         bests.append(r["best"])
-        if len(kinds) >= 5:
+        if len(kinds) >= KINDS:
             wide += 1
         print(f"{r['seed']:>4} {r['best']:>5} {len(kinds):>5} {len(r['runs']):>5}  " + ", ".join(ends))
-    print(f"median best {statistics.median(bests):g}; seeds with at least five level kinds: {wide} of {len(results)}")
+    median = statistics.median(bests)
+    print(f"median best {median:g}; seeds with at least five level kinds: {wide} of {len(results)}")
     if unfair:
         # Doomed for a few frames only: the model saw a way out just before and
         # was wrong about the hazard (the bot's fault). Doomed for longer: the
@@ -68,9 +79,19 @@ def main():
                   f" no way out for {run['doomedFrames']} frames ({why})")
     else:
         print("no death without a surviving move")
+    longest = max((run.get("frozenSeconds", 0) for r in results for run in r["runs"]), default=0)
+    if stuck:
+        print(f"lives whose score stood still for more than {STUCK_SECONDS} s of play (the bot is caught in place):")
+        for seed, life, run in stuck:
+            kind = run["levelKinds"][-1] if run["levelKinds"] else "?"
+            print(f"  seed {seed} life {life}: {run['frozenSeconds']:.0f} s at score {run['score']} in {kind}")
+    else:
+        print(f"no life stuck: the longest stretch without a point is {longest:.0f} s of play")
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f)
+    met = median >= MEDIAN_BEST and wide * 10 >= SEEDS_WITH_KINDS * len(results) and not stuck
+    return 0 if met else 1
 
 
 if __name__ == "__main__":

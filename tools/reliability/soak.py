@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """One hour of game time, headless, with the bot: checks that resident memory
 grows at most 1 MB after the warm-up, that the live objects stay bounded, that
-no error line is logged, and that runs keep ending, each by "enemy" or "fall".
+no error line is logged, that the character keeps dying (each run ends by
+"enemy" or "fall") and that, while it plays, the score never stands still for
+more than a minute: a bot caught bouncing in place fails the soak instead of
+idling through it.
 
     soak.py UPDRAFT_BINARY [--frames N] [--seed N]
 """
@@ -17,7 +20,8 @@ import time
 WARM_UP = 0.2            # share of the run before memory is compared
 MAX_GROWTH_KB = 1024
 MAX_ACTIVE_OBJECTS = 2000
-MAX_RUN_SECONDS = 600    # game time; a run stuck for ten minutes has stopped ending
+STUCK_SECONDS = 60       # game time in play without a point: the bot is caught in place
+MIN_DEATHS = 2
 
 
 def rss_kb(pid):
@@ -72,9 +76,19 @@ def main():
         total = os.path.getsize(trace)
         after = [kb for written, kb in samples if written >= WARM_UP * total]
         active = []
+        # The longest stretch of frames in play (a character on screen) with the score standing still.
+        frozen, longest, longest_at, last_score = 0, 0, (0, 0), None
         with open(trace) as f:
             for line in f:
-                active.append(json.loads(line).get("activeObjects", 0))
+                frame = json.loads(line)
+                active.append(frame.get("activeObjects", 0))
+                if frame.get("scene") != "LevelVertical" or not frame.get("player"):
+                    continue
+                score = frame.get("score")
+                frozen = frozen + 1 if score == last_score else 0
+                last_score = score
+                if frozen > longest:
+                    longest, longest_at = frozen, (frame.get("frame", 0), score)
     frames_played = len(active)
 
     if frames_played != args.frames:
@@ -103,13 +117,20 @@ def main():
     causes = sorted({r.get("endCause") for r in ended})
     print(f"soak: {frames_played} frames in {wall:.0f} s of wall time; {len(runs)} runs, {len(ended)} ended "
           f"({', '.join(causes) or 'none'}), best {summary.get('best')}")
+    deaths = [d for r in runs for d in r.get("deaths", [])]
+    print(f"soak: {len(deaths)} deaths ({', '.join(sorted({d.get('cause') for d in deaths})) or 'none'}); "
+          f"the longest stretch in play without a point {longest / 60:.0f} s (limit {STUCK_SECONDS} s)")
     for i, r in enumerate(runs):
         if r.get("endCause") not in (None, "enemy", "fall"):
             failures.append(f"run {i} ended by {r.get('endCause')!r}")
-        if r.get("seconds", 0) > MAX_RUN_SECONDS:
-            failures.append(f"run {i} went on for {r['seconds']:.0f} s of game time without ending")
-    if len(ended) < 2:
-        failures.append(f"only {len(ended)} runs ended in an hour of play")
+    for d in deaths:
+        if d.get("cause") not in ("enemy", "fall"):
+            failures.append(f"a death by {d.get('cause')!r}")
+    if longest > STUCK_SECONDS * 60:
+        failures.append(f"the score stood still at {longest_at[1]} for {longest / 60:.0f} s of play "
+                        f"(up to frame {longest_at[0]}): the bot is caught in place")
+    if len(deaths) < MIN_DEATHS:
+        failures.append(f"only {len(deaths)} deaths in an hour of play")
 
     for f in failures:
         print("soak: FAILED: " + f, file=sys.stderr)

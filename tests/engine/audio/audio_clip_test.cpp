@@ -15,7 +15,7 @@ namespace {
 using test::MakeWav;
 using test::Pcm16;
 using test::TempDir;
-using test::WavSpec;
+using test::WavLayout;
 
 int ErrorCount(const ScopedLogCapture& log) {
   int n = 0;

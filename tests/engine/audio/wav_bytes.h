@@ -24,7 +24,9 @@ inline void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 inline void PutTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+/// The header fields of a made-up WAV file: sample format, channels, rate, bits,
+/// and whether an unknown chunk comes before "fmt ".
+struct WavLayout {
   unsigned format = 1;
   unsigned channels = 1;
   std::uint32_t rate = 44100;
@@ -33,7 +35,7 @@ struct WavSpec {
 };
 
 /// A complete RIFF/WAVE file around `payload` (the raw bytes of the data chunk).
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& layout, const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> MakeWav(const WavLayout& layout, const std::vector<std::uint8_t>& payload) {
   std::vector<std::uint8_t> b;
   PutTag(b, "RIFF");
   PutU32(b, 0);  // patched below

@@ -49,14 +49,26 @@ TEST(RippleEffect, SetUpSamplesTheWaveformIntoASingleRow) {
   EXPECT_TRUE(tex.alphaOnly);
   EXPECT_EQ(tex.filter, TextureFilter::Bilinear);
   EXPECT_EQ(tex.wrap, TextureWrap::Clamp);
-  auto alpha = [&](int x) { return tex.pixels()[static_cast<std::size_t>(x) * 4 + 3]; };
-  auto to8 = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
-  EXPECT_EQ(alpha(0), to8(0.5f));
-  EXPECT_EQ(alpha(2047), to8(s.ripple->waveform.Evaluate(2047.0f / 2048.0f)));
-  EXPECT_EQ(alpha(2047), to8(0.5f));
-  EXPECT_EQ(alpha(static_cast<int>(0.05f * 2048)), to8(s.ripple->waveform.Evaluate(0.05f * 2048 / 2048.0f)));
-  EXPECT_GT(alpha(102), 250) << "the crest at 0.05";
-  EXPECT_LT(alpha(307), 30) << "the trough at 0.15";
+  auto alpha = [&](int x) { return static_cast<int>(tex.pixels()[static_cast<std::size_t>(x) * 4 + 3]); };
+  // Worked out by hand from the default keys: pixel i holds the curve at
+  // t = i / 2048; between keys (t0, v0) and (t1, v1) with flat tangents the
+  // value is v0 + (v1 - v0)(3s^2 - 2s^3), s = (t - t0) / (t1 - t0), times 255.
+  struct Sample {
+    int pixel;
+    int alpha;
+  };
+  for (const Sample& c : {
+           Sample{0, 128},     // t = 0, the first key: 0.5
+           Sample{51, 191},    // s = 0.498 on (0, 0.5)-(0.05, 1): 0.7485
+           Sample{102, 255},   // just short of the crest at 0.05: 0.99998
+           Sample{256, 61},    // t = 0.125, s = 0.75 on (0.05, 1)-(0.15, 0.1): 0.2406
+           Sample{512, 204},   // t = 0.25, on the key 0.8
+           Sample{700, 79},    // s = 0.918 on (0.25, 0.8)-(0.35, 0.3): 0.3095
+           Sample{1536, 117},  // t = 0.75, on the key 0.46
+           Sample{1900, 130},  // s = 0.555 on (0.85, 0.52)-(0.99, 0.5): 0.5083
+           Sample{2047, 128},  // past the last key at 0.99: 0.5
+       })
+    EXPECT_EQ(alpha(c.pixel), c.alpha) << "pixel " << c.pixel;
   const std::uint8_t* p = &tex.pixels()[500 * 4];
   EXPECT_TRUE(p[0] == p[3] && p[1] == p[3] && p[2] == p[3]);
   EXPECT_EQ(s.ripple->material->GetTexture("_GradTex"), s.ripple->gradTexture);

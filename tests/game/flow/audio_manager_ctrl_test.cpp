@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/recording_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "tests/game/flow/flow_test_support.h"
@@ -35,6 +36,7 @@ class SoundPlayerTest : public ::testing::Test {
     player = nullptr;
     world.reset();
     world = std::make_unique<World>(WorldSettings{.dataDirectory = dir.path()});
+    recording = &RecordingAudioBackend::Install(*world);
     World::BuildScope build(*world);
     auto& p = world->CreateGameObject("Audio Manager").AddComponent<AudioManagerCtrl>();
     p.mixerGroup = group;
@@ -47,6 +49,7 @@ class SoundPlayerTest : public ::testing::Test {
   std::shared_ptr<AudioMixerGroup> group = std::make_shared<AudioMixerGroup>("Master");
   std::unique_ptr<World> world;
   AudioManagerCtrl* player = nullptr;
+  RecordingAudioBackend* recording = nullptr;
 };
 
 TEST_F(SoundPlayerTest, SetUpGivesEveryEntryItsOwnSource) {
@@ -86,14 +89,17 @@ TEST_F(SoundPlayerTest, FirstOfTwoEntriesWithOneNameIsPlayed) {
   for (int i = 0; i < 3; ++i) player->Play("Twin");
   EXPECT_TRUE(player->sounds[1].source->isPlaying());
   EXPECT_FALSE(player->sounds[2].source->isPlaying());
+  ASSERT_EQ(recording->played().size(), 3u);
+  for (const auto& p : recording->played()) EXPECT_EQ(p.clip, player->sounds[1].clip);
 }
 
 TEST_F(SoundPlayerTest, UnknownNameWarnsAndPlaysNothing) {
   Start();
   ScopedLogCapture log;
   player->Play("platformJump");
+  // The warning is what the player is documented to say for a name it lacks.
   EXPECT_EQ(log.Count(LogLevel::Warning, "Sound: platformJump not found!"), 1);
-  for (const auto& s : player->sounds) EXPECT_FALSE(s.source->isPlaying());
+  EXPECT_TRUE(recording->played().empty());
 }
 
 TEST_F(SoundPlayerTest, SoundOffPlaysNothingAndDoesNotWarn) {
@@ -103,7 +109,7 @@ TEST_F(SoundPlayerTest, SoundOffPlaysNothingAndDoesNotWarn) {
   player->Play("Nope");
   player->Play("Wings");
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_FALSE(player->sounds[3].source->isPlaying());
+  EXPECT_TRUE(recording->played().empty());
 }
 
 TEST_F(SoundPlayerTest, SwitchingOffLetsAPlayingSoundFinish) {

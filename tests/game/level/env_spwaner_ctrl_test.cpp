@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/level/spawn_obj_ctrl.h"
@@ -39,6 +41,13 @@ Env::LevelsType Kind(std::string name, std::vector<Env::SubLevel> tiles, int poi
   return k;
 }
 
+/// The kinds in the order of the shipped levels file.
+const std::vector<std::string> kShippedOrder = {
+    "BasicLevel",     "BasicLevelWithEnemy", "BasicLevelWithEnemyL2", "TrapLevel",
+    "BreakableLevel", "BreakableLevelL2",    "Breakable_Basic_Enemy_Mixed_Level", "LazerLevel",
+    "PatrolLevel",    "EnemyShootLevel",     "RotatingFlyLevel",      "LargeGearLevel",
+};
+
 /// Twelve kinds of 10 minutes; kind i stacks tile "K<i>" (height 2) and is followed by the next index.
 struct ProgressionWorld : LevelWorld {
   ScoreManagerCtrl* manager = nullptr;
@@ -55,7 +64,7 @@ struct ProgressionWorld : LevelWorld {
     pool = &Pool({{"Wings", {WingsPickup()}, true, 40}}, tiles);
     world.CreateGameObject("Spawned").SetTag("SpawnerParent");
     env = &world.CreateGameObject("Environment Swapner").AddComponent<Env>();
-    const auto& order = Env::LevelIndexOrder();
+    const auto& order = kShippedOrder;
     for (int i = 0; i < 12; ++i) {
       Env::LevelNames next;
       EXPECT_TRUE(Env::TryParse(order[static_cast<std::size_t>((i + 1) % 12)], next));
@@ -166,7 +175,7 @@ TEST(LevelProgression, FollowerWithoutAKindIsDrawnAgainNextFrame) {
   EXPECT_FLOAT_EQ(w.env->nextSpawnPosition.y, 0) << "every due frame tries the change again";
   w.env->Levels[0].nextLevel = {Env::LevelNames::WingsLevel, Env::LevelNames::PatrolLevel};
   w.Frames(20);
-  EXPECT_EQ(w.env->currentLevelIndex, Env::LevelIndexOf("PatrolLevel"));
+  EXPECT_EQ(w.env->currentLevelIndex, w.env->LevelIndexOf(Env::LevelNames::PatrolLevel));
 }
 
 TEST(LevelProgression, PowerUpTileFirstWithEssentialWingsThenOrdinaryOnes) {
@@ -209,12 +218,43 @@ TEST(LevelProgression, KeptIndexOutsideTheTableStartsTheFirstKind) {
 }
 
 TEST(LevelProgression, NamesAndIndexTable) {
-  EXPECT_EQ(Env::LevelIndexOf("EnemyShootLevel"), 9);
-  EXPECT_EQ(Env::LevelIndexOf("PatrolLevel"), 8);
-  EXPECT_EQ(Env::LevelIndexOf("WingsLevel"), -1);
-  EXPECT_EQ(Env::LevelIndexOf("basiclevel"), -1);
+  ProgressionWorld w;
+  EXPECT_EQ(w.env->LevelIndexOf(Env::LevelNames::PatrolLevel), -1) << "resolved when the progression starts";
+  w.Frames(1);
+  EXPECT_EQ(w.env->LevelIndexOf(Env::LevelNames::EnemyShootLevel), 9);
+  EXPECT_EQ(w.env->LevelIndexOf(Env::LevelNames::PatrolLevel), 8);
+  EXPECT_EQ(w.env->LevelIndexOf(Env::LevelNames::WingsLevel), -1);
+  EXPECT_EQ(w.env->LevelIndexOf(static_cast<Env::LevelNames>(40)), -1);
+  Env::LevelNames parsed;
+  EXPECT_FALSE(Env::TryParse("basiclevel", parsed));
   EXPECT_STREQ(Env::ToString(Env::LevelNames::LargeGearLevel), "LargeGearLevel");
   EXPECT_EQ(static_cast<int>(Env::LevelNames::LargeGearLevel), 12);
+}
+
+TEST(LevelProgression, IndexTableFollowsTheOrderOfTheKinds) {
+  auto kind = [](const char* name) { return Kind(name, {{"K0", 2}}, 0, 1, {Env::LevelNames::BasicLevel}); };
+  // Another order, a kind left out, an added one, a repeat (the first counts) and a stray name.
+  const std::vector<Env::LevelsType> levels = {kind("WingsLevel"), kind("TrapLevel"), kind("BasicLevel"),
+                                               kind("TrapLevel"), kind("NoSuchLevel")};
+  Env::LevelIndexTable table = Env::IndexLevels(levels);
+  EXPECT_EQ(table[static_cast<std::size_t>(Env::LevelNames::WingsLevel)], 0);
+  EXPECT_EQ(table[static_cast<std::size_t>(Env::LevelNames::TrapLevel)], 1);
+  EXPECT_EQ(table[static_cast<std::size_t>(Env::LevelNames::BasicLevel)], 2);
+  EXPECT_EQ(table[static_cast<std::size_t>(Env::LevelNames::LazerLevel)], -1);
+}
+
+TEST(LevelProgression, FollowerIsFoundByNameWhateverTheOrder) {
+  // The shipped kinds backwards: each is still followed by the kind named after it.
+  ProgressionWorld w;
+  std::reverse(w.env->Levels.begin(), w.env->Levels.end());
+  for (auto& level : w.env->Levels) level.minDurationInMin = level.maxDurationInMin = 0;
+  w.Frames(1);
+  EXPECT_EQ(w.env->Levels[static_cast<std::size_t>(w.env->currentLevelIndex)].name, "LargeGearLevel");
+  w.CameraAt(0);
+  w.Frames(1);
+  // LargeGearLevel (the last shipped kind) is followed by BasicLevel, now the last of the list.
+  EXPECT_EQ(w.env->currentLevelIndex, 11);
+  EXPECT_EQ(w.env->Levels[11].name, "BasicLevel");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "content/content_error.h"
 #include "content/level_objects.h"
@@ -242,6 +246,88 @@ struct BadCase {
   const char* message;
 };
 
+// The kinds of a levels file, edited as a designer would: the order, which
+// kinds there are and their followers are data; the names are the game's.
+TEST(LevelContent, KindsAreDataInAnyOrderUnderTheGamesNames) {
+  const std::string path = std::string(UPDRAFT_SOURCE_DIR) + "/content/levels.json";
+  std::optional<Bytes> bytes = ReadFileBytes(path);
+  ASSERT_TRUE(bytes);
+  const nlohmann::json shipped = nlohmann::json::parse(bytes->begin(), bytes->end());
+  auto without = [](nlohmann::json levels, const std::string& name, bool fromFollowers) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& level : levels) {
+      if (level["name"] == name) continue;
+      if (fromFollowers) {
+        nlohmann::json next = nlohmann::json::array();
+        for (auto& n : level["nextLevel"])
+          if (n != name) next.push_back(n);
+        level["nextLevel"] = next;
+      }
+      kept.push_back(level);
+    }
+    return kept;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> edit;
+    std::vector<std::string> order;  // the kinds loaded, or empty when the file fails
+    const char* message = "";
+  };
+  const std::vector<Case> cases = {
+      {"backwards",
+       [](nlohmann::json& levels) { std::reverse(levels.begin(), levels.end()); },
+       {"LargeGearLevel", "RotatingFlyLevel", "EnemyShootLevel", "PatrolLevel", "LazerLevel",
+        "Breakable_Basic_Enemy_Mixed_Level", "BreakableLevelL2", "BreakableLevel", "TrapLevel",
+        "BasicLevelWithEnemyL2", "BasicLevelWithEnemy", "BasicLevel"}},
+      {"a kind left out while another still follows it",
+       [&](nlohmann::json& levels) { levels = without(levels, "TrapLevel", false); },
+       {},
+       "levels[1].nextLevel[0]: \"TrapLevel\" has no level kind in levels"},
+      {"a kind left out with its mentions",
+       [&](nlohmann::json& levels) { levels = without(levels, "TrapLevel", true); },
+       {"BasicLevel", "BasicLevelWithEnemy", "BasicLevelWithEnemyL2", "BreakableLevel", "BreakableLevelL2",
+        "Breakable_Basic_Enemy_Mixed_Level", "LazerLevel", "PatrolLevel", "EnemyShootLevel", "RotatingFlyLevel",
+        "LargeGearLevel"}},
+      {"a kind the enumeration knows, added",
+       [](nlohmann::json& levels) {
+         nlohmann::json wings = levels[0];
+         wings["name"] = "WingsLevel";
+         levels[0]["nextLevel"].push_back("WingsLevel");
+         levels.push_back(wings);
+       },
+       {"BasicLevel", "BasicLevelWithEnemy", "BasicLevelWithEnemyL2", "TrapLevel", "BreakableLevel",
+        "BreakableLevelL2", "Breakable_Basic_Enemy_Mixed_Level", "LazerLevel", "PatrolLevel", "EnemyShootLevel",
+        "RotatingFlyLevel", "LargeGearLevel", "WingsLevel"}},
+      {"a follower the game does not know",
+       [](nlohmann::json& levels) { levels[2]["nextLevel"][1] = "SkyLevel"; },
+       {},
+       "levels[2].nextLevel[1]: must be a level name"},
+      {"no kinds", [](nlohmann::json& levels) { levels = nlohmann::json::array(); }, {}, "levels: must not be empty"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json edited = shipped;
+    c.edit(edited["levels"]);
+    try {
+      LevelContentData data = ParseLevelContent(edited.dump(), "content/levels.json");
+      ASSERT_FALSE(c.order.empty()) << c.what << ": accepted";
+      std::vector<std::string> names;
+      for (const auto& level : data.levels) names.push_back(level.name);
+      EXPECT_EQ(names, c.order) << c.what;
+      // Every follower resolves to the kind of its name.
+      const EnvSpwanerCtrl::LevelIndexTable index = EnvSpwanerCtrl::IndexLevels(data.levels);
+      for (const auto& level : data.levels)
+        for (EnvSpwanerCtrl::LevelNames next : level.nextLevel) {
+          const std::int32_t at = index[static_cast<std::size_t>(next)];
+          ASSERT_GE(at, 0) << c.what;
+          EXPECT_EQ(data.levels[static_cast<std::size_t>(at)].name, EnvSpwanerCtrl::ToString(next)) << c.what;
+        }
+    } catch (const ContentError& e) {
+      EXPECT_TRUE(c.order.empty()) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
 TEST(LevelContent, BadFilesNameTheFileAndTheField) {
   const std::string path = std::string(UPDRAFT_SOURCE_DIR) + "/content/levels.json";
   std::string good;
@@ -255,10 +341,12 @@ TEST(LevelContent, BadFilesNameTheFileAndTheField) {
       {"zero size", "\"size\": 22", "\"size\": 0", "levels.json: pools[0].size"},
       {"unknown pool key", "\"platformType\": \"Boost\"", "\"platformType\": \"Bost\"", "platformType: \"Bost\" names no pool"},
       {"follower without a kind", "\"nextLevel\": [\"BasicLevelWithEnemy\", \"BreakableLevel\"]",
-       "\"nextLevel\": [\"WingsLevel\"]", "levels[0].nextLevel[0]: \"WingsLevel\" has no level kind"},
+       "\"nextLevel\": [\"WingsLevel\"]", "levels[0].nextLevel[0]: \"WingsLevel\" has no level kind in levels"},
       {"no followers", "\"nextLevel\": [\"BasicLevelWithEnemy\", \"BreakableLevel\"]", "\"nextLevel\": []",
        "levels[0].nextLevel: must list"},
-      {"kinds out of order", "\"name\": \"BasicLevel\"", "\"name\": \"TrapLevel\"", "levels[0].name: must be \"BasicLevel\""},
+      {"a kind twice", "\"name\": \"BasicLevel\"", "\"name\": \"TrapLevel\"", "levels[3].name: \"TrapLevel\" is repeated"},
+      {"a kind the game does not know", "\"name\": \"BasicLevel\"", "\"name\": \"SkyLevel\"",
+       "levels[0].name: \"SkyLevel\" is no level name (one of BasicLevel, TrapLevel,"},
       {"missing height", "\"height\": 10,", "", "tiles[0].height: missing"},
       {"a pool of a million", "\"size\": 22", "\"size\": 1000000", "pools[0].size: must be from 1 to 1000"},
       {"a million tile copies", "\"instances\": 2", "\"instances\": 1000000", "tiles[0].instances: must be from 1 to 100"},

@@ -16,8 +16,7 @@ class LandingTest : public ::testing::TestWithParam<LandingCase> {};
 
 TEST_P(LandingTest, OnlyABodyComingDownOrLevelIsLaunched) {
   World w(WorldSettings{.dataDirectory = TempDir("landing")});
-  ScopedLogCapture log;
-  AddSoundPlayer(w);
+  SoundPlayer sound = AddSoundPlayer(w);
   Character ch = MakeCharacter(w);
   GameObject& platform = MakeSolid(w, "Platform", {0, -2, 0});
   auto& jump = platform.AddComponent<JumpPlatformCtrl>();
@@ -28,11 +27,11 @@ TEST_P(LandingTest, OnlyABodyComingDownOrLevelIsLaunched) {
     EXPECT_FLOAT_EQ(ch.rb->velocity().y, 10);
     EXPECT_FLOAT_EQ(ch.rb->velocity().x, 3);
     EXPECT_TRUE(ch.dust->isPlaying());
-    EXPECT_EQ(SoundsPlayed(log, "PlatformJump"), 1);
+    EXPECT_EQ(sound.Played("PlatformJump"), 1);
   } else {
     EXPECT_FLOAT_EQ(ch.rb->velocity().y, GetParam().v);
     EXPECT_FALSE(ch.dust->isPlaying());
-    EXPECT_EQ(SoundsPlayed(log, "PlatformJump"), 0);
+    EXPECT_EQ(sound.Played("PlatformJump"), 0);
   }
 }
 
@@ -135,8 +134,7 @@ std::shared_ptr<AnimatorController> BreakController() {
 
 TEST(PlatformBreakableCtrl, BreaksThroughTheParentsAnimatorAndGoesWhenTheResetStateIsReached) {
   World w(WorldSettings{.dataDirectory = TempDir("break")});
-  ScopedLogCapture log;
-  AddSoundPlayer(w);
+  SoundPlayer sound = AddSoundPlayer(w);
   Character ch = MakeCharacter(w);
   GameObject& parent = w.CreateGameObject("BreakableRoot");
   parent.AddComponent<Animator>().controller = BreakController();
@@ -144,9 +142,9 @@ TEST(PlatformBreakableCtrl, BreaksThroughTheParentsAnimatorAndGoesWhenTheResetSt
   auto& breakable = platform.AddComponent<PlatformBreakableCtrl>();
   w.RunFrames(1);
   Deliver(breakable, ContactFrom(*ch.collider, ch.rb, {0, 0.5f}));  // from below: ignored
-  EXPECT_EQ(SoundsPlayed(log, "BreakablePlatformJump"), 0);
+  EXPECT_EQ(sound.Played("BreakablePlatformJump"), 0);
   Deliver(breakable, ContactFrom(*ch.collider, ch.rb, {0, -3}));
-  EXPECT_EQ(SoundsPlayed(log, "BreakablePlatformJump"), 1);
+  EXPECT_EQ(sound.Played("BreakablePlatformJump"), 1);
   w.RunFrames(20);  // breaking plays; the platform stays solid
   EXPECT_TRUE(platform.activeSelf());
   w.RunFrames(25);
@@ -155,8 +153,7 @@ TEST(PlatformBreakableCtrl, BreaksThroughTheParentsAnimatorAndGoesWhenTheResetSt
 
 TEST(PlatformBreakableCtrl, WithoutAnAnimatorItVanishesAtOnceAndSilently) {
   World w(WorldSettings{.dataDirectory = TempDir("break-none")});
-  ScopedLogCapture log;
-  AddSoundPlayer(w);
+  SoundPlayer sound = AddSoundPlayer(w);
   Character ch = MakeCharacter(w);
   GameObject& platform = MakeSolid(w, "Breakable", {0, 0, 0});
   auto& breakable = platform.AddComponent<PlatformBreakableCtrl>();
@@ -166,7 +163,7 @@ TEST(PlatformBreakableCtrl, WithoutAnAnimatorItVanishesAtOnceAndSilently) {
   EXPECT_TRUE(platform.activeSelf());
   Deliver(breakable, ContactFrom(*ch.collider, ch.rb, {0, -3}));
   EXPECT_FALSE(platform.activeSelf());
-  EXPECT_EQ(SoundsPlayed(log, "BreakablePlatformJump"), 0);
+  EXPECT_EQ(sound.Played("BreakablePlatformJump"), 0);
 }
 
 }  // namespace

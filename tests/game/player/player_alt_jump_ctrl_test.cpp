@@ -110,8 +110,7 @@ TEST(PlayerAltJumpCtrl, GravityIsTheRisingValueAtRestAndTheFallingValueForEveryB
 
 TEST(PlayerAltJumpCtrl, TouchingAnEnemyKillsWithTheBurstAndRaisesTheGameOverPageOneSecondLater) {
   World w(WorldSettings{.dataDirectory = TempDir("death")});
-  ScopedLogCapture log;
-  AddSoundPlayer(w);
+  SoundPlayer sound = AddSoundPlayer(w);
   auto& manager = w.CreateGameObject("Run").AddComponent<ScoreManagerCtrl>();
   Character ch = MakeCharacter(w, {0, 2, 0});
   GameObject& enemy = MakeSolid(w, "Spike", {0, 0, 0}, false);
@@ -126,7 +125,7 @@ TEST(PlayerAltJumpCtrl, TouchingAnEnemyKillsWithTheBurstAndRaisesTheGameOverPage
     ++frames;
   }
   ASSERT_TRUE(ch.ctrl->isDying());
-  EXPECT_EQ(SoundsPlayed(log, "GameOver"), 1);
+  EXPECT_EQ(sound.Played("GameOver"), 1);
   EXPECT_FALSE(ch.rb->simulated());
   EXPECT_FALSE(ch.renderer->enabled());
   EXPECT_TRUE(ch.burst->isPlaying());
@@ -143,14 +142,13 @@ TEST(PlayerAltJumpCtrl, TouchingAnEnemyKillsWithTheBurstAndRaisesTheGameOverPage
 
 TEST(PlayerAltJumpCtrl, TheRemoverOnlyPlaysTheSound) {
   World w(WorldSettings{.dataDirectory = TempDir("remover")});
-  ScopedLogCapture log;
-  AddSoundPlayer(w);
+  SoundPlayer sound = AddSoundPlayer(w);
   Character ch = MakeCharacter(w);
   GameObject& remover = MakeSolid(w, "Remover", {0, -3, 0}, false);
   remover.SetTag("SpriteDestroyer");
   w.RunFrames(1);
   Deliver(*ch.ctrl, ContactFrom(*remover.GetComponent<Collider2D>(), nullptr, {0, 0}));
-  EXPECT_EQ(SoundsPlayed(log, "GameOver"), 1);
+  EXPECT_EQ(sound.Played("GameOver"), 1);
   EXPECT_FALSE(ch.ctrl->isDying());
   EXPECT_TRUE(ch.rb->simulated());
   EXPECT_TRUE(ch.renderer->enabled());
@@ -158,8 +156,7 @@ TEST(PlayerAltJumpCtrl, TheRemoverOnlyPlaysTheSound) {
 
 TEST(PlayerAltJumpCtrl, FallingIntoTheTriggerRemoverPlaysTheSoundOnce) {
   World w(WorldSettings{.dataDirectory = TempDir("remover-trigger")});
-  ScopedLogCapture log;
-  AddSoundPlayer(w);
+  SoundPlayer sound = AddSoundPlayer(w);
   Character ch = MakeCharacter(w);
   // The remover as the game builds it: a dynamic body without gravity and a
   // trigger, the only kind of body that meets static platforms too.
@@ -171,7 +168,7 @@ TEST(PlayerAltJumpCtrl, FallingIntoTheTriggerRemoverPlaysTheSoundOnce) {
   box.size = {20, 1};
   box.isTrigger = true;
   w.RunFrames(90);
-  EXPECT_EQ(SoundsPlayed(log, "GameOver"), 1);
+  EXPECT_EQ(sound.Played("GameOver"), 1);
   EXPECT_FALSE(ch.ctrl->isDying());
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Small worlds for the player behaviours: a character built like the game's
-// template, a camera, platforms and a sound player whose empty table logs
-// every sound it is asked for.
+// template, a camera, platforms and a sound player on a recording backend
+// that tells which sounds were played.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
-#include "engine/core/log.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collision_2d.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 
@@ -111,13 +113,30 @@ inline GameObject& MakeSolid(World& w, const char* name, Vector3 position, bool 
   return o;
 }
 
-/// A sound player with an empty table: every Play logs "Sound: <name> not found!".
-inline AudioManagerCtrl& AddSoundPlayer(World& w) {
-  return w.CreateGameObject("Audio").AddComponent<AudioManagerCtrl>();
-}
+/// A sound player whose table holds a short tone, named after its entry, for
+/// every sound the game plays; the world's audio records what starts.
+struct SoundPlayer {
+  AudioManagerCtrl* player = nullptr;
+  RecordingAudioBackend* backend = nullptr;
+  /// Times the entry `name` was played so far.
+  int Played(const std::string& name) const { return backend->PlayedCount(name); }
+};
 
-inline int SoundsPlayed(const ScopedLogCapture& log, const std::string& name) {
-  return log.Count(LogLevel::Warning, "Sound: " + name + " not found!");
+inline SoundPlayer AddSoundPlayer(World& w) {
+  SoundPlayer s;
+  s.backend = &RecordingAudioBackend::Install(w);
+  World::BuildScope build(w);
+  s.player = &w.CreateGameObject("Audio").AddComponent<AudioManagerCtrl>();
+  for (const char* name : {AudioConstants::PLATFORM_JUMP, AudioConstants::BREAKABLE_PLATFORM_JUMP,
+                           AudioConstants::NEW_POINT_SCORED, AudioConstants::GAME_OVER,
+                           AudioConstants::IMUNITY_JUMP_ACQUIRED, AudioConstants::BOOST_JUMP_ACQUIRED,
+                           AudioConstants::WINGS_ACQUIRED}) {
+    AudioManagerCtrl::Sound entry;
+    entry.name = name;
+    entry.clip = AudioClip::FromSamples(name, std::vector<std::int16_t>(441, 1000), 44100);
+    s.player->sounds.push_back(std::move(entry));
+  }
+  return s;
 }
 
 /// A contact as the engine reports it to `receiver`'s side, `other` being the
