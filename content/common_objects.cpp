@@ -37,14 +37,16 @@ void AddAudioManager(World& world, const ContentData& content) {
 }
 
 /// "Open": the screen as built. "Closed" (on "CloseWindow", once the scene
-/// has loaded): the panel shrinks away in a fifth of a second, so the new
-/// scene shows as soon as it is there.
-std::shared_ptr<const AnimatorController> LoadingScreenController() {
+/// has loaded): the panel shrinks away as `ui`'s loadingClose keys say (in a
+/// fifth of a second as shipped), so the new scene shows as soon as it is there.
+std::shared_ptr<const AnimatorController> LoadingScreenController(const UiContentData& ui) {
   auto open = std::make_shared<AnimationClip>();
   open->Active("Panel", {{0, true}}).LocalScale("Panel", {{0, {1, 1, 1}}});
   auto closed = std::make_shared<AnimationClip>();
-  closed->LocalScale("Panel", {{0, {1, 1, 1}}, {0.08f, {1.04f, 1.04f, 1}}, {0.2f, {0, 0, 1}}})
-      .Active("Panel", {{0, true}, {0.2f, false}});
+  std::vector<AnimationClip::Key<Vector3>> shrink;
+  for (const auto& [t, s] : ui.loadingClose) shrink.push_back({t, {s, s, 1}});
+  const float gone = ui.loadingClose.back().first;
+  closed->LocalScale("Panel", std::move(shrink)).Active("Panel", {{0, true}, {gone, false}});
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("CloseWindow")
       .AddState("Open", 0, /*loop=*/true, open)
@@ -61,7 +63,7 @@ GameObject& AddLoadingScreen(World& world, const UiContentData& ui) {
   using namespace ui_kit;
   auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("loading", element); };
   GameObject& screen = AddCanvas(world, "Loading Screen", 1000, ui);
-  screen.AddComponent<Animator>().controller = LoadingScreenController();
+  screen.AddComponent<Animator>().controller = LoadingScreenController(ui);
   GameObject& panel = AddStretched(world, "Panel", screen);
   // Catches presses, so a tap during a load does not reach the scene below.
   AddImage(panel, nullptr, ui.colour("skyTop"), true);

@@ -25,13 +25,14 @@ namespace {
 using namespace ui_kit;
 
 /// "Hidden": the canvas's "Content" is off. "Shown": it is on and pops in
-/// (scale 0 to a little over 1 and back to 1). Driven by "ShowGameOver".
-std::shared_ptr<const AnimatorController> GameOverController() {
+/// (scaled as `ui`'s gameOverShow keys say). Driven by "ShowGameOver".
+std::shared_ptr<const AnimatorController> GameOverController(const UiContentData& ui) {
   auto hidden = std::make_shared<AnimationClip>();
   hidden->Active("Content", {{0, false}}).LocalScale("Content", {{0, {0, 0, 0}}});
   auto shown = std::make_shared<AnimationClip>();
-  shown->Active("Content", {{0, true}})
-      .LocalScale("Content", {{0, {0.2f, 0.2f, 1}}, {0.18f, {1.08f, 1.08f, 1}}, {0.3f, {1, 1, 1}}});
+  std::vector<AnimationClip::Key<Vector3>> pop;
+  for (const auto& [t, s] : ui.gameOverShow) pop.push_back({t, {s, s, 1}});
+  shown->Active("Content", {{0, true}}).LocalScale("Content", std::move(pop));
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("ShowGameOver", false)
       .AddState("Hidden", 0, /*loop=*/false, hidden)
@@ -91,7 +92,7 @@ Text& AddLabel(World& world, const std::string& name, GameObject& parent, const 
 GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("gameOver", element); };
   GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, 20, ui);
-  canvas.AddComponent<Animator>().controller = GameOverController();
+  canvas.AddComponent<Animator>().controller = GameOverController(ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::InOutSine;
   auto& page = canvas.AddComponent<GameOverMenuCtrl>();
   Ref<GameOverMenuCtrl> handler(page);

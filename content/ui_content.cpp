@@ -23,6 +23,23 @@ Color ElementColour(const Fields& f, const std::string& key, const UiContentData
   return it->second;
 }
 
+/// Scale keys: [seconds, scale] pairs, 1 to 16, each later than the one before.
+std::vector<std::pair<float, float>> ScaleKeys(const Fields& f, const std::string& key) {
+  std::vector<std::pair<float, float>> keys;
+  const Json& list = f.List(key, 1, 16);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(f.PathOf(key), i);
+    if (!list[i].is_array() || list[i].size() != 2) Fail(f.file(), at, "must be [seconds, scale]");
+    const float t = Finite(list[i][0], f.file(), Index(at, 0));
+    const float s = Finite(list[i][1], f.file(), Index(at, 1));
+    if (t < 0 || t > 60) Fail(f.file(), Index(at, 0), "must be from 0 to 60");
+    if (!keys.empty() && t <= keys.back().first) Fail(f.file(), Index(at, 0), "must be later than the key before");
+    if (s < 0 || s > 10) Fail(f.file(), Index(at, 1), "must be from 0 to 10");
+    keys.emplace_back(t, s);
+  }
+  return keys;
+}
+
 UiElementData ElementFrom(const Fields& f, unsigned needs, const UiContentData& ui) {
   UiElementData e;
   e.anchor = f.Vec2("anchor", 0, 1);
@@ -48,6 +65,9 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   for (const std::string& name : GameUiPaletteNames())
     if (!ui.palette.count(name)) palette.Fail(name, "missing");
 
+  const Fields animations = top.Child("animations");
+  ui.loadingClose = ScaleKeys(animations, "loadingClose");
+  ui.gameOverShow = ScaleKeys(animations, "gameOverShow");
   const Fields buttons = top.Child("buttons");
   ui.pressedShift = buttons.Between("pressedShift", -100, 100);
   ui.roundPressedShift = buttons.Between("roundPressedShift", -100, 100);

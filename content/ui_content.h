@@ -46,6 +46,10 @@ struct UiContentData {
   /// How far a pressed button's face sinks (wide and round ones), canvas units.
   float pressedShift = 0;
   float roundPressedShift = 0;
+  /// Scale keys [seconds, scale] of the loading screen's close (it is gone
+  /// at the last key) and of the game-over page's pop-in.
+  std::vector<std::pair<float, float>> loadingClose;
+  std::vector<std::pair<float, float>> gameOverShow;
   /// The named colours of the palette.
   std::map<std::string, Color> palette;
   /// By screen name, by element name.

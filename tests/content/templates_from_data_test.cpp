@@ -135,9 +135,11 @@ TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
       {"a button's place", "ui.json", R"("position": [100, 0], "size": [132, 132], "color": "play")",
        R"("position": [120, -10], "size": [132, 132], "color": "play")", 120,
        [](ShippedScene& s) {
-         GameObject* button = s.world().Find("Play Again Button");
-         auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
-         return rect ? rect->anchoredPosition.x : kMissing;
+         // The game-over page is hidden until a loss, and Find skips what is inactive.
+         for (const auto& o : s.world().objects())
+           if (o->name() == "Play Again Button")
+             if (auto* rect = o->GetComponent<RectTransform>()) return rect->anchoredPosition.x;
+         return kMissing;
        }},
       {"a colour of the palette", "ui.json", R"("go": [0.45, 0.86, 0.42, 1])", R"("go": [0.5, 0.86, 0.42, 1])", 0.5f,
        [](ShippedScene& s) {
