@@ -11,10 +11,6 @@ namespace {
 // The jump controller's own gravities, as magnitudes.
 constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
 constexpr float kFallGravity = -PlayerAltJumpCtrl::kFallingGravity;
-constexpr float kSideSpeed = 10.0f;
-// The side-edge wrap, from the camera's x.
-constexpr float kWrapLimit = 5.8f;
-constexpr float kWrapTo = 4.5f;
 // The character is held this share of the view's half-height below its centre.
 constexpr float kHoldBelowCentre = 0.2f;
 // Below the view's bottom edge the remover ends the run.
@@ -39,9 +35,10 @@ constexpr float kTightEscapeCost = 2.0f;
 
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
 
-float Wrap(float x, float cx) {
-  if (x > cx + kWrapLimit) return cx - kWrapTo;
-  if (x < cx - kWrapLimit) return cx + kWrapTo;
+float Wrap(float x, const BotView& view) {
+  const float cx = view.center.x;
+  if (x > cx + view.wrapLimit) return cx - view.wrapTo;
+  if (x < cx - view.wrapLimit) return cx + view.wrapTo;
   return x;
 }
 
@@ -159,7 +156,7 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
     float hw = h.circle ? h.radius : h.halfSize.x * std::fabs(h.axis.x) + h.halfSize.y * std::fabs(h.axis.y);
     if (h.center.y + hh < s.top || h.center.y - hh > s.top + hc * 2 + rise) continue;
     if (std::fabs(h.center.x - s.center.x) > hw + s.halfWidth) continue;
-    value -= 1.0f;
+    value -= 1.0f - scene.boldness;
   }
   return value;
 }
@@ -171,7 +168,6 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
     if (e.surface == surface && e.x == xKey && e.frame == frameKey && e.firstDir == firstDir) return e.room;
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
-  const float cx = scene.view.center.x;
   // The rise and the start of the fall: long enough to get clear of what stands above.
   const int frames = static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20;
   // Straight up first, then sideways, at once or after clearing what is just above.
@@ -190,7 +186,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
         // Steering reaches the physics a step late, as in the plan itself.
         // The first step still goes the way the landing move steered.
         int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
-        px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
+        px = Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
         vy += GravityFor(vy) * kStep;
         y += vy * kStep;
         for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
@@ -265,7 +261,6 @@ void BotPlanner::Prepare(const BotScene& scene) {
 
 BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move) {
   const BotCharacter& c = scene.character;
-  const float cx = scene.view.center.x;
   const float halfH = scene.view.halfSize.y;
   Outcome out;
   float x = c.position.x;
@@ -280,7 +275,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
     int dir = t == 1 ? c.pendingMove : PolicyDir(move, t - 1);
-    x = Wrap(x + static_cast<float>(dir) * kSideSpeed * kStep, cx);
+    x = Wrap(x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
     std::uint64_t hm, sm, pm;
     float prevBottom = 0;
     if (!own) {
@@ -339,16 +334,18 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * kStep : 0;
         flightSpeed = c.flightSpeed;
       }
+      // A flight that is blinking out still ends on time.
+      const bool ending = c.flightEnding && flightLeft > 0;
       switch (p.kind) {
         case BotPowerUpKind::Wings:
-          flightLeft = 3.0f;
+          if (!ending) flightLeft = 3.0f;
           flightSpeed = p.speed;
           break;
         case BotPowerUpKind::Immunity:
           // During a flight the ring's look, and with it the immunity, waits
           // for the old trail to die out: counted on only from the ground.
           immune = immune || flightLeft <= 0;
-          flightLeft = 3.0f;
+          if (!ending) flightLeft = 3.0f;
           flightSpeed = p.speed;
           break;
         case BotPowerUpKind::Boost:
@@ -371,8 +368,9 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         out.frames = t + 30;  // the launch that follows dies
         return out;
       }
-      out.value = landingValue_[static_cast<std::size_t>(i)] - kNearCostPerFrame * static_cast<float>(near) -
-                  (room == kTightEscape ? kTightEscapeCost : 0.0f);
+      out.value = landingValue_[static_cast<std::size_t>(i)] -
+                  (1 - scene.boldness) * (kNearCostPerFrame * static_cast<float>(near) +
+                                          (room == kTightEscape ? kTightEscapeCost : 0.0f));
       return out;
     }
     if (mortal) {
@@ -396,7 +394,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   float value = endY + (endVy > 0 ? endVy * endVy / (2 * kRiseGravity) : -3.0f);
   if (own && flightLeft > 0) value += flightSpeed * flightLeft;
   out.frames = kHorizonFrames;
-  out.value = value - kNearCostPerFrame * static_cast<float>(near);
+  out.value = value - (1 - scene.boldness) * kNearCostPerFrame * static_cast<float>(near);
   return out;
 }
 

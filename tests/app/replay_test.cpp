@@ -194,9 +194,12 @@ TEST(Replay, ARecordedRunReplaysToTheSameTrace) {
 
 TEST(Replay, TheSavedStateTheRunStartedFromComesBack) {
   TempDir dir;
-  // A best score and a switched-off sound, from a first session in this directory.
+  // A best score and a switched-off sound, from a first session in this
+  // directory whose bot loses its life once it has scored.
   const std::string data = dir.File("data");
-  ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--seed", "2", "--frames", "1200", "--data-dir", data}), 0);
+  ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--no-continue", "--bot-lose-at", "1", "--seed", "2", "--frames", "1200",
+                        "--data-dir", data}),
+            0);
   WriteText(data + "/prefs.txt", "isAudioOn=0\n");
   const std::string recording = dir.File("run.replay");
   ASSERT_EQ(RunUpdraft({"--headless", "--bot", "--seed", "2", "--scene", "LevelVertical", "--frames", "300",
@@ -205,6 +208,7 @@ TEST(Replay, TheSavedStateTheRunStartedFromComesBack) {
   ASSERT_EQ(RunUpdraft({"--headless", "--replay", recording, "--trace", dir.File("replayed.jsonl")}), 0);
   const std::string live = ReadText(dir.File("live.jsonl"));
   EXPECT_EQ(live.find("\"type\":\"sound\",\"name\":\"PlatformJump\""), std::string::npos) << "sound was off";
+  EXPECT_EQ(live.find("\"best\":0"), std::string::npos) << "the run started from the saved best";
   EXPECT_TRUE(live == ReadText(dir.File("replayed.jsonl")));
 }
 

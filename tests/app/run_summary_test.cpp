@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "tests/support/seeded_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace updraft {
@@ -121,7 +122,7 @@ namespace {
 // the continue is bought with the ad, and the same run falls again.
 TEST(RunTracker, FollowsAContinuedRunOfTheShippedGame) {
   test_support::TempDir dir;
-  World world(WorldSettings{.seeded = true, .seed = 5, .dataDirectory = dir.str()});
+  World world(test_support::SeededSettings(5, dir.str()));
   SimulatedAdNetwork::Install(world, {.worldClock = true});
   RunEventLog& log = RunEventLog::Install(world);
   RegisterGameScenes(world);

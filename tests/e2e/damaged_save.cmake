@@ -1,28 +1,21 @@
 # The shipped game on a data directory whose save and preferences are
 # damaged: it plays, keeps both damaged files beside, and keeps the mute
 # setting of a preferences file written with Windows line endings.
-#   cmake -DUPDRAFT=<binary> -DDATA=<dir> -DINPUT=<hold_left.input> -P damaged_save.cmake
-# A best score is written only when a run that scored ends: the bot climbs,
-# then the held Left key of INPUT drags it into a loss. The first seed whose run ends that way is used.
-set(found FALSE)
-foreach(seed RANGE 1 12)
-  file(REMOVE_RECURSE ${DATA})
-  file(MAKE_DIRECTORY ${DATA})
-  file(WRITE ${DATA}/PL_DATA.dat "not a save file")
-  file(WRITE ${DATA}/prefs.txt "isAudioOn=0\r\nbroken line\r\n")
-  execute_process(COMMAND ${UPDRAFT} --headless --bot --no-continue --frames 6000 --seed ${seed}
-    --input ${INPUT} --data-dir ${DATA}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the game failed (${result}) on seed ${seed}: ${out}${err}")
-  endif()
-  if(out MATCHES "\"highScore\":[1-9]")
-    set(found TRUE)
-    break()
-  endif()
-endforeach()
-if(NOT found)
-  message(FATAL_ERROR "no seed of 1 to 12 ended a scoring run, so no best score was written: ${out}")
+#   cmake -DUPDRAFT=<binary> -DDATA=<dir> -P damaged_save.cmake
+# A best score is written only when a run that scored ends: the bot plays
+# its life to lose once it has scored 3.
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+file(WRITE ${DATA}/PL_DATA.dat "not a save file")
+file(WRITE ${DATA}/prefs.txt "isAudioOn=0\r\nbroken line\r\n")
+execute_process(COMMAND ${UPDRAFT} --headless --bot --no-continue --bot-lose-at 3 --frames 6000 --seed 1
+  --data-dir ${DATA}
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the game failed (${result}): ${out}${err}")
+endif()
+if(NOT out MATCHES "\"highScore\":[1-9]")
+  message(FATAL_ERROR "no new best score in the run: ${out}")
 endif()
 file(READ ${DATA}/PL_DATA.dat.damaged kept)
 if(NOT kept STREQUAL "not a save file")

@@ -28,11 +28,10 @@
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/object_pooler_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "tests/support/seeded_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace updraft::test_support {
-
-inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 class ShippedScene {
  public:
@@ -172,7 +171,7 @@ class ShippedScene {
 
  private:
   ShippedScene(std::uint32_t seed, const std::string& scene, const SimulatedAdSettings* ads)
-      : world_(WorldSettings{.seeded = true, .seed = seed, .dataDirectory = dir_.path()}) {
+      : world_(SeededSettings(seed, dir_.path())) {
     // The axis lock's easing clock is shared by every scene of the process.
     CameraAxisLockCtrl::t = 0;
     world_.screen() = {1080, 1920};

@@ -7,15 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public ::testing::Test, protected test_support::SeededWorld {
  protected:
-  World world{WorldSettings{.seeded = true, .seed = 3, .dataDirectory = ""}};
+  AnimatorTest() : SeededWorld(3) {}
   GameObject& owner = world.CreateGameObject("Ring");
 
   Animator& Make(std::shared_ptr<AnimatorController> controller) {
@@ -49,21 +48,21 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByExactlyOneTransition) {
       .AddTransition(AnimatorTransition::Between("Idle", "Second").When("bounce"))
       .AddTransition(AnimatorTransition::Between("First", "Third").When("bounce"));
   Animator& a = Make(c);
-  world.RunFrames(2, kFrame);
+  Frames(2);
   EXPECT_EQ(Current(a, {"Idle", "First", "Second", "Third"}), "Idle");
   EXPECT_FALSE(a.GetBool("bounce"));  // a trigger is not set until asked for
 
   a.SetTrigger("bounce");
   EXPECT_TRUE(a.GetBool("bounce"));
-  world.RunFrames(1, kFrame);
+  Frames(1);
   EXPECT_EQ(Current(a, {"Idle", "First", "Second", "Third"}), "First");
   EXPECT_FALSE(a.GetBool("bounce"));
-  world.RunFrames(10, kFrame);  // the used trigger does not carry on to First -> Third
+  Frames(10);  // the used trigger does not carry on to First -> Third
   EXPECT_EQ(Current(a, {"Idle", "First", "Second", "Third"}), "First");
 
   a.SetTrigger("bounce");
   a.ResetTrigger("bounce");
-  world.RunFrames(5, kFrame);
+  Frames(5);
   EXPECT_EQ(Current(a, {"Idle", "First", "Second", "Third"}), "First");
 }
 
@@ -75,13 +74,13 @@ TEST_F(AnimatorTest, ATriggerWaitsUntilATransitionCanUseIt) {
       .AddTransition(AnimatorTransition::Between("Idle", "Bounce").When("bounce"))
       .AddTransition(AnimatorTransition::Between("Bounce", "Idle").WithExitTime(1));
   Animator& a = Make(c);
-  world.RunFrames(1, kFrame);
+  Frames(1);
   a.SetTrigger("bounce");
-  world.RunFrames(1, kFrame);
+  Frames(1);
   a.SetTrigger("bounce");  // while bouncing: kept for the next time Idle is reached
   EXPECT_EQ(Current(a, {"Idle", "Bounce"}), "Bounce");
-  world.RunFrames(15, kFrame);  // 0.25 s: back to Idle, which takes the kept trigger at once
-  world.RunFrames(1, kFrame);
+  Frames(15);  // 0.25 s: back to Idle, which takes the kept trigger at once
+  Frames(1);
   EXPECT_EQ(Current(a, {"Idle", "Bounce"}), "Bounce");
   EXPECT_FALSE(a.GetBool("bounce"));
 }
@@ -93,14 +92,14 @@ TEST_F(AnimatorTest, CrossFadeReachesTheNamedStateWhenTheFadeEnds) {
       .AddState("PlayerPowerUpLossAnim", 1.5f);
   Animator& a = Make(c);
   const std::int32_t target = Animator::StringToHash("Base Layer.PlayerPowerUpLossAnim");
-  world.RunFrames(3, kFrame);
+  Frames(3);
   a.CrossFadeInFixedTime("PlayerPowerUpLossAnim", 0.6f);
   EXPECT_TRUE(a.IsInTransition(0));
   EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).fullPathHash, Animator::StringToHash("Base Layer.DefaultState"));
   EXPECT_EQ(a.GetNextAnimatorStateInfo(0).fullPathHash, target);
-  world.RunFrames(35, kFrame);
+  Frames(35);
   EXPECT_NE(a.GetCurrentAnimatorStateInfo(0).fullPathHash, target);
-  world.RunFrames(1, kFrame);  // 0.6 s
+  Frames(1);  // 0.6 s
   AnimatorStateInfo info = a.GetCurrentAnimatorStateInfo(0);
   EXPECT_EQ(info.fullPathHash, target);
   EXPECT_EQ(info.shortNameHash, Animator::StringToHash("PlayerPowerUpLossAnim"));
@@ -118,10 +117,10 @@ TEST_F(AnimatorTest, CrossFadeHoldsWhileGameTimeIsStopped) {
   Animator& a = Make(c);
   a.CrossFadeInFixedTime("B", 0.1f);
   world.time().SetTimeScale(0);
-  world.RunFrames(60, kFrame);
+  Frames(60);
   EXPECT_TRUE(a.IsInTransition(0));
   world.time().SetTimeScale(1);
-  world.RunFrames(6, kFrame);
+  Frames(6);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("B"));
 }
 
@@ -137,14 +136,14 @@ TEST_F(AnimatorTest, ExitTimeAndBoolConditionsDriveABreakingPlatform) {
   Animator& a = Make(c);
   a.SetBool("GroundHit", false);
   a.SetTrigger("BreakTile");
-  world.RunFrames(5, kFrame);
+  Frames(5);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Intact"));  // the bool blocks it
   a.SetBool("GroundHit", true);
-  world.RunFrames(1, kFrame);
+  Frames(1);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Breaking"));
-  world.RunFrames(29, kFrame);
+  Frames(29);
   EXPECT_FALSE(a.GetCurrentAnimatorStateInfo(0).IsName("ResetBreakableTileAnim"));
-  world.RunFrames(1, kFrame);
+  Frames(1);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("ResetBreakableTileAnim"));
 }
 
@@ -170,7 +169,7 @@ TEST_F(AnimatorTest, ClipsDriveChildrenByPath) {
   Animator& a = Make(c);
   EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).length, 1.0f);  // from the clip
 
-  world.RunFrames(15, kFrame);  // 0.25 s
+  Frames(15);  // 0.25 s
   EXPECT_NEAR(body.transform().localPosition().x, 0.5f, 1e-4f);
   EXPECT_NEAR(body.transform().localPosition().y, 1.0f, 1e-4f);
   EXPECT_NEAR(owner.transform().localScale().x, 1.5f, 1e-4f);
@@ -180,10 +179,10 @@ TEST_F(AnimatorTest, ClipsDriveChildrenByPath) {
   EXPECT_NEAR(uiColor.a, 0.25f, 1e-4f);
   EXPECT_FALSE(spark.activeSelf());
 
-  world.RunFrames(31, kFrame);  // just past 0.75 s
+  Frames(31);  // just past 0.75 s
   EXPECT_EQ(renderer.sprite, s2);
   EXPECT_TRUE(spark.activeSelf());
-  world.RunFrames(59, kFrame);  // past the end: holds the last keys
+  Frames(59);  // past the end: holds the last keys
   EXPECT_NEAR(body.transform().localPosition().x, 2.0f, 1e-5f);
   EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.75f, 1e-3f);
 }
@@ -199,13 +198,13 @@ TEST_F(AnimatorTest, CrossFadeBlendsNumericTracks) {
       .AddBool("up")
       .AddTransition(AnimatorTransition::Between("Low", "High").When("up", true).WithDuration(0.5f));
   Animator& a = Make(c);
-  world.RunFrames(2, kFrame);
+  Frames(2);
   a.SetBool("up", true);
-  world.RunFrames(1, kFrame);  // the fade begins
-  world.RunFrames(15, kFrame);
+  Frames(1);  // the fade begins
+  Frames(15);
   EXPECT_NEAR(owner.transform().localPosition().y, 5.0f, 1e-3f);
   EXPECT_TRUE(a.IsInTransition(0));
-  world.RunFrames(15, kFrame);
+  Frames(15);
   EXPECT_NEAR(owner.transform().localPosition().y, 10.0f, 1e-5f);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("High"));
 }
@@ -223,7 +222,7 @@ TEST_F(AnimatorTest, UnknownNamesDoNothingAndBadTransitionsAreReported) {
   a.SetTrigger("flag");  // a bool, not a trigger
   a.Play("Nowhere");
   a.CrossFadeInFixedTime("Nowhere", 1);
-  world.RunFrames(5, kFrame);
+  Frames(5);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("A"));
   EXPECT_FALSE(a.GetBool("nope"));
   EXPECT_FALSE(a.GetBool("flag"));
@@ -236,7 +235,7 @@ TEST_F(AnimatorTest, AnimatorWithoutControllerIsHarmless) {
   Animator& a = owner.AddComponent<Animator>();
   a.SetTrigger("x");
   a.CrossFadeInFixedTime("y", 0.5f);
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).fullPathHash, 0);
   EXPECT_FALSE(a.IsInTransition(0));
 }
@@ -249,13 +248,13 @@ TEST_F(AnimatorTest, ReactivationReturnsToTheDefaultState) {
       .AddTransition(AnimatorTransition::FromAny("Other").When("go"));
   Animator& a = Make(c);
   a.SetTrigger("go");
-  world.RunFrames(1, kFrame);
+  Frames(1);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Other"));
   owner.SetActive(false);
-  world.RunFrames(1, kFrame);
+  Frames(1);
   owner.SetActive(true);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("DefaultState"));
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("DefaultState"));
 }
 

@@ -5,15 +5,14 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSystemTest : public ::testing::Test, protected test_support::SeededWorld {
  protected:
-  World world{WorldSettings{.seeded = true, .seed = 7, .dataDirectory = ""}};
+  ParticleSystemTest() : SeededWorld(7) {}
   GameObject& trail = world.CreateGameObject("Trail");
 
   // Settings are made before Awake, as a scene or template build does.
@@ -35,7 +34,7 @@ class ParticleSystemTest : public ::testing::Test {
 TEST_F(ParticleSystemTest, StoppedSystemPlaysUntilItsLastParticleDies) {
   ParticleSystem& ps = MakeTrail();
   EXPECT_TRUE(ps.isPlaying());  // play on awake
-  world.RunFrames(30, kFrame);
+  Frames(30);
   ASSERT_GT(ps.particleCount(), 0);
   ps.Stop();
   EXPECT_TRUE(ps.isPlaying());
@@ -43,20 +42,20 @@ TEST_F(ParticleSystemTest, StoppedSystemPlaysUntilItsLastParticleDies) {
   EXPECT_FALSE(ps.isEmitting());
   int last = ps.particleCount();
   for (int frame = 0; frame < 29; ++frame) {
-    world.RunFrames(1, kFrame);
+    Frames(1);
     EXPECT_LE(ps.particleCount(), last);  // nothing new after Stop
     last = ps.particleCount();
   }
   EXPECT_GT(ps.particleCount(), 0);
   EXPECT_TRUE(ps.isPlaying());
-  world.RunFrames(2, kFrame);  // every particle is older than 0.5 s now
+  Frames(2);  // every particle is older than 0.5 s now
   EXPECT_EQ(ps.particleCount(), 0);
   EXPECT_FALSE(ps.isPlaying());
   EXPECT_TRUE(ps.isStopped());
 
   ps.Play();
   EXPECT_TRUE(ps.isPlaying());
-  world.RunFrames(2, kFrame);
+  Frames(2);
   EXPECT_GT(ps.particleCount(), 0);
 }
 
@@ -65,7 +64,7 @@ TEST_F(ParticleSystemTest, StoppingASystemWithoutParticlesStopsItAtOnce) {
   ps.Stop();
   EXPECT_TRUE(ps.isStopped());
   ps.Play();
-  world.RunFrames(10, kFrame);
+  Frames(10);
   ps.Stop();
   ps.Clear();
   EXPECT_TRUE(ps.isStopped());
@@ -80,23 +79,23 @@ TEST_F(ParticleSystemTest, BurstsFireOncePerCycleAndOneShotsEnd) {
     ps.emission.rateOverTime = 0;
     ps.emission.bursts = {{0, 8}, {0.25f, 4}};
   });
-  world.RunFrames(5, kFrame);
+  Frames(5);
   EXPECT_EQ(ps.particleCount(), 0);
   ps.Play();
-  world.RunFrames(1, kFrame);
+  Frames(1);
   EXPECT_EQ(ps.particleCount(), 8);
-  world.RunFrames(15, kFrame);
+  Frames(15);
   EXPECT_EQ(ps.particleCount(), 12);
-  world.RunFrames(30, kFrame);
+  Frames(30);
   EXPECT_EQ(ps.particleCount(), 12);
   EXPECT_FALSE(ps.isEmitting());
   EXPECT_TRUE(ps.isPlaying());  // its particles live on
-  world.RunFrames(120, kFrame);
+  Frames(120);
   EXPECT_TRUE(ps.isStopped());
 
   ps.main.loop = true;
   ps.Play();
-  world.RunFrames(31, kFrame);  // two cycles begun
+  Frames(31);  // two cycles begun
   EXPECT_EQ(ps.particleCount(), 20);
 }
 
@@ -133,7 +132,7 @@ TEST_F(ParticleSystemTest, GravityColourAndSimulationSpace) {
   EXPECT_EQ(ps.particles()[1].color, Color(0, 1, 0, 1));
   EXPECT_FLOAT_EQ(ps.particles()[0].position.x, 3.0f);
   trail.transform().SetPosition({-50, 0, 0});  // world-space particles stay behind
-  world.RunFrames(60, kFrame);
+  Frames(60);
   EXPECT_NEAR(ps.particles()[0].velocity.y, -19.62f, 1e-3f);
   EXPECT_NEAR(ps.particles()[0].position.x, 3.0f, 1e-5f);
   EXPECT_LT(ps.particles()[0].position.y, 4.0f - 9.0f);
@@ -158,9 +157,9 @@ TEST_F(ParticleSystemTest, ConeKeepsWithinItsSpread) {
 
 TEST_F(ParticleSystemTest, DeactivatedSystemFreezesAndPlaysAgainWhenShown) {
   ParticleSystem& ps = MakeTrail();
-  world.RunFrames(10, kFrame);
+  Frames(10);
   ps.Stop();
-  world.RunFrames(40, kFrame);
+  Frames(40);
   ASSERT_TRUE(ps.isStopped());
   trail.SetActive(false);
   trail.SetActive(true);
@@ -178,7 +177,7 @@ TEST_F(ParticleSystemTest, LiveParticlesAreDrawnAsWorldQuads) {
     ps.shape.radius = 0;
   });
   ps.Emit(5);
-  world.RunFrames(1, kFrame);
+  Frames(1);
   EXPECT_EQ(render.stats().worldQuads, 5);
 }
 

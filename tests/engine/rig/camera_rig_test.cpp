@@ -10,6 +10,7 @@
 #include "engine/rig/impulse_listener.h"
 #include "engine/rig/impulse_source.h"
 #include "engine/rig/virtual_camera.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
@@ -25,9 +26,9 @@ struct StageLog : CameraExtension {
   }
 };
 
-class RigTest : public ::testing::Test {
+class RigTest : public ::testing::Test, protected test_support::SeededWorld {
  protected:
-  RigTest() : world(WorldSettings{.seeded = true, .seed = 7, .dataDirectory = {}}) {
+  RigTest() : SeededWorld(7) {
     GameObject& camObj = world.CreateGameObject("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.transform().SetPosition({0, 0, -10});
@@ -52,7 +53,6 @@ class RigTest : public ::testing::Test {
   }
   Vector3 PlayerOnScreen() const { return camera->WorldToScreenPoint(player->transform().position()); }
 
-  World world;
   Camera* camera = nullptr;
   CameraBrain* brain = nullptr;
   GameObject* player = nullptr;

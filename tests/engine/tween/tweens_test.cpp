@@ -6,15 +6,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class TweensTest : public ::testing::Test {
+class TweensTest : public ::testing::Test, protected test_support::SeededWorld {
  protected:
-  World world{WorldSettings{.seeded = true, .seed = 1, .dataDirectory = ""}};
+  TweensTest() : SeededWorld(1) {}
   GameObject& button = world.CreateGameObject("Button");
   float scale() const { return button.transform().localScale().x; }
 };
@@ -38,19 +39,19 @@ TEST_F(TweensTest, SequenceRunsStepsInTurnAndTheActionAfterTheirDurations) {
   });
   EXPECT_NEAR(s.duration(), 0.2f, 1e-6f);
 
-  world.RunFrames(3, kFrame);  // 0.05 s: half way down
+  Frames(3);  // 0.05 s: half way down
   EXPECT_NEAR(scale(), 0.95f, 1e-4f);
-  world.RunFrames(3, kFrame);  // 0.1 s: down, the second step starts from here
+  Frames(3);  // 0.1 s: down, the second step starts from here
   EXPECT_NEAR(scale(), 0.9f, 1e-4f);
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_NEAR(scale(), 0.95f, 1e-4f);
-  world.RunFrames(2, kFrame);
+  Frames(2);
   EXPECT_EQ(ran, 0);
-  world.RunFrames(1, kFrame);  // 0.2 s
+  Frames(1);  // 0.2 s
   EXPECT_EQ(ran, 1);
   EXPECT_NEAR(ranAt, 0.2f, 1e-4f);
   EXPECT_NEAR(scale(), 1.0f, 1e-5f);
-  world.RunFrames(30, kFrame);
+  Frames(30);
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(Tweens::Of(world).activeCount(), 0);
 }
@@ -58,15 +59,15 @@ TEST_F(TweensTest, SequenceRunsStepsInTurnAndTheActionAfterTheirDurations) {
 TEST_F(TweensTest, AppendedActionWaitsForGameTimeWhileUnscaledStepsFinish) {
   int ran = 0;
   PressSequence(button, [&] { ++ran; });
-  world.RunFrames(3, kFrame);  // 0.05 s of both clocks
+  Frames(3);  // 0.05 s of both clocks
   world.time().SetTimeScale(0);
-  world.RunFrames(60, kFrame);
+  Frames(60);
   EXPECT_NEAR(scale(), 1.0f, 1e-5f);  // both steps ran on real time
   EXPECT_EQ(ran, 0);                  // the action still has 0.15 s of game time to wait
   world.time().SetTimeScale(1);
-  world.RunFrames(8, kFrame);
+  Frames(8);
   EXPECT_EQ(ran, 0);
-  world.RunFrames(1, kFrame);  // 0.05 + 0.15 s of game time
+  Frames(1);  // 0.05 + 0.15 s of game time
   EXPECT_EQ(ran, 1);
 }
 
@@ -82,12 +83,12 @@ TEST_F(TweensTest, EntriesAppendedLaterStartFromTheirAppend) {
     s.Append(Tweens::ScaleTo(button, 1.0f, 0.1f).SetUnscaledTime(true));
   });
   s.AppendCallback([&] { order.push_back(1); });
-  world.RunFrames(3, kFrame);  // 0.05 s
+  Frames(3);  // 0.05 s
   EXPECT_EQ(order, (std::vector<float>{1, 2}));
   EXPECT_NEAR(scale(), 0.0f, 1e-6f);
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_NEAR(scale(), 0.5f, 1e-4f);
-  world.RunFrames(3, kFrame);  // 0.15 s after the start
+  Frames(3);  // 0.15 s after the start
   EXPECT_NEAR(scale(), 1.0f, 1e-5f);
 }
 
@@ -105,7 +106,7 @@ TEST_F(TweensTest, PingPongScalesBackAndForthWithoutEnd) {
   };
   int frame = 0;
   for (const Check& c : checks) {
-    world.RunFrames(c.frame - frame, kFrame);
+    Frames(c.frame - frame);
     frame = c.frame;
     EXPECT_NEAR(scale(), c.expected, 2e-4f) << "at " << frame * kFrame << " s";
     const Vector3& s = button.transform().localScale();
@@ -118,40 +119,40 @@ TEST_F(TweensTest, PingPongScalesBackAndForthWithoutEnd) {
 TEST_F(TweensTest, FinitePingPongEndsAtItsStartAndCompletes) {
   int completed = 0;
   Tweens::ScaleTo(button, 2.0f, 0.1f).SetLoops(2, LoopType::PingPong).OnComplete([&] { ++completed; });
-  world.RunFrames(6, kFrame);
+  Frames(6);
   EXPECT_NEAR(scale(), 2.0f, 1e-4f);
   EXPECT_EQ(completed, 0);
-  world.RunFrames(6, kFrame);
+  Frames(6);
   EXPECT_NEAR(scale(), 1.0f, 1e-5f);
   EXPECT_EQ(completed, 1);
 }
 
 TEST_F(TweensTest, GameTimeTweenStopsWithTheTimeScaleAndEasesItsValue) {
   Tween t = Tweens::MoveLocalTo(button, {4, 0, 0}, 1.0f).SetEase(Ease::InQuad);
-  world.RunFrames(30, kFrame);
+  Frames(30);
   EXPECT_NEAR(button.transform().localPosition().x, 1.0f, 1e-3f);
   world.time().SetTimeScale(0);
-  world.RunFrames(30, kFrame);
+  Frames(30);
   EXPECT_NEAR(button.transform().localPosition().x, 1.0f, 1e-3f);
   EXPECT_TRUE(t.IsActive());
 }
 
 TEST_F(TweensTest, DelayWaitsOnTheTweensClockAndReadsTheStartValueLate) {
   Tweens::ScaleTo(button, 3.0f, 0.1f).SetDelay(0.1f);
-  world.RunFrames(3, kFrame);
+  Frames(3);
   button.transform().SetLocalScale({2, 2, 2});  // moved during the delay
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_NEAR(scale(), 2.0f, 1e-5f);
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_NEAR(scale(), 2.5f, 1e-4f);
 }
 
 TEST_F(TweensTest, TweenOfADestroyedObjectEndsQuietly) {
   int completed = 0;
   Tween t = Tweens::ScaleTo(button, 0.0f, 0.5f).OnComplete([&] { ++completed; });
-  world.RunFrames(5, kFrame);
+  Frames(5);
   world.Destroy(button);
-  world.RunFrames(60, kFrame);
+  Frames(60);
   EXPECT_FALSE(t.IsActive());
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(Tweens::Of(world).activeCount(), 0);
@@ -159,7 +160,7 @@ TEST_F(TweensTest, TweenOfADestroyedObjectEndsQuietly) {
 
 TEST_F(TweensTest, DeadHandlesNeverTouchALaterTweenInTheirSlot) {
   Tween first = Tweens::ScaleTo(button, 2.0f, 0.05f);
-  world.RunFrames(5, kFrame);
+  Frames(5);
   EXPECT_FALSE(first.IsActive());
   Tween second = Tweens::ScaleTo(button, 1.0f, 0.5f);
   first.Kill();
@@ -176,10 +177,10 @@ TEST_F(TweensTest, DeadHandlesNeverTouchALaterTweenInTheirSlot) {
 TEST_F(TweensTest, KillStopsWhereItIsWithoutCompleting) {
   int completed = 0;
   Tween t = Tweens::ScaleTo(button, 2.0f, 1.0f).OnComplete([&] { ++completed; });
-  world.RunFrames(30, kFrame);
+  Frames(30);
   t.Kill();
   float at = scale();
-  world.RunFrames(60, kFrame);
+  Frames(60);
   EXPECT_EQ(scale(), at);
   EXPECT_EQ(completed, 0);
 }
@@ -191,10 +192,10 @@ TEST_F(TweensTest, DelayedCallsCountTheirOwnClock) {
   tweens.DelayedCall(0.1f, [&] { ++real; }, true);
   tweens.DelayedCall(0.1f, [&] { ++cancelled; }).Kill();
   world.time().SetTimeScale(0.5f);
-  world.RunFrames(6, kFrame);
+  Frames(6);
   EXPECT_EQ(real, 1);
   EXPECT_EQ(game, 0);
-  world.RunFrames(6, kFrame);
+  Frames(6);
   EXPECT_EQ(game, 1);
   EXPECT_EQ(cancelled, 0);
 }
@@ -205,10 +206,10 @@ TEST_F(TweensTest, CallbacksMayStartAndKillTweens) {
   Tweens::ScaleTo(button, 2.0f, 0.05f).OnComplete([&] { chained = Tweens::ScaleTo(button, 0.0f, 0.05f); });
   Tween victim = Tweens::MoveLocalTo(button, {1, 1, 0}, 1.0f);
   tweens.DelayedCall(0.05f, [&] { victim.Kill(); });
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_TRUE(chained.IsActive());
   EXPECT_FALSE(victim.IsActive());
-  world.RunFrames(3, kFrame);
+  Frames(3);
   EXPECT_NEAR(scale(), 0.0f, 1e-5f);
 }
 
@@ -219,14 +220,14 @@ TEST_F(TweensTest, FloatTweenCallsItsSetterAndEndsWithItsOwner) {
   float owned = -1;
   GameObject& owner = world.CreateGameObject("Owner");
   Tween t = tweens.Float(0, 1, 1.0f, [&](float v) { owned = v; }, &owner);
-  world.RunFrames(6, kFrame);
+  Frames(6);
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_NEAR(seen[2], 15.0f, 1e-3f);
   EXPECT_NEAR(seen.back(), 20.0f, 1e-5f);
   world.Destroy(owner);
-  world.RunFrames(2, kFrame);
+  Frames(2);
   float last = owned;
-  world.RunFrames(5, kFrame);
+  Frames(5);
   EXPECT_EQ(owned, last);
   EXPECT_FALSE(t.IsActive());
 }

@@ -8,18 +8,12 @@
 #include "engine/rig/virtual_camera.h"
 #include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/camera/round_camera_pos.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft::testing {
 
-inline WorldSettings SeededSettings(std::uint32_t seed = 0) {
-  WorldSettings settings;
-  settings.seeded = true;
-  settings.seed = seed;
-  return settings;
-}
-
-struct CameraFixture {
-  explicit CameraFixture(int screenWidth = 720, int screenHeight = 1280) : world(SeededSettings()) {
+struct CameraFixture : test_support::SeededWorld {
+  explicit CameraFixture(int screenWidth = 720, int screenHeight = 1280) : SeededWorld(0) {
     world.screen() = {screenWidth, screenHeight};
     CameraAxisLockCtrl::t = 0;
     GameObject& cam = world.CreateGameObject("Main Camera");
@@ -45,7 +39,6 @@ struct CameraFixture {
 
   Vector3 CameraPosition() const { return camera->transform().position(); }
 
-  World world;
   Camera* camera = nullptr;
   CameraBrain* brain = nullptr;
   VirtualCamera* vcam = nullptr;

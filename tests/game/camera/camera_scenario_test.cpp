@@ -14,16 +14,13 @@
 #include "engine/rig/virtual_camera.h"
 #include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/camera/mesh_generator.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
 
 TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
-  WorldSettings settings;
-  settings.seeded = true;
-  settings.seed = 3;
-  settings.dataDirectory = (std::filesystem::temp_directory_path() / "updraft-camera-scenario").string();
-  World w(settings);
+  World w(test_support::SeededSettings(3, (std::filesystem::temp_directory_path() / "updraft-camera-scenario").string()));
   w.screen() = {1080, 1920};
   CameraAxisLockCtrl::t = 0;
   RegisterGameScenes(w);

@@ -20,7 +20,7 @@ std::shared_ptr<Shader> RippleShader() {
 }
 
 struct RippleScene {
-  explicit RippleScene(std::shared_ptr<Shader> shader) : world(testing::SeededSettings(7)) {
+  explicit RippleScene(std::shared_ptr<Shader> shader) : world(test_support::SeededSettings(7)) {
     GameObject& cam = world.CreateGameObject("Main Camera");
     cam.SetTag("MainCamera");
     World::BuildScope build(world);  // the shader is a setting, in place before set-up

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/rig/camera_rig_system.h"
 #include "engine/rig/impulse_source.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
@@ -17,7 +18,7 @@ int ActiveImpulses(World& world) {
 }
 
 TEST(ShakePlatform, TwoCallsInOneFrameFireTwoImpulses) {
-  World world(WorldSettings{.seeded = true, .seed = 0, .dataDirectory = {}});
+  World world(test_support::SeededSettings(0));
   GameObject& platform = world.CreateGameObject("Platform");
   platform.AddComponent<ImpulseSource>();
   auto& shake = platform.AddComponent<ShakePlatformCtrl>();
@@ -30,7 +31,7 @@ TEST(ShakePlatform, TwoCallsInOneFrameFireTwoImpulses) {
 }
 
 TEST(ShakePlatform, WorksWhileDisabledOnceStarted) {
-  World world(WorldSettings{.seeded = true, .seed = 0, .dataDirectory = {}});
+  World world(test_support::SeededSettings(0));
   GameObject& platform = world.CreateGameObject("Platform");
   platform.AddComponent<ImpulseSource>();
   auto& shake = platform.AddComponent<ShakePlatformCtrl>();
@@ -42,7 +43,7 @@ TEST(ShakePlatform, WorksWhileDisabledOnceStarted) {
 }
 
 TEST(ShakePlatform, NothingBeforeStartOrWithoutASource) {
-  World world(WorldSettings{.seeded = true, .seed = 0, .dataDirectory = {}});
+  World world(test_support::SeededSettings(0));
   GameObject& platform = world.CreateGameObject("Platform");
   platform.AddComponent<ImpulseSource>();
   auto& early = platform.AddComponent<ShakePlatformCtrl>();

@@ -15,6 +15,7 @@
 #include "game/level/shoot_ctrl.h"
 #include "game/level/temp_script.h"
 #include "level_fixture.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft::test {
 namespace {
@@ -210,7 +211,7 @@ TEST(RotateAndActivate, RandomWholeDegreesBelow120AndEverythingActive) {
 // ---- The real game scene ------------------------------------------------------------
 
 TEST(LevelScene, TilesStayStackedAboveTheViewAsTheCharacterClimbs) {
-  World world(WorldSettings{.seeded = true, .seed = 3, .dataDirectory = ::testing::TempDir()});
+  World world(test_support::SeededSettings(3, ::testing::TempDir()));
   RegisterGameScenes(world);
   world.LoadSceneNow("LevelVertical");
   world.RunFrames(5, kFrame);

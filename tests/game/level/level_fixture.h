@@ -12,10 +12,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/rig/virtual_camera.h"
 #include "game/level/object_pooler_ctrl.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft::test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kFrame = test_support::kFrameSeconds;
 
 /// A root with a sprite renderer `size` wide, tagged `tag`, and optional children of their own widths.
 inline Template BoxTemplate(const std::string& name, Vector2 size, std::vector<float> childWidths = {},
@@ -30,12 +31,11 @@ inline Template BoxTemplate(const std::string& name, Vector2 size, std::vector<f
   });
 }
 
-struct LevelWorld {
-  World world{WorldSettings{.seeded = true, .seed = 7, .dataDirectory = {}}};
+struct LevelWorld : test_support::SeededWorld {
   GameObject* camera = nullptr;
   VirtualCamera* vcam = nullptr;
 
-  LevelWorld() {
+  LevelWorld() : SeededWorld(7) {
     GameObject& cam = world.CreateGameObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<Camera>();
@@ -55,8 +55,6 @@ struct LevelWorld {
     pool.levelPools = std::move(levels);
     return pool;
   }
-
-  void Frames(int n) { world.RunFrames(n, kFrame); }
 };
 
 }  // namespace updraft::test

@@ -10,12 +10,13 @@
 #include "game/flow/score_manager_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft::test {
 namespace {
 
 TEST(LevelVerticalScenario, TheCharacterBouncesToTheHeightOfItsLaunch) {
-  World w(WorldSettings{.seeded = true, .seed = 7, .dataDirectory = TempDir("scenario")});
+  World w(test_support::SeededSettings(7, TempDir("scenario")));
   RegisterGameScenes(w);
   w.LoadSceneNow("LevelVertical");
   w.RunFrames(1);

@@ -113,33 +113,33 @@ INSTANTIATE_TEST_SUITE_P(Slopes, PhysicsObjectSlope,
                            return std::to_string(static_cast<int>(info.param.degrees)) + "Degrees";
                          });
 
-TEST(PhysicsObject, WalksAtItsTargetSpeedOnFlatGround) {
-  WalkWorld s(0, 0.2f);
-  s.Settle();
-  ASSERT_TRUE(s.walker->grounded);
-  s.walker->speed = 3;
-  const Vector2 start = s.position();
-  s.w.RunFrames(60);
-  EXPECT_NEAR(s.position().x - start.x, 3, 0.1f) << "a second at 3 units/s";
-  EXPECT_NEAR(s.position().y, start.y, 0.01f) << "along the ground, neither up nor down";
-  EXPECT_TRUE(s.walker->grounded);
-  s.walker->speed = -3;
-  s.w.RunFrames(60);
-  EXPECT_NEAR(s.position().x, start.x, 0.1f) << "and back";
-}
+// Walking goes along the face of the ground met last, at the target speed:
+// flat ground keeps the height, a slope is climbed, not dug into.
+class PhysicsObjectWalk : public testing::TestWithParam<float> {};
 
-TEST(PhysicsObject, WalksUpASlopeAlongItsFace) {
-  WalkWorld s(20, 0.3f);
+TEST_P(PhysicsObjectWalk, WalksAlongTheGroundAtItsTargetSpeedAndBack) {
+  const float degrees = GetParam();
+  WalkWorld s(degrees, 0.2f);
   s.Settle();
   ASSERT_TRUE(s.walker->grounded);
   s.walker->speed = 2;
   const Vector2 start = s.position();
   s.w.RunFrames(30);
   const Vector2 moved = s.position() - start;
-  ASSERT_GT(moved.x, 0.5f);
-  // The direction of the face, (cos 20, sin 20): it climbs, it does not dig in.
-  EXPECT_NEAR(moved.y / moved.x, std::tan(20 * 3.14159265f / 180), 0.05f);
+  EXPECT_NEAR(glm::length(moved), 1, 0.05f) << "half a second at 2 units/s";
+  // The direction of the face, (cos a, sin a).
+  EXPECT_NEAR(std::atan2(moved.y, moved.x) * 180 / 3.14159265f, degrees, 1.0f);
+  EXPECT_TRUE(s.walker->grounded);
+  s.walker->speed = -2;
+  s.w.RunFrames(30);
+  EXPECT_NEAR(s.position().x, start.x, 0.05f) << "and back";
+  EXPECT_NEAR(s.position().y, start.y, 0.05f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slopes, PhysicsObjectWalk, testing::Values(0.0f, 20.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                           return std::to_string(static_cast<int>(info.param)) + "Degrees";
+                         });
 
 TEST(PhysicsObject, BeforeItsFirstGroundItMovesNoDistanceSideways) {
   WalkWorld s(0, 20);

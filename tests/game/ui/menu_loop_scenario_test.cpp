@@ -17,6 +17,7 @@
 #include "game/flow/score_manager_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
 #include "tests/game/ui/ui_test_support.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
@@ -27,7 +28,7 @@ using testing_ui::Tap;
 class MenuLoopTest : public ::testing::Test {
  protected:
   void Start(bool adsFail = false) {
-    world = std::make_unique<World>(WorldSettings{.seeded = true, .seed = 3, .dataDirectory = dir.path()});
+    world = std::make_unique<World>(test_support::SeededSettings(3, dir.path()));
     SimulatedAdSettings ads;
     ads.loadDelaySeconds = 0.01;
     ads.videoSeconds = 0.02;

@@ -13,6 +13,7 @@
 #include "game/flow/score_manager_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
 #include "tests/game/ui/ui_test_support.h"
+#include "tests/support/seeded_world.h"
 
 namespace updraft {
 namespace {
@@ -27,7 +28,7 @@ class ScreenFill : public ::testing::TestWithParam<ScreenShape> {
  protected:
   void SetUp() override {
     const ScreenShape& s = GetParam();
-    world = std::make_unique<World>(WorldSettings{.seeded = true, .seed = 5, .dataDirectory = dir.path()});
+    world = std::make_unique<World>(test_support::SeededSettings(5, dir.path()));
     world->screen() = {s.width, s.height};
     world->safeInsets() = s.insets;
     RegisterGameScenes(*world);
