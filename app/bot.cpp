@@ -5,6 +5,7 @@
 
 #include "app/bot_planner.h"
 #include "engine/ads/ad_network.h"
+#include "engine/anim/particle_system.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/run_event_log.h"
 #include "engine/core/system.h"
@@ -39,6 +40,8 @@ constexpr int kGameOverLookFrames = 60;
 constexpr int kContinueWaitFrames = 600;
 // An immune flight outlasts its time by the ring's fading.
 constexpr float kImmuneFadeSeconds = 1.2f;
+// The longest a flight's trail lives on after the flight.
+constexpr float kTrailSeconds = 0.5f;
 // After this long without a point close calls start to cost less, down to nothing after as long again.
 constexpr double kPatientSeconds = 8, kGrowBoldSeconds = 12;
 // Objects that leave the view are forgotten after this many frames.
@@ -350,9 +353,14 @@ class Bot : public System {
       c.flightSecondsLeft = static_cast<float>(fly.duration - now) + (c.immune ? kImmuneFadeSeconds : 0);
       // Once the ring blinks out the flight ends with the blink, whatever is
       // picked up meanwhile: its end is when the blink began plus its length.
-      c.flightEnding = c.flying && ctrl->flyStopRoutineIsRunning;
-      if (c.flightEnding && blinkEndsAt_ < 0) blinkEndsAt_ = now + kImmuneFadeSeconds;
-      if (!c.flightEnding) blinkEndsAt_ = -1;
+      // The blink, once seen, goes on to its end: a ring taken meanwhile
+      // does not stop it (the controller's own flag is reset by the pick-up).
+      if (!c.flying || (blinkEndsAt_ >= 0 && now >= blinkEndsAt_)) blinkEndsAt_ = -1;
+      if (c.flying && ctrl->flyStopRoutineIsRunning && blinkEndsAt_ < 0) blinkEndsAt_ = now + kImmuneFadeSeconds;
+      c.flightEnding = blinkEndsAt_ >= 0;
+      // A flight's trail that still shows after its end keeps a new flight's look, and its immunity, waiting.
+      const ParticleSystem* trail = ctrl->flytrailParticleSystem.Get();
+      c.trailSeconds = trail && trail->isPlaying() && !trail->isEmitting() ? kTrailSeconds : 0;
       if (c.flightEnding) c.flightSecondsLeft = static_cast<float>(blinkEndsAt_ - now);
       if (c.flightSecondsLeft < 0) c.flightSecondsLeft = c.immune ? 0.1f : 0;
     }

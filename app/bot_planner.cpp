@@ -30,6 +30,11 @@ constexpr float kLandTolerance = 0.02f;
 constexpr float kEscapeMargin = 0.3f;
 // Following last frame's plan is worth this much over an equal new one.
 constexpr float kKeepPlanBonus = 0.05f;
+// A way out that only just clears must still clear by this: the physics
+// counts shapes this close as touching.
+constexpr float kTightEscapeMargin = 0.03f;
+// The physics rests the character this far above a platform's top.
+constexpr float kRestingGap = 0.01f;
 // A landing whose only way out clears a hazard by less than that is worth this much less.
 constexpr float kTightEscapeCost = 2.0f;
 
@@ -175,12 +180,12 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
   int room = kNoEscape;
   // With room to spare first; a way out that only just clears is still a way out.
-  for (float margin : {kEscapeMargin, 0.0f}) {
+  for (float margin : {kEscapeMargin, kTightEscapeMargin}) {
     for (int k = -1; k < 30 && room == kNoEscape; ++k) {
       const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
       const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
       const int wait = k < 0 ? 0 : kWaits[k / 10];
-      float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
+      float px = x, y = s.top + c.halfSize.y + kRestingGap, vy = s.launchSpeed;
       bool alive = true;
       for (int t = 1; t <= frames && alive; ++t) {
         // Steering reaches the physics a step late, as in the plan itself.
@@ -275,10 +280,12 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
     int dir = t == 1 ? c.pendingMove : PolicyDir(move, t - 1);
+    const float prevX = x;
     x = Wrap(x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
     std::uint64_t hm, sm, pm;
     float prevBottom = 0;
     if (!own) {
+      prevBottom = y_[static_cast<std::size_t>(t - 1)] - c.halfSize.y;
       y = y_[static_cast<std::size_t>(t)];
       hm = hazardMask_[static_cast<std::size_t>(t)];
       sm = surfaceMask_[static_cast<std::size_t>(t)];
@@ -344,7 +351,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         case BotPowerUpKind::Immunity:
           // During a flight the ring's look, and with it the immunity, waits
           // for the old trail to die out: counted on only from the ground.
-          immune = immune || flightLeft <= 0;
+          immune = immune || (flightLeft <= 0 && static_cast<float>(t) * kStep >= c.trailSeconds);
           if (!ending) flightLeft = 3.0f;
           flightSpeed = p.speed;
           break;
@@ -356,7 +363,10 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
     for (std::uint64_t bits = sm; bits; bits &= bits - 1) {
       int i = __builtin_ctzll(bits);
       const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
-      if (std::fabs(s.center.x - x) >= s.halfWidth + c.halfSize.x) continue;
+      // Already touching the top when the step begins, the physics finds the
+      // contact where the character stands then, before this step's move.
+      const float lx = prevBottom < s.top + kLandTolerance ? prevX : x;
+      if (std::fabs(s.center.x - lx) >= s.halfWidth + c.halfSize.x) continue;
       out.landed = i;
       out.frames = t;
       const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (immune && t <= immuneFrames_)

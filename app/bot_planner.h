@@ -105,6 +105,9 @@ struct BotCharacter {
   /// The flight is ending (the immunity ring blinks out): a power-up taken
   /// before its end gives its speed but not its length.
   bool flightEnding = false;
+  /// Seconds the trail of a flight just ended still shows: until then a ring
+  /// taken does not protect (the look, and with it the immunity, waits).
+  float trailSeconds = 0;
 };
 
 struct BotView {
