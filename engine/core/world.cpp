@@ -26,7 +26,11 @@ World::World(WorldSettings settings)
       prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")),
       hooks_(kHookCount),
       hookDirty_(kHookCount, false) {
-  if (settings.seeded) random_.InitState(settings.seed);
+  if (settings.seeded) {
+    random_.InitState(settings.seed);
+    // Another sequence from the same seed, so a seeded run stays a function of its seed alone.
+    effectsRandom_.InitState(settings.seed ^ 0x9E3779B9u);
+  }
 }
 
 World::~World() {
