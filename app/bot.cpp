@@ -5,6 +5,7 @@
 
 #include "app/bot_planner.h"
 #include "engine/ads/ad_network.h"
+#include "engine/anim/particle_system.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/run_event_log.h"
 #include "engine/core/system.h"
@@ -26,6 +27,7 @@
 #include "game/player/jump_platform_ctrl.h"
 #include "game/player/platform_breakable_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "game/player/player_leving_game_area_ctrl.h"
 
 namespace updraft {
 namespace {
@@ -38,6 +40,10 @@ constexpr int kGameOverLookFrames = 60;
 constexpr int kContinueWaitFrames = 600;
 // An immune flight outlasts its time by the ring's fading.
 constexpr float kImmuneFadeSeconds = 1.2f;
+// The longest a flight's trail lives on after the flight.
+constexpr float kTrailSeconds = 0.5f;
+// After this long without a point close calls start to cost less, down to nothing after as long again.
+constexpr double kPatientSeconds = 8, kGrowBoldSeconds = 12;
 // Objects that leave the view are forgotten after this many frames.
 constexpr int kForgetFrames = 3;
 constexpr int kMaxTracked = 128;
@@ -273,6 +279,7 @@ class Bot : public System {
       return;
     }
     NoteLaunch();
+    scene.boldness = static_cast<float>(std::clamp((frozenSeconds_ - kPatientSeconds) / kGrowBoldSeconds, 0.0, 1.0));
     const bool toLose = options.loseAtScore >= 0 && run.score >= options.loseAtScore;
     BotPlan plan = planner_.Plan(scene, toLose);
     planned = true;
@@ -326,8 +333,15 @@ class Bot : public System {
     c.position = {p.x, p.y};
     c.velocity = body.velocity();
     if (auto* box = player.GetComponent<BoxCollider2D>()) c.halfSize = box->size * 0.5f;
+    if (auto* area = player.GetComponent<PlayerLevingGameAreaCtrl>(); area && !area->isGameOverOnCollision) {
+      view.wrapLimit = area->wrapLimit();
+      view.wrapTo = area->wrapTo();
+    } else {
+      view.wrapLimit = view.wrapTo = 1e9f;  // no wrap
+    }
     if (auto* ctrl = player.GetComponent<PlayerAltJumpCtrl>()) {
       c.pendingMove = ctrl->movement > 0 ? 1 : ctrl->movement < 0 ? -1 : 0;
+      c.sideSpeed = ctrl->movementSpeed;
       const auto& fly = ctrl->playerFlyObject;
       GameObject* ring = ctrl->imunityRing.Get();
       // Immune once the ring shows and the look has changed (the character passes through things).
@@ -335,7 +349,19 @@ class Bot : public System {
       c.immune = fly.isFlyActivated && ring && ring->activeInHierarchy() && own && own->isTrigger;
       c.flying = fly.isFlyActivated;
       c.flightSpeed = fly.jumpForce;
-      c.flightSecondsLeft = static_cast<float>(fly.duration - world.time().time()) + (c.immune ? kImmuneFadeSeconds : 0);
+      const double now = world.time().time();
+      c.flightSecondsLeft = static_cast<float>(fly.duration - now) + (c.immune ? kImmuneFadeSeconds : 0);
+      // Once the ring blinks out the flight ends with the blink, whatever is
+      // picked up meanwhile: its end is when the blink began plus its length.
+      // The blink, once seen, goes on to its end: a ring taken meanwhile
+      // does not stop it (the controller's own flag is reset by the pick-up).
+      if (!c.flying || (blinkEndsAt_ >= 0 && now >= blinkEndsAt_)) blinkEndsAt_ = -1;
+      if (c.flying && ctrl->flyStopRoutineIsRunning && blinkEndsAt_ < 0) blinkEndsAt_ = now + kImmuneFadeSeconds;
+      c.flightEnding = blinkEndsAt_ >= 0;
+      // A flight's trail that still shows after its end keeps a new flight's look, and its immunity, waiting.
+      const ParticleSystem* trail = ctrl->flytrailParticleSystem.Get();
+      c.trailSeconds = trail && trail->isPlaying() && !trail->isEmitting() ? kTrailSeconds : 0;
+      if (c.flightEnding) c.flightSecondsLeft = static_cast<float>(blinkEndsAt_ - now);
       if (c.flightSecondsLeft < 0) c.flightSecondsLeft = c.immune ? 0.1f : 0;
     }
 
@@ -519,6 +545,7 @@ class Bot : public System {
   bool continuing_ = false;
   int doomed_ = 0;
   double frozenSeconds_ = 0;
+  double blinkEndsAt_ = -1;
   float lastVy_ = 0;
   Ref<Camera> camera_;
   Ref<GameObject> playButton_, okButton_, continueButton_, playAgainButton_;

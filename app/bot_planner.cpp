@@ -11,10 +11,6 @@ namespace {
 // The jump controller's own gravities, as magnitudes.
 constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
 constexpr float kFallGravity = -PlayerAltJumpCtrl::kFallingGravity;
-constexpr float kSideSpeed = 10.0f;
-// The side-edge wrap, from the camera's x.
-constexpr float kWrapLimit = 5.8f;
-constexpr float kWrapTo = 4.5f;
 // The character is held this share of the view's half-height below its centre.
 constexpr float kHoldBelowCentre = 0.2f;
 // Below the view's bottom edge the remover ends the run.
@@ -34,14 +30,20 @@ constexpr float kLandTolerance = 0.02f;
 constexpr float kEscapeMargin = 0.3f;
 // Following last frame's plan is worth this much over an equal new one.
 constexpr float kKeepPlanBonus = 0.05f;
+// A way out that only just clears must still clear by this: the physics
+// counts shapes this close as touching.
+constexpr float kTightEscapeMargin = 0.03f;
+// The physics rests the character this far above a platform's top.
+constexpr float kRestingGap = 0.01f;
 // A landing whose only way out clears a hazard by less than that is worth this much less.
 constexpr float kTightEscapeCost = 2.0f;
 
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
 
-float Wrap(float x, float cx) {
-  if (x > cx + kWrapLimit) return cx - kWrapTo;
-  if (x < cx - kWrapLimit) return cx + kWrapTo;
+float Wrap(float x, const BotView& view) {
+  const float cx = view.center.x;
+  if (x > cx + view.wrapLimit) return cx - view.wrapTo;
+  if (x < cx - view.wrapLimit) return cx + view.wrapTo;
   return x;
 }
 
@@ -159,7 +161,7 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
     float hw = h.circle ? h.radius : h.halfSize.x * std::fabs(h.axis.x) + h.halfSize.y * std::fabs(h.axis.y);
     if (h.center.y + hh < s.top || h.center.y - hh > s.top + hc * 2 + rise) continue;
     if (std::fabs(h.center.x - s.center.x) > hw + s.halfWidth) continue;
-    value -= 1.0f;
+    value -= 1.0f - scene.boldness;
   }
   return value;
 }
@@ -171,7 +173,6 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
     if (e.surface == surface && e.x == xKey && e.frame == frameKey && e.firstDir == firstDir) return e.room;
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
-  const float cx = scene.view.center.x;
   // The rise and the start of the fall: long enough to get clear of what stands above.
   const int frames = static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20;
   // Straight up first, then sideways, at once or after clearing what is just above.
@@ -179,18 +180,18 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
   int room = kNoEscape;
   // With room to spare first; a way out that only just clears is still a way out.
-  for (float margin : {kEscapeMargin, 0.0f}) {
+  for (float margin : {kEscapeMargin, kTightEscapeMargin}) {
     for (int k = -1; k < 30 && room == kNoEscape; ++k) {
       const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
       const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
       const int wait = k < 0 ? 0 : kWaits[k / 10];
-      float px = x, y = s.top + c.halfSize.y, vy = s.launchSpeed;
+      float px = x, y = s.top + c.halfSize.y + kRestingGap, vy = s.launchSpeed;
       bool alive = true;
       for (int t = 1; t <= frames && alive; ++t) {
         // Steering reaches the physics a step late, as in the plan itself.
         // The first step still goes the way the landing move steered.
         int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
-        px = Wrap(px + static_cast<float>(d) * kSideSpeed * kStep, cx);
+        px = Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
         vy += GravityFor(vy) * kStep;
         y += vy * kStep;
         for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
@@ -265,7 +266,6 @@ void BotPlanner::Prepare(const BotScene& scene) {
 
 BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move) {
   const BotCharacter& c = scene.character;
-  const float cx = scene.view.center.x;
   const float halfH = scene.view.halfSize.y;
   Outcome out;
   float x = c.position.x;
@@ -280,10 +280,12 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
     int dir = t == 1 ? c.pendingMove : PolicyDir(move, t - 1);
-    x = Wrap(x + static_cast<float>(dir) * kSideSpeed * kStep, cx);
+    const float prevX = x;
+    x = Wrap(x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
     std::uint64_t hm, sm, pm;
     float prevBottom = 0;
     if (!own) {
+      prevBottom = y_[static_cast<std::size_t>(t - 1)] - c.halfSize.y;
       y = y_[static_cast<std::size_t>(t)];
       hm = hazardMask_[static_cast<std::size_t>(t)];
       sm = surfaceMask_[static_cast<std::size_t>(t)];
@@ -339,16 +341,18 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * kStep : 0;
         flightSpeed = c.flightSpeed;
       }
+      // A flight that is blinking out still ends on time.
+      const bool ending = c.flightEnding && flightLeft > 0;
       switch (p.kind) {
         case BotPowerUpKind::Wings:
-          flightLeft = 3.0f;
+          if (!ending) flightLeft = 3.0f;
           flightSpeed = p.speed;
           break;
         case BotPowerUpKind::Immunity:
           // During a flight the ring's look, and with it the immunity, waits
           // for the old trail to die out: counted on only from the ground.
-          immune = immune || flightLeft <= 0;
-          flightLeft = 3.0f;
+          immune = immune || (flightLeft <= 0 && static_cast<float>(t) * kStep >= c.trailSeconds);
+          if (!ending) flightLeft = 3.0f;
           flightSpeed = p.speed;
           break;
         case BotPowerUpKind::Boost:
@@ -359,7 +363,10 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
     for (std::uint64_t bits = sm; bits; bits &= bits - 1) {
       int i = __builtin_ctzll(bits);
       const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
-      if (std::fabs(s.center.x - x) >= s.halfWidth + c.halfSize.x) continue;
+      // Already touching the top when the step begins, the physics finds the
+      // contact where the character stands then, before this step's move.
+      const float lx = prevBottom < s.top + kLandTolerance ? prevX : x;
+      if (std::fabs(s.center.x - lx) >= s.halfWidth + c.halfSize.x) continue;
       out.landed = i;
       out.frames = t;
       const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (immune && t <= immuneFrames_)
@@ -371,8 +378,9 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         out.frames = t + 30;  // the launch that follows dies
         return out;
       }
-      out.value = landingValue_[static_cast<std::size_t>(i)] - kNearCostPerFrame * static_cast<float>(near) -
-                  (room == kTightEscape ? kTightEscapeCost : 0.0f);
+      out.value = landingValue_[static_cast<std::size_t>(i)] -
+                  (1 - scene.boldness) * (kNearCostPerFrame * static_cast<float>(near) +
+                                          (room == kTightEscape ? kTightEscapeCost : 0.0f));
       return out;
     }
     if (mortal) {
@@ -396,7 +404,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   float value = endY + (endVy > 0 ? endVy * endVy / (2 * kRiseGravity) : -3.0f);
   if (own && flightLeft > 0) value += flightSpeed * flightLeft;
   out.frames = kHorizonFrames;
-  out.value = value - kNearCostPerFrame * static_cast<float>(near);
+  out.value = value - (1 - scene.boldness) * kNearCostPerFrame * static_cast<float>(near);
   return out;
 }
 

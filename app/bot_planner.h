@@ -5,14 +5,15 @@
 //
 // The model. One physics step per frame of 1/60 s, integrated as the physics
 // engine does (velocity first, then position):
-//  - sideways: the controller's speed, 10 units/s left, right or 0. A steering
+//  - sideways: the controller's speed (10 units/s as shipped) left, right or 0. A steering
 //    choice made now reaches the physics only in the step after the next one
 //    (the controller reads touches after the physics step), so the first
 //    simulated step uses the direction chosen a frame earlier;
 //  - up and down: gravity 9.8 units/s^2 while the vertical speed is 0 or
 //    more, 20 while it is below 0;
-//  - side edges: a centre more than 5.8 units right of the camera's x comes
-//    back 4.5 units left of it, and the other way round;
+//  - side edges: a centre more than the wrap controller's limit (5.8 units as
+//    shipped) right of the camera's x comes back on the left (4.5 units from
+//    it), and the other way round;
 //  - platforms are one-way: the character passes up through them and lands
 //    when its feet cross a platform's top from above while the two overlap
 //    sideways; a launching platform sends it up at 10 units/s; a breakable
@@ -39,7 +40,8 @@
 // 2.5 s ahead, until it lands, dies or runs out of time. A landing scores the
 // height landed at, what is in reach above that landing, and how close the
 // path came to hazards, and is a death when no move survives the launch that
-// follows it (one that clears a hazard only narrowly counts less); a death scores far below every survival (a later
+// follows it (one that clears a hazard only narrowly counts less, the less
+// the longer the score has stood still); a death scores far below every survival (a later
 // death above an earlier one). The best move's first frame is the choice.
 // The vertical path is shared by every move until a landing or a pick-up, so
 // most of the work is done once per frame. Nothing allocates after the first
@@ -94,21 +96,36 @@ struct BotCharacter {
   Vector2 halfSize{0.4f, 0.45f};
   /// The sideways direction (-1, 0, +1) the next physics step applies.
   int pendingMove = 0;
+  /// Units/s while steered.
+  float sideSpeed = 10;
   bool flying = false;
   bool immune = false;
   float flightSpeed = 10;
   float flightSecondsLeft = 0;
+  /// The flight is ending (the immunity ring blinks out): a power-up taken
+  /// before its end gives its speed but not its length.
+  bool flightEnding = false;
+  /// Seconds the trail of a flight just ended still shows: until then a ring
+  /// taken does not protect (the look, and with it the immunity, waits).
+  float trailSeconds = 0;
 };
 
 struct BotView {
   Vector2 center{0, 0};
   Vector2 halfSize{5, 8.9f};
+  /// The side-edge wrap, from the view's x: past `wrapLimit` the character's
+  /// centre comes back `wrapTo` from the centre on the other side.
+  float wrapLimit = 5.8f;
+  float wrapTo = 4.5f;
 };
 
 /// What the planner sees in one frame.
 struct BotScene {
   BotCharacter character;
   BotView view;
+  /// 0 to 1: how little a close call costs. A player whose score has stood
+  /// still for a while takes the narrow way up rather than bounce in place.
+  float boldness = 0;
   std::vector<BotSurface> surfaces;
   std::vector<BotHazard> hazards;
   std::vector<BotPowerUp> powerUps;

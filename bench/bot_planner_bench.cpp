@@ -2,6 +2,8 @@
 // plan costs and the heap allocations it makes once warmed up.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -37,6 +39,13 @@ const std::vector<BotScene>& RecordedScenes() {
   return scenes;
 }
 
+/// This thread's CPU time: a busy machine's preemptions stay out of the slowest plan.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 void BM_PlanOneFrame(benchmark::State& state) {
   const std::vector<BotScene>& scenes = RecordedScenes();
   BotPlanner planner;
@@ -44,10 +53,14 @@ void BM_PlanOneFrame(benchmark::State& state) {
   std::size_t i = 0;
   long allocations = 0, plans = 0;
   std::size_t objects = 0;
+  double slowest = 0;
   for (auto _ : state) {
     const BotScene& s = scenes[i++ % scenes.size()];
     const long before = bench::allocations.load();
+    const double start = ThreadMicros();
     benchmark::DoNotOptimize(planner.Plan(s));
+    // The frames where no move of one steering survives try the detours too.
+    slowest = std::max(slowest, ThreadMicros() - start);
     allocations += bench::allocations.load() - before;
     objects += s.surfaces.size() + s.hazards.size() + s.powerUps.size();
     ++plans;
@@ -55,6 +68,7 @@ void BM_PlanOneFrame(benchmark::State& state) {
   state.counters["allocs_per_plan"] = static_cast<double>(allocations) / static_cast<double>(plans ? plans : 1);
   state.counters["objects_in_view"] = static_cast<double>(objects) / static_cast<double>(plans ? plans : 1);
   state.counters["scenes"] = static_cast<double>(scenes.size());
+  state.counters["slowest_plan_cpu_us"] = slowest;
 }
 BENCHMARK(BM_PlanOneFrame)->Unit(benchmark::kMicrosecond);
 

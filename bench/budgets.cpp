@@ -4,6 +4,7 @@
 // or FAIL per budget and writes the figures as JSON.
 //
 //   bench_budgets [--json FILE] [--pacing FILE] [--web FILE] [--quick]
+//   bench_budgets --physics-only | --where-allocations   (for profiling)
 //
 // --pacing and --web name the JSON results of the windowed pacing run
 // (bench_pacing) and of the browser measurement; a missing file is reported
@@ -394,6 +395,33 @@ GameFigures GameFrames(bool quick) {
   return g;
 }
 
+// Plays the frames of the allocation figure and prints the call stack of
+// every allocation made in a play frame (for finding them, not a figure).
+void WhereAllocations(bool quick) {
+  GameRun run("where");
+  run.world.RunFrames(120);
+  void* warm[4];
+  backtrace(warm, 4);  // loads the unwinder before anything is recorded
+  const int frames = quick ? 2000 : 10000;
+  FrameSampler sampler;
+  for (int i = 0; i < frames; ++i) {
+    bench::stacks.count = 0;
+    bench::stacks.missed = 0;
+    bench::stacks.on = true;
+    FrameSample f = sampler.Run(run.world);
+    bench::stacks.on = false;
+    if (!f.play || f.allocations == 0) continue;
+    std::printf("frame %d: %ld allocations%s\n", i, f.allocations,
+                bench::stacks.missed ? " (some stacks not kept)" : "");
+    std::fflush(stdout);
+    for (int k = 0; k < bench::stacks.count; ++k) {
+      backtrace_symbols_fd(bench::stacks.frames[k], bench::stacks.depth[k], STDOUT_FILENO);
+      std::printf("--\n");
+      std::fflush(stdout);
+    }
+  }
+}
+
 // ---- Absolute figures (no budget) -----------------------------------------------------------------
 
 std::vector<Figure> Absolute(bool quick) {
@@ -542,7 +570,7 @@ void WriteJson(const std::string& path, const std::vector<Figure>& figures) {
 int main(int argc, char** argv) {
   using namespace updraft;
   std::string json, pacing, web;
-  bool quick = false, physicsOnly = false;
+  bool quick = false, physicsOnly = false, whereAllocations = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -557,6 +585,7 @@ int main(int argc, char** argv) {
     else if (a == "--web") value(web);
     else if (a == "--quick") quick = true;
     else if (a == "--physics-only") physicsOnly = true;
+    else if (a == "--where-allocations") whereAllocations = true;
     else {
       std::fprintf(stderr, "usage: %s [--json FILE] [--pacing FILE] [--web FILE] [--quick]\n", argv[0]);
       return 2;
@@ -566,6 +595,10 @@ int main(int argc, char** argv) {
   std::vector<Figure> figures;
   if (physicsOnly) {  // for profiling the step
     Print({PhysicsRatio(quick)});
+    return 0;
+  }
+  if (whereAllocations) {
+    WhereAllocations(quick);
     return 0;
   }
   Figure memory = PeakMemory(quick);  // first, while this process is small

@@ -10,6 +10,7 @@
 #include "content/asset_root.h"
 #include "content/content_error.h"
 #include "content/player_content.h"
+#include "content/player_objects.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
@@ -18,6 +19,7 @@
 #include "game/level/rotate_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "game/player/player_leving_game_area_ctrl.h"
 #include "game/player/platform_breakable_ctrl.h"
 
 namespace updraft {
@@ -25,11 +27,8 @@ namespace {
 
 constexpr float kCharHalfWidth = 0.4f;
 constexpr float kCharHeight = 0.9f;
-constexpr float kSideSpeed = 10;
 constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
 constexpr float kMaxGap = 4;
-// The character's centre may go this far out before the wrap brings it back.
-constexpr float kCentreLimit = 5.8f;
 // A hazard covering at least this much of the field's width is a band to pass.
 constexpr float kBandWidth = 5;
 
@@ -214,10 +213,10 @@ bool AlwaysCovers(const Surface& s, const Cover& c) {
 }
 
 /// How far, in the worst draw, the character standing on `s` is from the band's gap.
-float WorstDistanceToGap(const Surface& s, const Band& b) {
+float WorstDistanceToGap(const Surface& s, const Band& b, float centreLimit) {
   const float reach = s.halfWidth + kCharHalfWidth;  // where on the surface it may stand
   if (b.walls) return std::max(0.0f, std::max(std::fabs(s.x0 - b.tb), std::fabs(s.x1 - b.ta)) - s.halfWidth - b.gapHalf);
-  const Interval gaps[2] = {{-kCentreLimit, b.covered.lo - kCharHalfWidth}, {b.covered.hi + kCharHalfWidth, kCentreLimit}};
+  const Interval gaps[2] = {{-centreLimit, b.covered.lo - kCharHalfWidth}, {b.covered.hi + kCharHalfWidth, centreLimit}};
   float worst = 0;
   for (int i = 0; i <= 40; ++i) {
     float x = s.x0 + (s.x1 - s.x0) * static_cast<float>(i) / 40.0f;
@@ -239,8 +238,17 @@ std::string Units(float v) {
 
 class Checker {
  public:
-  Checker(const LevelContentData& data, float jumpForce) : data_(data) {
+  Checker(const LevelContentData& data, const PlayerContentData& player) : data_(data) {
+    const float jumpForce = player.jumpForce;
     World world(WorldSettings{});
+    // The side speed and the side-edge wrap as the character's own controllers have them.
+    {
+      GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
+      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) sideSpeed_ = ctrl->movementSpeed;
+      if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) centreLimit_ = area->wrapLimit();
+      character.SetActive(false);
+      world.Destroy(character);
+    }
     for (const LevelPoolData& pool : data.pools) {
       shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(pool.templateName, jumpForce), jumpForce);
       templateOf_[pool.tag] = pool.templateName;
@@ -345,8 +353,8 @@ class Checker {
         float d = std::max(0.0f, w.y0 - (s.t1 + kCharHeight));
         float v = s.launchSpeed, disc = v * v - 2 * kRiseGravity * d;
         if (disc < 0) continue;
-        float side = kSideSpeed * (v - std::sqrt(disc)) / kRiseGravity;
-        if (WorstDistanceToGap(s, w) > side) continue;
+        float side = sideSpeed_ * (v - std::sqrt(disc)) / kRiseGravity;
+        if (WorstDistanceToGap(s, w, centreLimit_) > side) continue;
         const float limit = std::min(kMaxGap, Rise(s.launchSpeed) - 0.1f);
         for (const Surface& n : placed.surfaces)
           if (n.launches && n.usable && n.t0 > w.y1 && n.t1 - s.t0 <= limit) passable = true;
@@ -358,6 +366,8 @@ class Checker {
   }
 
   const LevelContentData& data_;
+  float sideSpeed_ = 0;
+  float centreLimit_ = 0;
   std::map<std::string, ObjectShape> shapes_;
   std::map<std::string, std::string> templateOf_;
   std::map<std::string, const LevelTileData*> tiles_;
@@ -368,8 +378,8 @@ class Checker {
 
 }  // namespace
 
-FairnessReport CheckLevelFairness(const LevelContentData& data, float platformJumpForce) {
-  return Checker(data, platformJumpForce).Run();
+FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player) {
+  return Checker(data, player).Run();
 }
 
 int RunContentCheck(const std::string& levelsPath, std::string& out) {
@@ -377,8 +387,7 @@ int RunContentCheck(const std::string& levelsPath, std::string& out) {
   FairnessReport report;
   try {
     LevelContentData data = levelsPath.empty() ? LoadLevelContent() : LoadLevelContent(levelsPath);
-    float jumpForce = LoadPlayerContent().jumpForce;
-    report = CheckLevelFairness(data, jumpForce);
+    report = CheckLevelFairness(data, LoadPlayerContent());
   } catch (const ContentError& e) {
     out = std::string("content: ") + e.what() + "\n";
     return 2;

@@ -6,8 +6,9 @@
 // on worst cases of the spawn ranges, never on one random draw.
 //
 // Model. The character is 0.8 x 0.9 units and a launch at v units/s rises
-// v^2 / 19.6 (10 units/s: about 5.1). It steers at 10 units/s and the field
-// wraps at its side edges, so any point across the field is in sideways reach
+// v^2 / 19.6 (10 units/s: about 5.1). It steers at its controller's side
+// speed (10 units/s) and the field wraps at its side edges (the wrap
+// controller's limit), so any point across the field is in sideways reach
 // during a bounce; only what blocks the way up matters:
 //  - a landing surface is a platform's top; one that launches counts as a way
 //    on, a breakable that does not launch does not;
@@ -55,8 +56,11 @@ struct FairnessReport {
   int tilePairs = 0;
 };
 
-/// Checks `data`; platforms launch at `platformJumpForce` units/s.
-FairnessReport CheckLevelFairness(const LevelContentData& data, float platformJumpForce);
+struct PlayerContentData;
+
+/// Checks `data` for the character of `player`: its platforms' launch speed,
+/// and the side speed and side-edge wrap of the character it makes.
+FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player);
 
 /// The whole check of a levels file (the shipped one when `levelsPath` is
 /// empty): prints each violation ("<level kind>: <tiles> at <height>: <reason>")

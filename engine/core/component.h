@@ -22,7 +22,7 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   World& world() const;
   const std::string& name() const;
 
@@ -54,6 +54,7 @@ class Component : public Object {
   virtual void Unregister() {}
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, kept here so reaching it costs one load
   bool isBehaviour_ = false;
   bool enabled_ = true;
   bool awake_ = false;

@@ -39,6 +39,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.transform_ = &transform_;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     b->isBehaviour_ = true;
     behaviours_.push_back(b);

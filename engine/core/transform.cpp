@@ -22,69 +22,70 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
 }
 
-void Transform::MarkStale() {
-  if (stale_ & kUntouched) return;
-  stale_ = kStaleAll | kUntouched;
-  for (Transform* child : children_) child->MarkStale();
+void Transform::Changed(std::uint8_t self, std::uint8_t below) {
+  ++localVersion_;
+  stale_ |= self;
+  if ((deep_ & below) != below)
+    for (Transform* child : children_) child->MarkStale(below);
+  deep_ |= self & below;
 }
 
-void Transform::Touch() const {
-  for (const Transform* t = this; t && (t->stale_ & kUntouched); t = t->parent_) t->stale_ &= ~kUntouched;
+void Transform::MarkStale(std::uint8_t mask) {
+  const std::uint8_t add = mask & ~deep_;
+  if (!add) return;
+  stale_ |= add;
+  deep_ |= add;
+  for (Transform* child : children_) child->MarkStale(add);
 }
 
-Vector3 Transform::position() const {
-  if (stale_ & kStalePosition) {
-    Touch();
-    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-    stale_ &= ~kStalePosition;
-  }
+void Transform::Touch(std::uint8_t flag) const {
+  for (const Transform* t = this; t && (t->deep_ & flag); t = t->parent_) t->deep_ &= ~flag;
+}
+
+Vector3 Transform::ComputePosition() const {
+  Touch(kStalePosition);
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  stale_ &= ~kStalePosition;
   return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
-  Changed();
+  Changed(kMovedSelf, kMovedBelow);
 }
 
-Quaternion Transform::rotation() const {
-  if (stale_ & kStaleRotation) {
-    Touch();
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-    stale_ &= ~kStaleRotation;
-  }
+Quaternion Transform::ComputeRotation() const {
+  Touch(kStaleRotation);
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  stale_ &= ~kStaleRotation;
   return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
   localRotation_ = parent_ ? glm::normalize(glm::conjugate(parent_->rotation()) * worldRotation) : worldRotation;
-  Changed();
+  Changed(kTurnedSelf, kTurnedBelow);
 }
 
-Vector3 Transform::lossyScale() const {
-  if (stale_ & kStaleScale) {
-    Touch();
-    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-    stale_ &= ~kStaleScale;
-  }
+Vector3 Transform::ComputeScale() const {
+  Touch(kStaleScale);
+  worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  stale_ &= ~kStaleScale;
   return worldScale_;
 }
 
-float Transform::eulerZ() const {
-  if (stale_ & kStaleEuler) {
-    worldEulerZ_ = AngleZ(rotation());  // rotation() touched the tree
-    stale_ &= ~kStaleEuler;
-  }
+float Transform::ComputeEulerZ() const {
+  Touch(kStaleEuler);
+  worldEulerZ_ = AngleZ(rotation());
+  stale_ &= ~kStaleEuler;
   return worldEulerZ_;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-  if (stale_ & kStaleMatrix) {
-    Touch();
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    stale_ &= ~kStaleMatrix;
-  }
+Matrix4 Transform::ComputeMatrix() const {
+  Touch(kStaleMatrix);
+  const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(Matrix4(1.0f), localScale_);
+  worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  stale_ &= ~kStaleMatrix;
   return worldMatrix_;
 }
 
@@ -131,7 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  Changed();
+  Changed(kStaleAll, kStaleAll);
   owner_->UpdateActiveInHierarchy();
 
   if (worldPositionStays) {

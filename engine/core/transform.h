@@ -28,34 +28,34 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    Changed();
+    Changed(kMovedSelf, kMovedBelow);
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
-    Changed();
+    Changed(kTurnedSelf, kTurnedBelow);
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    Changed();
+    Changed(kScaledSelf, kScaledBelow);
   }
 
   // World placement.
-  Vector3 position() const;
+  Vector3 position() const { return stale_ & kStalePosition ? ComputePosition() : worldPosition_; }
   void SetPosition(const Vector3& worldPosition);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return stale_ & kStaleRotation ? ComputeRotation() : worldRotation_; }
   void SetRotation(const Quaternion& worldRotation);
   /// World scale as the product of the scales up the tree (exact without rotated, non-uniform parents).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return stale_ & kStaleScale ? ComputeScale() : worldScale_; }
   /// Rotation about z in degrees, world space, in [0, 360).
-  float eulerZ() const;
+  float eulerZ() const { return stale_ & kStaleEuler ? ComputeEulerZ() : worldEulerZ_; }
   void SetEulerZ(float degrees) { SetRotation(RotationZ(degrees)); }
   void SetLocalEulerZ(float degrees) { SetLocalRotation(RotationZ(degrees)); }
   /// Moves by `delta` in world space.
   void Translate(const Vector3& delta) { SetPosition(position() + delta); }
 
-  Matrix4 localToWorldMatrix() const;
+  Matrix4 localToWorldMatrix() const { return stale_ & kStaleMatrix ? ComputeMatrix() : worldMatrix_; }
   Matrix4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -88,18 +88,26 @@ class Transform {
     kStaleMatrix = 8,
     kStaleEuler = 16,
     kStaleAll = 31,
-    // Set with every stale flag; cleared once this transform or one below
-    // it computes a world value. While set, everything below is stale too,
-    // so marking can stop here.
-    kUntouched = 32,
+    // What a change of each local value makes stale, here and below: a body
+    // moved every step keeps its rotation, angle and scale cached.
+    kMovedSelf = kStalePosition | kStaleMatrix,
+    kMovedBelow = kStalePosition | kStaleMatrix,
+    kTurnedSelf = kStaleRotation | kStaleEuler | kStaleMatrix,
+    kTurnedBelow = kStalePosition | kStaleRotation | kStaleEuler | kStaleMatrix,
+    kScaledSelf = kStaleScale | kStaleMatrix,
+    kScaledBelow = kStalePosition | kStaleScale | kStaleMatrix,
   };
-  void Changed() {
-    ++localVersion_;
-    MarkStale();
-  }
-  void MarkStale();
-  /// Clears kUntouched here and up the tree, before a world value is kept.
-  void Touch() const;
+  void Changed(std::uint8_t self, std::uint8_t below);
+  // Recompute a stale world value and keep it.
+  Vector3 ComputePosition() const;
+  Quaternion ComputeRotation() const;
+  Vector3 ComputeScale() const;
+  float ComputeEulerZ() const;
+  Matrix4 ComputeMatrix() const;
+  /// Marks `mask` stale here and everywhere below.
+  void MarkStale(std::uint8_t mask);
+  /// Clears the `deep_` bit `flag` here and up the tree, before a world value is kept.
+  void Touch(std::uint8_t flag) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -109,7 +117,10 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
 
   std::uint32_t localVersion_ = 0;
-  mutable std::uint8_t stale_ = kStaleAll | kUntouched;
+  mutable std::uint8_t stale_ = kStaleAll;
+  // A bit set here is stale here and on every transform below (and set on
+  // them too), so marking stops where it finds its bits already set.
+  mutable std::uint8_t deep_ = kStaleAll;
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};

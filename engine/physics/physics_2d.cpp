@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,6 +49,13 @@ struct Physics2D::PairRecord {
 };
 
 namespace {
+
+constexpr std::size_t kPrefetchAhead = 4;
+
+template <class T>
+void Prefetch(const std::vector<T*>& list, std::size_t at) {
+  if (at < list.size()) __builtin_prefetch(list[at]);
+}
 
 bool HandleBefore(Handle x, Handle y) {
   return x.index != y.index ? x.index < y.index : x.generation < y.generation;
@@ -484,7 +492,7 @@ void Physics2D::EnsureBody(Rigidbody2D& rb) {
   rb.builtType_ = rb.bodyType;
   rb.builtFixedRotation_ = rb.fixedRotation;
   rb.pushedPosition_ = p;
-  rb.pushedAngle_ = angle;
+  rb.pushedRotation_ = t.rotation();
 
   // Colliders below that were built before this body existed move onto it.
   std::vector<Collider2D*> below;
@@ -510,7 +518,8 @@ void Physics2D::RefreshBodyEnabled(Rigidbody2D& rb) {
     float angle = t.eulerZ();
     body->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
     rb.pushedPosition_ = p;
-    rb.pushedAngle_ = angle;
+    rb.pushedRotation_ = t.rotation();
+    rb.writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
   }
   body->SetEnabled(desired);
   if (desired) body->SetAwake(true);
@@ -569,14 +578,19 @@ void Physics2D::SyncBody(Rigidbody2D& rb, float dt) {
   body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
   if (!body->IsEnabled()) return;
 
+  // Moved or turned by code since the last push or write-back. The angle is
+  // compared as before (a rotation with the same angle is no turn), but only
+  // once the rotation differs, which spares an atan2 per body and step.
   Transform& t = rb.transform();
-  Vector3 p = t.position();
-  float angle = t.eulerZ();
-  if (p != rb.pushedPosition_ || angle != rb.pushedAngle_) {
-    body->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
+  const Vector3 p = t.position();
+  const Quaternion q = t.rotation();
+  const bool turned = q != rb.pushedRotation_ && t.eulerZ() != AngleZ(rb.pushedRotation_);
+  if (p != rb.pushedPosition_ || turned) {
+    body->SetTransform(b2Vec2(p.x, p.y), t.eulerZ() * kDegToRad);
     body->SetAwake(true);
     rb.pushedPosition_ = p;
-    rb.pushedAngle_ = angle;
+    rb.pushedRotation_ = q;
+    rb.writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
   }
   if (rb.hasMoveTarget_) {
     rb.hasMoveTarget_ = false;
@@ -798,12 +812,22 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
   stepSeconds_ = stepSeconds;
   ApplyDeferred();
   if (refilterAll_) RefilterAll();
-  for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], stepSeconds);
-  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  // These walks are bound by memory (a thousand objects spread over the
+  // heap): fetching a few ahead hides most of it.
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Prefetch(bodies_, i + kPrefetchAhead);
+    SyncBody(*bodies_[i], stepSeconds);
+  }
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Prefetch(colliders_, i + kPrefetchAhead);
+    SyncCollider(*colliders_[i]);
+  }
 
   world_->Step(stepSeconds, velocityIterations, positionIterations);
 
-  for (Rigidbody2D* rb : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Prefetch(bodies_, i + kPrefetchAhead);
+    Rigidbody2D* rb = bodies_[i];
     b2Body* body = rb->body_;
     if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
     bool moved = rb->moving_;
@@ -813,16 +837,28 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
     }
     if (!body->IsAwake() && !moved) continue;
     Transform& t = rb->transform();
-    b2Vec2 p = body->GetPosition();
-    Vector3 current = t.position();
-    if (current.x != p.x || current.y != p.y) t.SetPosition({p.x, p.y, current.z});
-    float degrees = body->GetAngle() / kDegToRad;
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0) wrapped += 360.0f;
-    float diff = std::fabs(wrapped - t.eulerZ());
-    if (std::min(diff, 360.0f - diff) > 1e-4f) t.SetRotation(RotationZ(degrees));
-    rb->pushedPosition_ = t.position();
-    rb->pushedAngle_ = t.eulerZ();
+    const b2Vec2 p = body->GetPosition();
+    const Vector3 current = t.position();
+    if (current.x != p.x || current.y != p.y) {
+      t.SetPosition({p.x, p.y, current.z});
+      rb->pushedPosition_ = t.position();
+    }
+    // Only a body that turned since its rotation was last matched pays for
+    // the trigonometry; most never turn. Just after a push the transform
+    // keeps its own rotation unless the body's differs by more than noise.
+    const float radians = body->GetAngle();
+    if (radians == rb->writtenAngle_) continue;
+    const float degrees = radians / kDegToRad;
+    bool set = true;
+    if (std::isnan(rb->writtenAngle_)) {
+      float wrapped = std::fmod(degrees, 360.0f);
+      if (wrapped < 0) wrapped += 360.0f;
+      const float diff = std::fabs(wrapped - t.eulerZ());
+      set = std::min(diff, 360.0f - diff) > 1e-4f;
+    }
+    if (set) t.SetRotation(RotationZ(degrees));
+    rb->pushedRotation_ = t.rotation();
+    rb->writtenAngle_ = radians;
   }
 
   Dispatch();

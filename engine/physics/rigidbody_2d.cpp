@@ -75,7 +75,8 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (physics_->locked()) return;
   body_->SetTransform(body_->GetPosition(), degrees * kDegToRad);
   body_->SetAwake(true);
-  pushedAngle_ = t.eulerZ();
+  pushedRotation_ = t.rotation();
+  writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {

@@ -20,6 +20,7 @@
 // object that must detect static colliders (a remover that follows the
 // camera) takes a Dynamic body with gravityScale 0 and a trigger collider,
 // and is moved through its transform.
+#include <limits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -148,7 +149,10 @@ class Rigidbody2D : public Component {
   bool builtFixedRotation_ = false;
   // The transform as last pushed to or written from the body.
   Vector3 pushedPosition_{0, 0, 0};
-  float pushedAngle_ = 0;
+  Quaternion pushedRotation_{1, 0, 0, 0};
+  // The body's angle (radians) when the transform's rotation was last
+  // matched to it; NaN once the angle was pushed from the transform.
+  float writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace updraft

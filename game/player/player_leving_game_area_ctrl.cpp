@@ -29,17 +29,16 @@ void PlayerLevingGameAreaCtrl::Update() {
   if (!camera || !body) return;
   auto* player = GetComponent<PlayerAltJumpCtrl>();
   const float cx = camera->transform().position().x;
-  const float half = cameraWidth * 0.5f;
   const float px = body->position().x;
-  const float right = cx + half + playerWidth - playerOffset;
-  const float left = cx - half - playerWidth + playerOffset;
+  const float right = cx + wrapLimit();
+  const float left = cx - wrapLimit();
   if (px > right || px < left) {
     if (isPlayerMoved) {
       isPlayerMoved = false;
       return;
     }
     if (player) player->MakePlayerVisibleorInvisible(0);
-    MoveTo(px > right ? cx - half + playerWidth * 0.5f : cx + half - playerWidth * 0.5f);
+    MoveTo(px > right ? cx - wrapTo() : cx + wrapTo());
     isPlayerMoved = true;
   } else {
     if (player) player->MakePlayerVisibleorInvisible(0);

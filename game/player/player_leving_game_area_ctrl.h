@@ -25,12 +25,22 @@ class PlayerLevingGameAreaCtrl : public Behaviour {
   float playerWidth = 0;
   /// Width of the game area (the rink's sprite bounds), world units; measured at start.
   float cameraWidth = 0;
+  static constexpr float kDefaultPlayerOffset = 0.2f;
   /// Brings both wrap limits this much nearer to the field, world units.
-  float playerOffset = 0.2f;
+  float playerOffset = kDefaultPlayerOffset;
   /// A wrap happened and the next frame has not yet seen through it.
   bool isPlayerMoved = false;
   /// The rink object; registered by the spawner before start.
   Ref<GameObject> rink;
+
+  /// How far from the field's centre the character's centre may go before it
+  /// wraps, and how far from the centre on the other side it comes back.
+  static float WrapLimit(float fieldWidth, float playerWidth, float playerOffset) {
+    return fieldWidth * 0.5f + playerWidth - playerOffset;
+  }
+  static float WrapTo(float fieldWidth, float playerWidth) { return fieldWidth * 0.5f - playerWidth * 0.5f; }
+  float wrapLimit() const { return WrapLimit(cameraWidth, playerWidth, playerOffset); }
+  float wrapTo() const { return WrapTo(cameraWidth, playerWidth); }
 
  protected:
   void Awake() override;

@@ -115,6 +115,27 @@ TEST(BotPlanner, APickUpProtectsFromTheStepAfterIt) {
   EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
 }
 
+TEST(BotPlanner, ARingTakenWhileTheLastOneBlinksOutEndsWithTheBlink) {
+  // Immune, a third of a second left; another ring at once, a spike up ahead.
+  BotScene scene;
+  BotCharacter& c = scene.character;
+  c.velocity = {0, 14};
+  c.flying = c.immune = true;
+  c.flightSpeed = 14;
+  c.flightSecondsLeft = 0.3f;
+  scene.view.center = {0, 2};
+  BotPowerUp ring;
+  ring.center = {0, 0.5f};
+  ring.kind = BotPowerUpKind::Immunity;
+  ring.speed = 14;
+  scene.powerUps.push_back(ring);
+  scene.hazards.push_back(Box(0, 10, 0.4f, 0.4f));
+  BotPlanner planner;
+  EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead) << "the new ring carries it through";
+  c.flightEnding = true;
+  EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead) << "the old blink ends the new flight";
+}
+
 TEST(BotPlanner, PlaysToLoseWhenAsked) {
   BotScene scene = Launched();
   scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));

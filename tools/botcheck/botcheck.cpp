@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
                    s->view.center.y, s->view.halfSize.x, s->view.halfSize.y, s->surfaces.size(), s->hazards.size(),
                    s->powerUps.size());
       if (const BotPlan* p = BotLastPlan(world))
-        std::fprintf(stderr, "   plan move %d survivable %d value %.2f landing %d frames %d death %d\n", p->move,
-                     p->survivable, p->value, p->landingSurface, p->frames, p->deathHazard);
+        std::fprintf(stderr, "   plan move %d survivable %d value %.2f landing %d frames %d death %d bold %.2f\n", p->move,
+                     p->survivable, p->value, p->landingSurface, p->frames, p->deathHazard, s->boldness);
       if (std::getenv("BOTCHECK_MOVES")) {
         BotPlanner planner;
         for (const auto& m : planner.moves()) {

@@ -150,8 +150,18 @@ TEST(TransformCache, EveryReadMatchesAFreshComputationThroughChangesAnywhereInTh
       }
       default: break;
     }
-    // Read only some transforms, so others stay stale across several changes.
-    if (next() % 3 == 0) all[next() % 5]->position();
+    // Read only some values of some transforms, so others stay stale across
+    // several changes (each value is kept apart from the others).
+    if (next() % 3 == 0) {
+      const Transform& r = *all[next() % 5];
+      switch (next() % 5) {
+        case 0: r.position(); break;
+        case 1: r.rotation(); break;
+        case 2: r.lossyScale(); break;
+        case 3: r.localToWorldMatrix(); break;
+        default: r.eulerZ(); break;
+      }
+    }
     if (next() % 4 == 0) check(step);
   }
   check(400);

@@ -33,6 +33,40 @@ TEST_F(PhysicsTest, SetPositionTeleportsAtOnce) {
   EXPECT_NEAR(Body(ball).position().x, -2, 1e-3);  // velocity kept
 }
 
+TEST_F(PhysicsTest, TransformFollowsATurningBodyAndKeepsARotationSetByCode) {
+  GameObject& ball = Ball("Ball", {0, 0});
+  Rigidbody2D& body = Body(ball);
+  body.gravityScale = 0;
+  body.angularDrag = 0;
+  auto wrapped = [](float degrees) { return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f); };
+  auto follows = [&](const char* when) {
+    EXPECT_NEAR(ball.transform().eulerZ(), wrapped(body.rotation()), 1e-3) << when;
+  };
+  body.SetAngularVelocity(-270);
+  for (int i = 0; i < 90; ++i) {  // through 0 and on past a full turn
+    Frames(1);
+    follows("turning");
+  }
+  // Code turns the stopped body: the transform keeps exactly what was set
+  // (400 degrees: the body holds 40, and RotationZ(40) is the opposite
+  // quaternion), the body takes it, and both stay there.
+  body.SetAngularVelocity(0);
+  Frames(1);
+  ball.transform().SetRotation(RotationZ(400));
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    EXPECT_EQ(ball.transform().rotation(), RotationZ(400));
+    EXPECT_NEAR(body.rotation(), 40, 1e-3);
+  }
+  // Turning again, the transform follows from there.
+  body.SetAngularVelocity(60);
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    follows("turning again");
+  }
+  EXPECT_NEAR(ball.transform().eulerZ(), 70, 1.5);
+}
+
 TEST_F(PhysicsTest, ReactivatedBodyStartsWhereTheTransformIsNow) {
   GameObject& ground = Box("Ground", {0, 0}, {40, 1});
   GameObject& ball = Ball("Ball", {0, 2});
