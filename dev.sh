@@ -72,7 +72,9 @@ case "$cmd" in
     fi
     rm -f "$out/pacing.json"
     xvfb-run -a -s "-screen 0 720x1280x24" "$out/bench_pacing" --json "$out/pacing.json" || echo "pacing run failed"
-    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" --web "$out/web.json" "$@"
+    # The browser's figure is what ./dev.sh web-test left in the browser build.
+    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" \
+      --web "${WEB_BUILD_DIR:-build-web}/bench/web_fps.json" "$@"
     ;;
   screenshot)
     build --target updraft

@@ -7,8 +7,9 @@
 //   bench_budgets --physics-only | --where-allocations   (for profiling)
 //
 // --pacing and --web name the JSON results of the windowed pacing run
-// (bench_pacing) and of the browser measurement; a missing file is reported
-// as not measured.
+// (bench_pacing) and of the browser measurement (tests/web/fps.js, which
+// writes bench/web_fps.json in the browser build); a missing file is
+// reported as NOT MEASURED, which is no pass.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -482,36 +483,58 @@ Figure PeakMemory(bool quick) {
 
 // ---- Results measured elsewhere ----------------------------------------------------------------------
 
-// Reads {"value": N, ...} from a small JSON file; false when absent.
-bool ReadValue(const std::string& path, double& value, std::string& note) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string s = text.str();
-  const auto at = s.find("\"value\"");
+// Reads the number after "key": in a small JSON file; false when absent.
+bool ReadNumber(const std::string& text, const std::string& key, double& value) {
+  const auto at = text.find("\"" + key + "\"");
   if (at == std::string::npos) return false;
-  const auto colon = s.find(':', at);
+  const auto colon = text.find(':', at);
   if (colon == std::string::npos) return false;
   char* end = nullptr;
-  value = std::strtod(s.c_str() + colon + 1, &end);
-  if (end == s.c_str() + colon + 1) return false;
-  const auto n = s.find("\"note\"");
-  if (n != std::string::npos) {
-    const auto q1 = s.find('"', s.find(':', n) + 1);
-    const auto q2 = q1 == std::string::npos ? q1 : s.find('"', q1 + 1);
-    if (q2 != std::string::npos) note = s.substr(q1 + 1, q2 - q1 - 1);
-  }
+  value = std::strtod(text.c_str() + colon + 1, &end);
+  return end != text.c_str() + colon + 1;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
   return true;
 }
 
+// The pacing run's {"value": N, "note": "..."}.
 Figure External(const std::string& path, Figure f, const std::string& whereMeasured) {
-  std::string note;
-  if (!path.empty() && ReadValue(path, f.value, note)) {
-    f.note = note;
-  } else {
+  std::string text;
+  if (path.empty() || !ReadFile(path, text) || !ReadNumber(text, "value", f.value)) {
     f.measured = false;
     f.note = whereMeasured;
+    return f;
+  }
+  const auto n = text.find("\"note\"");
+  if (n != std::string::npos) {
+    const auto q1 = text.find('"', text.find(':', n) + 1);
+    const auto q2 = q1 == std::string::npos ? q1 : text.find('"', q1 + 1);
+    if (q2 != std::string::npos) f.note = text.substr(q1 + 1, q2 - q1 - 1);
+  }
+  return f;
+}
+
+// The browser measurement's result (tests/web/fps.js): its "ratio", with the
+// two frame rates as the note. Absent, the figure says where it was looked for.
+Figure Browser(const std::string& path, Figure f) {
+  std::string text;
+  double level = 0, bare = 0;
+  if (path.empty() || !ReadFile(path, text) || !ReadNumber(text, "ratio", f.value)) {
+    f.measured = false;
+    f.note = "no browser figure" + (path.empty() ? std::string() : " in " + path) +
+             ": ./dev.sh web-test measures it";
+    return f;
+  }
+  if (ReadNumber(text, "levelFps", level) && ReadNumber(text, "bareFps", bare)) {
+    char note[96];
+    std::snprintf(note, sizeof note, "level %.1f fps / bare pass %.1f fps", level, bare);
+    f.note = note;
   }
   return f;
 }
@@ -611,7 +634,7 @@ int main(int argc, char** argv) {
   browser.hasBudget = true;
   browser.atMost = false;
   browser.budget = 0.9;
-  figures.push_back(External(web, browser, "measured by the browser tests (./dev.sh web-test)"));
+  figures.push_back(Browser(web, browser));
   Figure pace{"pacing_p1_ms", "frame interval, 1st percentile (60 fps, Xvfb, busy)", 0, "ms"};
   pace.hasBudget = true;
   pace.atMost = false;

@@ -20,10 +20,7 @@ class AdSystem : public System {
   std::unique_ptr<AdNetwork> network;
 };
 
-AdSystem& SystemOf(World& world) {
-  if (AdSystem* s = world.GetSystem<AdSystem>()) return *s;
-  return world.AddSystem<AdSystem>();
-}
+AdSystem& SystemOf(World& world) { return world.GetOrAddSystem<AdSystem>(); }
 
 }  // namespace
 

@@ -24,8 +24,7 @@ void Compact(std::vector<T*>& list) {
 }  // namespace
 
 AnimationSystem& AnimationSystem::Of(World& world) {
-  if (AnimationSystem* s = world.GetSystem<AnimationSystem>()) return *s;
-  return world.AddSystem<AnimationSystem>();
+  return world.GetOrAddSystem<AnimationSystem>();
 }
 
 void AnimationSystem::LateFrame(World& world) {

@@ -25,8 +25,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Of(World& world) {
-  if (AudioSystem* audio = world.GetSystem<AudioSystem>()) return *audio;
-  return world.AddSystem<AudioSystem>();
+  return world.GetOrAddSystem<AudioSystem>();
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {

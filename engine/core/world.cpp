@@ -21,11 +21,13 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 
 // ---- Construction -------------------------------------------------------------
 
+int& World::HookSlot::operator()(Behaviour& b) const { return b.hookSlot_[hook]; }
+int& World::StartSlot::operator()(Behaviour& b) const { return b.startSlot_; }
+
 World::World(WorldSettings settings)
     : device_(settings.dataDirectory),
-      prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")),
-      hooks_(kHookCount),
-      hookDirty_(kHookCount, false) {
+      prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")) {
+  for (int h = 0; h < kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
   if (settings.seeded) {
     random_.InitState(settings.seed);
     // Another sequence from the same seed, so a seeded run stays a function of its seed alone.
@@ -222,15 +224,9 @@ void World::Enabled(Component& c) {
   c.Register();
   if (c.isBehaviour_) {
     auto* b = static_cast<Behaviour*>(&c);
-    for (int h = 0; h < kHookCount; ++h) {
-      if (b->unhooked_ & Bit(static_cast<Hook>(h))) continue;
-      b->hookSlot_[h] = static_cast<int>(hooks_[h].size());
-      hooks_[h].push_back(b);
-    }
-    if (!b->started_ && b->startSlot_ < 0) {
-      b->startSlot_ = static_cast<int>(pendingStart_.size());
-      pendingStart_.push_back(b);
-    }
+    for (int h = 0; h < kHookCount; ++h)
+      if (!(b->unhooked_ & Bit(static_cast<Hook>(h)))) hooks_[h].Add(*b);
+    if (!b->started_) pendingStart_.Add(*b);
   }
   c.OnEnable();
 }
@@ -238,16 +234,8 @@ void World::Enabled(Component& c) {
 void World::Disabled(Component& c) {
   if (c.isBehaviour_) {
     auto* b = static_cast<Behaviour*>(&c);
-    for (int h = 0; h < kHookCount; ++h)
-      if (b->hookSlot_[h] >= 0) {
-        hooks_[h][static_cast<std::size_t>(b->hookSlot_[h])] = nullptr;
-        b->hookSlot_[h] = -1;
-        hookDirty_[h] = true;
-      }
-    if (b->startSlot_ >= 0) {
-      pendingStart_[static_cast<std::size_t>(b->startSlot_)] = nullptr;
-      b->startSlot_ = -1;
-    }
+    for (int h = 0; h < kHookCount; ++h) hooks_[h].Vacate(*b);
+    pendingStart_.Vacate(*b);
   }
   c.OnDisable();
   c.Unregister();
@@ -266,28 +254,11 @@ void World::HierarchyChanged(GameObject& root) {
 }
 
 void World::Unhook(Behaviour& b, Hook hook) {
-  int h = static_cast<int>(hook);
   b.unhooked_ |= Bit(hook);
-  if (b.hookSlot_[h] >= 0) {
-    hooks_[h][static_cast<std::size_t>(b.hookSlot_[h])] = nullptr;
-    b.hookSlot_[h] = -1;
-    hookDirty_[h] = true;
-  }
+  hooks_[static_cast<int>(hook)].Vacate(b);
 }
 
-void World::CompactHook(Hook hook) {
-  int h = static_cast<int>(hook);
-  if (!hookDirty_[h]) return;
-  auto& list = hooks_[h];
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (Behaviour* b = list[i]) {
-      b->hookSlot_[h] = static_cast<int>(out);
-      list[out++] = b;
-    }
-  list.resize(out);
-  hookDirty_[h] = false;
-}
+void World::CompactHook(Hook hook) { hooks_[static_cast<int>(hook)].Compact(); }
 
 void World::RunHook(Hook hook) {
   auto& list = hooks_[static_cast<int>(hook)];
@@ -308,12 +279,11 @@ void World::StartPending() {
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
     if (!b) continue;
-    pendingStart_[i] = nullptr;
-    b->startSlot_ = -1;
+    pendingStart_.Vacate(*b);
     b->started_ = true;
     b->Start();
   }
-  pendingStart_.clear();
+  pendingStart_.Clear();
 }
 
 // ---- Routines ----------------------------------------------------------------------

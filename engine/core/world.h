@@ -13,6 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/device.h"
 #include "engine/core/game_object.h"
+#include "engine/core/slot_list.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -151,6 +152,12 @@ class World {
     InsertSystem(std::move(owned));
     return ref;
   }
+  /// The system of exactly type S, made (from `args`) on first use.
+  template <class S, class... Args>
+  S& GetOrAddSystem(Args&&... args) {
+    if (S* s = GetSystem<S>()) return *s;
+    return AddSystem<S>(std::forward<Args>(args)...);
+  }
   /// The system of exactly type S, or nullptr.
   template <class S>
   S* GetSystem() const {
@@ -226,9 +233,16 @@ class World {
   SafeInsets safeInsets_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::vector<Behaviour*>> hooks_;
-  std::vector<bool> hookDirty_;
-  std::vector<Behaviour*> pendingStart_;
+  struct HookSlot {
+    int hook;
+    int& operator()(Behaviour& b) const;
+  };
+  struct StartSlot {
+    int& operator()(Behaviour& b) const;
+  };
+  // Walked while behaviours leave: those leave a gap, closed after the walk.
+  std::vector<SlotList<Behaviour, HookSlot>> hooks_;
+  SlotList<Behaviour, StartSlot> pendingStart_;
   std::vector<Component*> pendingAwake_;
   int buildDepth_ = 0;
   std::uint64_t nextSerial_ = 0;

@@ -7,8 +7,7 @@
 namespace updraft {
 
 Input& Input::Of(World& world) {
-  if (Input* input = world.GetSystem<Input>()) return *input;
-  return world.AddSystem<Input>();
+  return world.GetOrAddSystem<Input>();
 }
 
 void Input::EarlyFrame(World&) {

@@ -96,34 +96,11 @@ Bounds2D Collider2D::bounds() const {
   Bounds2D out;
   if (!fixtures_.empty()) {
     b2Vec2 lo(b2_maxFloat, b2_maxFloat), hi(-b2_maxFloat, -b2_maxFloat);
-    for (const b2Fixture* f : fixtures_) {
-      const b2Transform& xf = f->GetBody()->GetTransform();
-      auto grow = [&](b2Vec2 local, float r) {
-        b2Vec2 w = b2Mul(xf, local);
+    for (const b2Fixture* f : fixtures_)
+      ForEachShapePoint(f, [&](b2Vec2 w, float r) {
         lo = b2Min(lo, w - b2Vec2(r, r));
         hi = b2Max(hi, w + b2Vec2(r, r));
-      };
-      const b2Shape* s = f->GetShape();
-      switch (s->GetType()) {
-        case b2Shape::e_circle: {
-          auto* c = static_cast<const b2CircleShape*>(s);
-          grow(c->m_p, c->m_radius);
-          break;
-        }
-        case b2Shape::e_polygon: {
-          auto* p = static_cast<const b2PolygonShape*>(s);
-          for (int i = 0; i < p->m_count; ++i) grow(p->m_vertices[i], 0);
-          break;
-        }
-        case b2Shape::e_edge: {
-          auto* e = static_cast<const b2EdgeShape*>(s);
-          grow(e->m_vertex1, 0);
-          grow(e->m_vertex2, 0);
-          break;
-        }
-        default: break;
-      }
-    }
+      });
     out.center = FromB2(0.5f * (lo + hi));
     out.extents = FromB2(0.5f * (hi - lo));
     return out;

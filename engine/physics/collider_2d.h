@@ -87,7 +87,10 @@ class Collider2D : public Component {
   Vector2 WorldCenter() const;
 
  protected:
-  Collider2D() = default;
+  // Room for the usual one or two fixtures (a circle, a box, one edge), taken
+  // when the object is made, so a pooled collider's first build in play
+  // allocates nothing.
+  Collider2D() { fixtures_.reserve(2); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

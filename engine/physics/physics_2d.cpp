@@ -52,8 +52,8 @@ namespace {
 
 constexpr std::size_t kPrefetchAhead = 4;
 
-template <class T>
-void Prefetch(const std::vector<T*>& list, std::size_t at) {
+template <class List>
+void Prefetch(const List& list, std::size_t at) {
   if (at < list.size()) __builtin_prefetch(list[at]);
 }
 
@@ -143,32 +143,12 @@ class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
 
   // The largest (or smallest) projection of the fixture's shape on `dir`.
   static float Extent(const b2Fixture* f, b2Vec2 dir, bool largest) {
-    const b2Transform& xf = f->GetBody()->GetTransform();
-    const b2Shape* shape = f->GetShape();
     float best = largest ? -b2_maxFloat : b2_maxFloat;
-    auto take = [&](b2Vec2 local, float radius) {
-      float v = b2Dot(b2Mul(xf, local), dir);
+    auto take = [&](b2Vec2 world, float radius) {
+      float v = b2Dot(world, dir);
       best = largest ? std::max(best, v + radius) : std::min(best, v - radius);
     };
-    switch (shape->GetType()) {
-      case b2Shape::e_circle: {
-        auto* c = static_cast<const b2CircleShape*>(shape);
-        take(c->m_p, c->m_radius);
-        break;
-      }
-      case b2Shape::e_polygon: {
-        auto* p = static_cast<const b2PolygonShape*>(shape);
-        for (int i = 0; i < p->m_count; ++i) take(p->m_vertices[i], 0);
-        break;
-      }
-      case b2Shape::e_edge: {
-        auto* e = static_cast<const b2EdgeShape*>(shape);
-        take(e->m_vertex1, 0);
-        take(e->m_vertex2, 0);
-        break;
-      }
-      default: take(b2Vec2(0, 0), 0); break;
-    }
+    if (!ForEachShapePoint(f, take)) take(b2Mul(f->GetBody()->GetTransform(), b2Vec2(0, 0)), 0);
     return best;
   }
 
@@ -339,9 +319,11 @@ class Physics2D::ShapeBuilder : public ColliderShapeSink {
 
 // ---- The system ----------------------------------------------------------------------
 
+int& Physics2D::BodySlot::operator()(Rigidbody2D& rb) const { return rb.activeSlot_; }
+int& Physics2D::ColliderSlot::operator()(Collider2D& c) const { return c.activeSlot_; }
+
 Physics2D& Physics2D::Of(World& world) {
-  if (Physics2D* p = world.GetSystem<Physics2D>()) return *p;
-  return world.AddSystem<Physics2D>();
+  return world.GetOrAddSystem<Physics2D>();
 }
 
 Physics2D::Physics2D()
@@ -429,13 +411,17 @@ void Physics2D::ApplyDeferred() {
   if (locked()) return;
   // Building may queue more (a body created for a collider); loop until quiet.
   while (!deferredBodies_.empty() || !deferredColliders_.empty()) {
+    // The two lists trade places, so neither loses its capacity.
     std::vector<Rigidbody2D*> bodies;
+    bodies.swap(applyingBodies_);
     bodies.swap(deferredBodies_);
     for (Rigidbody2D* rb : bodies) {
       rb->queued_ = false;
       EnsureBody(*rb);
       RefreshBodyEnabled(*rb);
     }
+    bodies.clear();
+    applyingBodies_.swap(bodies);
     for (std::size_t i = 0; i < deferredColliders_.size(); ++i) {
       Collider2D* c = deferredColliders_[i];
       c->queued_ = false;
@@ -448,22 +434,13 @@ void Physics2D::ApplyDeferred() {
 // ---- Bodies ------------------------------------------------------------------------------
 
 void Physics2D::RegisterBody(Rigidbody2D& rb) {
-  if (rb.activeSlot_ < 0) {
-    rb.activeSlot_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(&rb);
-  }
+  bodies_.Add(rb);
   EnsureBody(rb);
   RefreshBodyEnabled(rb);
 }
 
 void Physics2D::UnregisterBody(Rigidbody2D& rb) {
-  if (rb.activeSlot_ >= 0) {
-    auto slot = static_cast<std::size_t>(rb.activeSlot_);
-    bodies_[slot] = bodies_.back();
-    bodies_[slot]->activeSlot_ = rb.activeSlot_;
-    bodies_.pop_back();
-    rb.activeSlot_ = -1;
-  }
+  bodies_.Remove(rb);
   if (rb.body_) RefreshBodyEnabled(rb);
 }
 
@@ -495,10 +472,15 @@ void Physics2D::EnsureBody(Rigidbody2D& rb) {
   rb.pushedRotation_ = t.rotation();
 
   // Colliders below that were built before this body existed move onto it.
+  // The list is kept between calls (swapped out, as building may come back here).
   std::vector<Collider2D*> below;
+  below.swap(scratchColliders_);
+  below.clear();
   rb.gameObject().GetComponentsInChildren<Collider2D>(below, false);
   for (Collider2D* c : below)
     if (c->physics_ == this && c->activeSlot_ >= 0 && !c->queued_) RefreshCollider(*c);
+  below.clear();
+  if (below.capacity() > scratchColliders_.capacity()) below.swap(scratchColliders_);
   ApplyMass(rb);
 }
 
@@ -608,21 +590,12 @@ void Physics2D::SyncBody(Rigidbody2D& rb, float dt) {
 // ---- Colliders -----------------------------------------------------------------------------
 
 void Physics2D::RegisterCollider(Collider2D& c) {
-  if (c.activeSlot_ < 0) {
-    c.activeSlot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&c);
-  }
+  colliders_.Add(c);
   DeferCollider(c);
 }
 
 void Physics2D::UnregisterCollider(Collider2D& c) {
-  if (c.activeSlot_ >= 0) {
-    auto slot = static_cast<std::size_t>(c.activeSlot_);
-    colliders_[slot] = colliders_.back();
-    colliders_[slot]->activeSlot_ = c.activeSlot_;
-    colliders_.pop_back();
-    c.activeSlot_ = -1;
-  }
+  colliders_.Remove(c);
   if (locked()) {
     // Not reachable from game code (no hook runs inside a step): the fixtures
     // go before the next step.

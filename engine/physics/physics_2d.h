@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/slot_list.h"
 #include "engine/core/system.h"
 #include "engine/math/types.h"
 #include "engine/physics/contact_filter_2d.h"
@@ -151,9 +152,16 @@ class Physics2D : public System {
   bool refilterAll_ = false;
   float stepSeconds_ = 1.0f / 60.0f;
 
-  std::vector<Rigidbody2D*> bodies_;      // enabled bodies
-  std::vector<Collider2D*> colliders_;    // enabled colliders
+  struct BodySlot {
+    int& operator()(Rigidbody2D& rb) const;
+  };
+  struct ColliderSlot {
+    int& operator()(Collider2D& c) const;
+  };
+  SlotList<Rigidbody2D, BodySlot> bodies_;        // enabled bodies
+  SlotList<Collider2D, ColliderSlot> colliders_;  // enabled colliders
   std::vector<Rigidbody2D*> deferredBodies_;   // asked for while Box2D was locked
+  std::vector<Rigidbody2D*> applyingBodies_;   // the deferred ones being applied
   std::vector<Collider2D*> deferredColliders_; // to build before the next step or query
 
   std::vector<PendingEvent> events_;       // found since the last dispatch
@@ -163,6 +171,7 @@ class Physics2D : public System {
   std::vector<Handle> receivers_;          // scratch: the behaviours one event reaches
   std::vector<b2Fixture*> scratchFixtures_;
   std::vector<Collider2D*> overlapScratch_;
+  std::vector<Collider2D*> scratchColliders_;
 };
 
 }  // namespace updraft

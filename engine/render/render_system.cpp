@@ -40,8 +40,7 @@ void ScreenQuad::SetSprite(const Sprite* sprite) {
 }
 
 RenderSystem& RenderSystem::Of(World& world) {
-  if (RenderSystem* r = world.GetSystem<RenderSystem>()) return *r;
-  return world.AddSystem<RenderSystem>();
+  return world.GetOrAddSystem<RenderSystem>();
 }
 
 RenderSystem::RenderSystem()

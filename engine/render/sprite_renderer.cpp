@@ -34,11 +34,16 @@ void SpriteRenderer::Draw(RenderSystem& render) const {
   const float left = -pivot.x * s.x, right = (1.0f - pivot.x) * s.x;
   const float bottom = -pivot.y * s.y, top = (1.0f - pivot.y) * s.y;
   const Matrix4 m = transform().localToWorldMatrix();
-  WorldQuad q;
+  WorldQuad q = SpriteQuad();
   q.corners[0] = Vector3(m * Vector4(left, bottom, 0, 1));
   q.corners[1] = Vector3(m * Vector4(right, bottom, 0, 1));
   q.corners[2] = Vector3(m * Vector4(right, top, 0, 1));
   q.corners[3] = Vector3(m * Vector4(left, top, 0, 1));
+  render.DrawQuad(q);
+}
+
+WorldQuad SpriteRenderer::SpriteQuad() const {
+  WorldQuad q;
   q.texture = sprite->texture.get();
   if (const Texture* t = q.texture; t && t->width() > 0 && t->height() > 0) q.uvRect = sprite->uvRect();
   if (flipX) std::swap(q.uvRect.x, q.uvRect.z);
@@ -46,7 +51,7 @@ void SpriteRenderer::Draw(RenderSystem& render) const {
   q.color = color;
   q.sortingLayer = sortingLayer;
   q.sortingOrder = sortingOrder;
-  render.DrawQuad(q);
+  return q;
 }
 
 }  // namespace updraft

@@ -7,6 +7,8 @@
 
 namespace updraft {
 
+struct WorldQuad;
+
 class SpriteRenderer : public Renderer {
  public:
   std::shared_ptr<const Sprite> sprite;
@@ -26,6 +28,11 @@ class SpriteRenderer : public Renderer {
   /// Submits one quad: the draw size around the pivot, through the object's
   /// full transform (rotation included), flipped as set. No sprite: nothing.
   void Draw(RenderSystem& render) const override;
+
+ protected:
+  /// A quad with this sprite's texture, texels (flipped as set), tint and
+  /// sorting; its corners are left to the caller. Needs a sprite.
+  WorldQuad SpriteQuad() const;
 
  private:
   Vector2 size_{0, 0};

@@ -10,8 +10,7 @@
 namespace updraft {
 
 CameraRigSystem& CameraRigSystem::Of(World& world) {
-  if (CameraRigSystem* s = world.GetSystem<CameraRigSystem>()) return *s;
-  return world.AddSystem<CameraRigSystem>();
+  return world.GetOrAddSystem<CameraRigSystem>();
 }
 
 void CameraRigSystem::AddVirtualCamera(VirtualCamera& vcam) {

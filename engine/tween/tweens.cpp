@@ -18,8 +18,7 @@ Vector3 LerpVector(const Vector3& a, const Vector3& b, float w) { return a + (b 
 }  // namespace
 
 Tweens& Tweens::Of(World& world) {
-  if (Tweens* t = world.GetSystem<Tweens>()) return *t;
-  return world.AddSystem<Tweens>(world);
+  return world.GetOrAddSystem<Tweens>(world);
 }
 
 Tweens::Tweens(World& world) : world_(world) {

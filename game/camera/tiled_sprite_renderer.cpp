@@ -1,7 +1,6 @@
 #include "game/camera/tiled_sprite_renderer.h"
 
 #include <cmath>
-#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -41,14 +40,7 @@ void TiledSpriteRenderer::Draw(RenderSystem& render) const {
   const float viewBottom = camera->transform().position().y - camera->orthographicSize;
   const float viewTop = camera->transform().position().y + camera->orthographicSize;
 
-  WorldQuad q;
-  q.texture = sprite->texture.get();
-  if (const Texture* t = q.texture; t && t->width() > 0 && t->height() > 0) q.uvRect = sprite->uvRect();
-  if (flipX) std::swap(q.uvRect.x, q.uvRect.z);
-  if (flipY) std::swap(q.uvRect.y, q.uvRect.w);
-  q.color = color;
-  q.sortingLayer = sortingLayer;
-  q.sortingOrder = sortingOrder;
+  WorldQuad q = SpriteQuad();
   const float first = std::floor((viewBottom - base) / tileH);
   const float last = std::floor((viewTop - base) / tileH);
   // A view taller than this many tiles means a broken scale; draw nothing rather than flood.
