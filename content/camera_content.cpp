@@ -6,20 +6,12 @@
 
 #include "content/asset_root.h"
 #include "content/json_fields.h"
-#include "engine/core/file_io.h"
 #include "engine/render/sprite.h"
 
 namespace updraft {
 namespace {
 
 using namespace content_json;
-
-
-
-
-
-
-
 
 /// A sprite file name that decodes now; a typo or a damaged file would otherwise draw nothing.
 std::string SpriteFile(const Json& object, const std::string& key, const std::string& assetRoot, const std::string& file,
@@ -39,10 +31,7 @@ int Order(const Json& object, const std::string& key, const std::string& file, c
   return v.get<int>();
 }
 
-}  // namespace
-
-CameraContentData ParseCameraContent(const std::string& text, const std::string& file, const std::string& assetRoot) {
-  const Json root = Parse(text, file);
+CameraContentData CameraFrom(const Json& root, const std::string& file, const std::string& assetRoot) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   CameraContentData d;
 
@@ -91,11 +80,14 @@ CameraContentData ParseCameraContent(const std::string& text, const std::string&
   return d;
 }
 
+}  // namespace
+
+CameraContentData ParseCameraContent(const std::string& text, const std::string& file, const std::string& assetRoot) {
+  return CameraFrom(Parse(text, file), file, assetRoot);
+}
+
 CameraContentData LoadCameraContent(const std::string& path, const std::string& assetRoot) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParseCameraContent(std::string(bytes->begin(), bytes->end()), path, assetRoot);
+  return CameraFrom(ReadContentFile(path), path, assetRoot);
 }
 
 CameraContentData LoadCameraContent() { return LoadCameraContent(AssetPath("content/camera.json"), AssetRoot()); }

@@ -37,14 +37,16 @@ void AddAudioManager(World& world, const ContentData& content) {
 }
 
 /// "Open": the screen as built. "Closed" (on "CloseWindow", once the scene
-/// has loaded): the panel shrinks away in a fifth of a second, so the new
-/// scene shows as soon as it is there.
-std::shared_ptr<const AnimatorController> LoadingScreenController() {
+/// has loaded): the panel shrinks away as `ui`'s loadingClose keys say (in a
+/// fifth of a second as shipped), so the new scene shows as soon as it is there.
+std::shared_ptr<const AnimatorController> LoadingScreenController(const UiContentData& ui) {
   auto open = std::make_shared<AnimationClip>();
   open->Active("Panel", {{0, true}}).LocalScale("Panel", {{0, {1, 1, 1}}});
   auto closed = std::make_shared<AnimationClip>();
-  closed->LocalScale("Panel", {{0, {1, 1, 1}}, {0.08f, {1.04f, 1.04f, 1}}, {0.2f, {0, 0, 1}}})
-      .Active("Panel", {{0, true}, {0.2f, false}});
+  std::vector<AnimationClip::Key<Vector3>> shrink;
+  for (const auto& [t, s] : ui.loadingClose) shrink.push_back({t, {s, s, 1}});
+  const float gone = ui.loadingClose.back().first;
+  closed->LocalScale("Panel", std::move(shrink)).Active("Panel", {{0, true}, {gone, false}});
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("CloseWindow")
       .AddState("Open", 0, /*loop=*/true, open)
@@ -57,31 +59,32 @@ std::shared_ptr<const AnimatorController> LoadingScreenController() {
 /// until a load starts, so that keeping it across the load keeps nothing
 /// else: the sky, the title and the character hopping over "LOADING", so
 /// that no frame of a load is blank.
-GameObject& AddLoadingScreen(World& world) {
+GameObject& AddLoadingScreen(World& world, const UiContentData& ui) {
   using namespace ui_kit;
-  GameObject& screen = AddCanvas(world, "Loading Screen", 1000);
-  screen.AddComponent<Animator>().controller = LoadingScreenController();
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("loading", element); };
+  GameObject& screen = AddCanvas(world, "Loading Screen", 1000, ui);
+  screen.AddComponent<Animator>().controller = LoadingScreenController(ui);
   GameObject& panel = AddStretched(world, "Panel", screen);
   // Catches presses, so a tap during a load does not reach the scene below.
-  AddImage(panel, nullptr, palette::kSkyTop, true);
-  AddSky(world, panel);
-  AddImage(AddRect(world, "Logo", panel, {0.5f, 0.68f}, {0, 0}, {560, 160}), UiSprite("logo.png"), Color::White());
-  GameObject& hopper = AddRect(world, "Character", panel, {0.5f, 0.47f}, {0, 0}, {128, 128});
+  AddImage(panel, nullptr, ui.colour("skyTop"), true);
+  AddSky(world, panel, ui);
+  AddImage(AddRect(world, "Logo", panel, at("Logo")), UiSprite("logo.png"), Color::White());
+  GameObject& hopper = AddRect(world, "Character", panel, at("Character"));
   AddImage(hopper, UiSprite("player.png"), Color::White());
-  GameObject& shadow = AddRect(world, "Shadow", panel, {0.5f, 0.47f}, {0, -70}, {96, 12});
-  AddImage(shadow, nullptr, Color{0.17f, 0.11f, 0.23f, 0.25f});
-  // Left-aligned where "LOADING" (7 cells of 30 units) starts when centred,
-  // so the dots grow to the right without moving the word.
-  GameObject& label = AddRect(world, "Label", panel, {0.5f, 0.36f}, {200 - 105, 0}, {400, 48});
-  AddText(label, "LOADING", 40, palette::kLight, TextAnchor::MiddleLeft);
+  AddImage(AddRect(world, "Shadow", panel, at("Shadow")), nullptr, at("Shadow").color);
+  // Left-aligned where "LOADING" starts when centred, so the dots grow to
+  // the right without moving the word.
+  const UiElementData& labelLook = at("Label");
+  GameObject& label = AddRect(world, "Label", panel, labelLook);
+  AddText(label, "LOADING", labelLook.fontSize, labelLook.color, TextAnchor::MiddleLeft);
   auto& mark = hopper.AddComponent<LoadingMarkCtrl>();
   mark.label = label;
   screen.SetActive(false);
   return screen;
 }
 
-void AddRunManager(World& world) {
-  GameObject& loading = AddLoadingScreen(world);
+void AddRunManager(World& world, const UiContentData& ui) {
+  GameObject& loading = AddLoadingScreen(world, ui);
   GameObject& manager = world.CreateGameObject("Score Manager");
   auto& run = manager.AddComponent<ScoreManagerCtrl>();
   run.loadingGameScreenObj = loading;
@@ -96,9 +99,11 @@ ContentData LoadContentData() {
   data.sounds = LoadSoundTable();
   data.soundGroup = std::make_shared<AudioMixerGroup>("Master");
   data.levels = LoadLevelContent();
+  data.objects = LoadLevelObjects();
   data.player = LoadPlayerContent();
   data.camera = LoadCameraContent();
   data.effects = LoadEffectsContent();
+  data.ui = LoadUiContent();
   CheckGameAssets();
   return data;
 }
@@ -106,7 +111,7 @@ ContentData LoadContentData() {
 void AddFlowObjects(World& world, const ContentData& content) {
   AddSaveStore(world, content);
   AddAudioManager(world, content);
-  AddRunManager(world);
+  AddRunManager(world, content.ui);
   world.CreateGameObject("Music").AddComponent<MusicCtrl>();
 }
 

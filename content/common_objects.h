@@ -10,6 +10,7 @@
 #include "content/level_objects.h"
 #include "content/player_content.h"
 #include "content/settings.h"
+#include "content/ui_content.h"
 #include "game/flow/audio_manager_ctrl.h"
 
 namespace updraft {
@@ -24,13 +25,16 @@ struct ContentData {
   std::vector<AudioManagerCtrl::Sound> sounds;
   std::shared_ptr<AudioMixerGroup> soundGroup;
   LevelContentData levels;
+  LevelObjectKinds objects;
   PlayerContentData player;
   CameraContentData camera;
   EffectsContentData effects;
+  UiContentData ui;
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the
-/// clips), content/levels.json, content/player.json and content/camera.json,
+/// clips), content/levels.json, content/objects.json, content/player.json,
+/// content/camera.json and content/effects.json,
 /// and decodes every sprite and shader the scenes use (CheckGameAssets).
 /// Throws ContentError naming the file and the field.
 ContentData LoadContentData();

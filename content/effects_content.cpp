@@ -3,7 +3,6 @@
 #include "content/asset_root.h"
 #include "content/json_fields.h"
 #include "content/particle_look_json.h"
-#include "engine/core/file_io.h"
 
 namespace updraft {
 namespace {
@@ -30,10 +29,7 @@ BurstData ParseBurst(const Json& j, const std::string& file, const std::string& 
   return b;
 }
 
-}  // namespace
-
-EffectsContentData ParseEffectsContent(const std::string& text, const std::string& file) {
-  const Json root = Parse(text, file);
+EffectsContentData EffectsFrom(const Json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   EffectsContentData d;
   const Json& shakes = Require(root, "shakes", file, {});
@@ -47,12 +43,13 @@ EffectsContentData ParseEffectsContent(const std::string& text, const std::strin
   return d;
 }
 
-EffectsContentData LoadEffectsContent(const std::string& path) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParseEffectsContent(std::string(bytes->begin(), bytes->end()), path);
+}  // namespace
+
+EffectsContentData ParseEffectsContent(const std::string& text, const std::string& file) {
+  return EffectsFrom(Parse(text, file), file);
 }
+
+EffectsContentData LoadEffectsContent(const std::string& path) { return EffectsFrom(ReadContentFile(path), path); }
 
 EffectsContentData LoadEffectsContent() { return LoadEffectsContent(AssetPath("content/effects.json")); }
 

@@ -238,8 +238,9 @@ std::string Units(float v) {
 
 class Checker {
  public:
-  Checker(const LevelContentData& data, const PlayerContentData& player) : data_(data) {
-    const float jumpForce = player.jumpForce;
+  Checker(const LevelContentData& data, const PlayerContentData& player, const LevelObjectKinds& objects)
+      : data_(data) {
+    const float jumpForce = objects.jumpForce;
     World world(WorldSettings{});
     // The side speed and the side-edge wrap as the character's own controllers have them.
     {
@@ -250,7 +251,7 @@ class Checker {
       world.Destroy(character);
     }
     for (const LevelPoolData& pool : data.pools) {
-      shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(pool.templateName, jumpForce), jumpForce);
+      shapes_[pool.tag] = ShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName), jumpForce);
       templateOf_[pool.tag] = pool.templateName;
     }
     for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;
@@ -378,8 +379,9 @@ class Checker {
 
 }  // namespace
 
-FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player) {
-  return Checker(data, player).Run();
+FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player,
+                                  const LevelObjectKinds& objects) {
+  return Checker(data, player, objects).Run();
 }
 
 int RunContentCheck(const std::string& levelsPath, std::string& out) {
@@ -387,7 +389,7 @@ int RunContentCheck(const std::string& levelsPath, std::string& out) {
   FairnessReport report;
   try {
     LevelContentData data = levelsPath.empty() ? LoadLevelContent() : LoadLevelContent(levelsPath);
-    report = CheckLevelFairness(data, LoadPlayerContent());
+    report = CheckLevelFairness(data, LoadPlayerContent(), LoadLevelObjects());
   } catch (const ContentError& e) {
     out = std::string("content: ") + e.what() + "\n";
     return 2;

@@ -57,10 +57,13 @@ struct FairnessReport {
 };
 
 struct PlayerContentData;
+struct LevelObjectKinds;
 
-/// Checks `data` for the character of `player`: its platforms' launch speed,
-/// and the side speed and side-edge wrap of the character it makes.
-FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player);
+/// Checks `data` for the character of `player` and the level objects of
+/// `objects`: the platforms' launch speed (objects.jumpForce), and the side
+/// speed and side-edge wrap of the character it makes.
+FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player,
+                                  const LevelObjectKinds& objects);
 
 /// The whole check of a levels file (the shipped one when `levelsPath` is
 /// empty): prints each violation ("<level kind>: <tiles> at <height>: <reason>")

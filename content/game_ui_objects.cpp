@@ -25,13 +25,14 @@ namespace {
 using namespace ui_kit;
 
 /// "Hidden": the canvas's "Content" is off. "Shown": it is on and pops in
-/// (scale 0 to a little over 1 and back to 1). Driven by "ShowGameOver".
-std::shared_ptr<const AnimatorController> GameOverController() {
+/// (scaled as `ui`'s gameOverShow keys say). Driven by "ShowGameOver".
+std::shared_ptr<const AnimatorController> GameOverController(const UiContentData& ui) {
   auto hidden = std::make_shared<AnimationClip>();
   hidden->Active("Content", {{0, false}}).LocalScale("Content", {{0, {0, 0, 0}}});
   auto shown = std::make_shared<AnimationClip>();
-  shown->Active("Content", {{0, true}})
-      .LocalScale("Content", {{0, {0.2f, 0.2f, 1}}, {0.18f, {1.08f, 1.08f, 1}}, {0.3f, {1, 1, 1}}});
+  std::vector<AnimationClip::Key<Vector3>> pop;
+  for (const auto& [t, s] : ui.gameOverShow) pop.push_back({t, {s, s, 1}});
+  shown->Active("Content", {{0, true}}).LocalScale("Content", std::move(pop));
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("ShowGameOver", false)
       .AddState("Hidden", 0, /*loop=*/false, hidden)
@@ -41,8 +42,9 @@ std::shared_ptr<const AnimatorController> GameOverController() {
   return c;
 }
 
-void AddInGameMenu(World& world) {
-  GameObject& canvas = AddCanvas(world, "In-Game Menu", 10);
+void AddInGameMenu(World& world, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("inGame", element); };
+  GameObject& canvas = AddCanvas(world, "In-Game Menu", 10, ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
   auto& menu = canvas.AddComponent<UIMenuCtrl>();
   Ref<UIMenuCtrl> handler(menu);
@@ -52,123 +54,124 @@ void AddInGameMenu(World& world) {
 
   // The band behind the score and the buttons reaches up over any notch,
   // so the climb never shows through the digits.
-  GameObject& band = AddRect(world, "Score Band", safe, {0.5f, 1}, {0, -76 + 200}, {0, 152 + 400});
-  band.GetComponent<RectTransform>()->anchorMin = {0, 1};
-  band.GetComponent<RectTransform>()->anchorMax = {1, 1};
-  AddImage(band, nullptr, Color{0.09f, 0.07f, 0.26f, 0.9f});
-  GameObject& edge = AddRect(world, "Band Edge", band, {0.5f, 0}, {0, 3}, {0, 6});
-  edge.GetComponent<RectTransform>()->anchorMin = {0, 0};
-  edge.GetComponent<RectTransform>()->anchorMax = {1, 0};
-  AddImage(edge, nullptr, Color{0.09f, 0.07f, 0.26f, 0.35f});
+  GameObject& band = AddRect(world, "Score Band", safe, at("Score Band"));
+  AddImage(band, nullptr, at("Score Band").color);
+  AddImage(AddRect(world, "Band Edge", band, at("Band Edge")), nullptr, at("Band Edge").color);
 
-  const Vector2 topLeft{0, 1}, topRight{1, 1};
-  const Vector2 left{72, -76}, right{-72, -76};
-  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, topLeft, left, 96, "icon_pause.png",
-                                        palette::kRound, [handler] {
-                                          if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
-                                        });
-  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, topLeft, left, 96, "icon_play.png", palette::kGo,
-                                       [handler] {
-                                         if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
-                                       });
+  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, at("Pause Button"), "icon_pause.png", [handler] {
+    if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
+  }, ui);
+  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, at("Resume Button"), "icon_play.png", [handler] {
+    if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
+  }, ui);
   // On a keyboard, Escape or P pauses a run and resumes it again.
   for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
     if (GameObject* b = pauseOrResume.Get()) b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P};
-  menu.enableAudioGameObj = AddRoundButton(world, "Sound On Button", safe, topRight, right, 96, "icon_sound_on.png",
-                                           palette::kRound, [handler] {
-                                             if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
-                                           });
-  menu.muteAudioGameObj = AddRoundButton(world, "Sound Off Button", safe, topRight, right, 96,
-                                         "icon_sound_off.png", palette::kRound, [handler] {
-                                           if (UIMenuCtrl* m = handler.Get()) m->OnMuteButtonClicked();
-                                         });
+  menu.enableAudioGameObj =
+      AddRoundButton(world, "Sound On Button", safe, at("Sound On Button"), "icon_sound_on.png", [handler] {
+        if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
+      }, ui);
+  menu.muteAudioGameObj =
+      AddRoundButton(world, "Sound Off Button", safe, at("Sound Off Button"), "icon_sound_off.png", [handler] {
+        if (UIMenuCtrl* m = handler.Get()) m->OnMuteButtonClicked();
+      }, ui);
 
-  GameObject& score = AddRect(world, Constants::UI_CURRENT_SCORE, safe, {0.5f, 1}, {0, -76}, {400, 112});
-  AddDisplayText(world, score, "0", 84, palette::kLight, 7);
+  const UiElementData& scoreLook = at(Constants::UI_CURRENT_SCORE.c_str());
+  GameObject& score = AddRect(world, Constants::UI_CURRENT_SCORE, safe, scoreLook);
+  AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
   score.AddComponent<ScorePopCtrl>();
   menu.scoreCalGameObj = score;
 }
 
-GameOverMenuCtrl& AddGameOverCanvas(World& world) {
-  GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, 20);
-  canvas.AddComponent<Animator>().controller = GameOverController();
+/// A Text label on a child `name` of `parent` with the rect, size and colour of `look`.
+Text& AddLabel(World& world, const std::string& name, GameObject& parent, const UiElementData& look,
+               const std::string& text, TextAnchor alignment = TextAnchor::MiddleCenter) {
+  return AddText(AddRect(world, name, parent, look), text, look.fontSize, look.color, alignment);
+}
+
+GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("gameOver", element); };
+  GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, 20, ui);
+  canvas.AddComponent<Animator>().controller = GameOverController(ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::InOutSine;
   auto& page = canvas.AddComponent<GameOverMenuCtrl>();
   Ref<GameOverMenuCtrl> handler(page);
 
   GameObject& content = AddStretched(world, "Content", canvas);
   // The dim catches presses, so a tap on the page does not reach the game behind it.
-  AddImage(AddStretched(world, "Dim", content), nullptr, palette::kDim, true);
+  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
 
-  GameObject& panel = AddRect(world, "Panel", content, {0.5f, 0.6f}, {0, 0}, {600, 480});
+  GameObject& panel = AddRect(world, "Panel", content, at("Panel"));
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -84}, {520, 56}), "GAME OVER", 48, palette::kInk);
-  AddText(AddRect(world, "Score Caption", panel, {0.5f, 0.5f}, {0, 78}, {520, 48}), "SCORE", 40, palette::kInk);
-  GameObject& score = AddRect(world, "Run Score", panel, {0.5f, 0.5f}, {0, 0}, {520, 112});
-  AddDisplayText(world, score, "0", 104, palette::kGold, 7);
-  // The caption ends and the value starts 12 units either side of the centre.
-  AddText(AddRect(world, "Best Caption", panel, {0.5f, 0.5f}, {-112, -96}, {200, 48}), "BEST", 40, palette::kInk,
-          TextAnchor::MiddleRight);
-  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, {0.5f, 0.5f}, {112, -96}, {200, 64});
-  AddDisplayText(world, best, "0", 52, palette::kLight, 7, TextAnchor::MiddleLeft);
+  AddLabel(world, "Title", panel, at("Title"), "GAME OVER");
+  AddLabel(world, "Score Caption", panel, at("Score Caption"), "SCORE");
+  const UiElementData& scoreLook = at("Run Score");
+  GameObject& score = AddRect(world, "Run Score", panel, scoreLook);
+  AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
+  // The caption ends and the value starts either side of the centre.
+  AddLabel(world, "Best Caption", panel, at("Best Caption"), "BEST", TextAnchor::MiddleRight);
+  const UiElementData& bestLook = at(Constants::UI_HIGH_SCORE.c_str());
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, bestLook);
+  AddDisplayText(world, best, "0", bestLook.fontSize, bestLook.color, 7, TextAnchor::MiddleLeft);
   page.currentScoreTxtObj = score;
   page.highScoreTxtObj = best;
 
   // Over the panel's top edge, in the face of the big numbers.
-  GameObject& newBest = AddRect(world, "New Best", panel, {0.5f, 1}, {0, 4}, {420, 84});
-  AddImage(newBest, UiSprite("ui_button.png"), palette::kHeart);
-  AddDisplayText(world, AddRect(world, "Label", newBest, {0.5f, 0.5f}, {0, 6}, {400, 64}), "NEW BEST!", 52,
-                 palette::kLight, 9);
+  GameObject& newBest = AddRect(world, "New Best", panel, at("New Best"));
+  AddImage(newBest, UiSprite("ui_button.png"), at("New Best").color);
+  const UiElementData& newBestLabel = at("New Best Label");
+  AddDisplayText(world, AddRect(world, "Label", newBest, newBestLabel), "NEW BEST!", newBestLabel.fontSize,
+                 newBestLabel.color, 9);
   page.newBestObj = newBest;
 
-  GameObject& resume = AddRect(world, "Continue Button", content, {0.5f, 0.36f}, {0, 0}, {384, 126});
-  AddButton(resume, UiSprite("ui_button.png"), palette::kGo, [handler] {
+  GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
+  AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();
-  });
-  AddImage(AddRect(world, "Icon", resume, {0, 0.5f}, {66, 6}, {60, 60}), UiSprite("icon_video.png"), palette::kInk);
-  AddText(AddRect(world, "Label", resume, {0.5f, 0.5f}, {30, 6}, {280, 48}), "CONTINUE", 40, palette::kInk);
+  }, ui);
+  AddImage(AddRect(world, "Icon", resume, at("Continue Icon")), UiSprite("icon_video.png"), at("Continue Icon").color);
+  AddLabel(world, "Label", resume, at("Continue Label"), "CONTINUE");
   page.rewardAdsObj = resume;
 
-  AddRoundButton(world, "Home Button", content, {0.5f, 0.22f}, {-100, 0}, 132, "icon_home.png", palette::kRound,
-                 [handler] {
-                   if (GameOverMenuCtrl* p = handler.Get()) p->onHomeClickBtn();
-                 });
-  AddRoundButton(world, "Play Again Button", content, {0.5f, 0.22f}, {100, 0}, 132, "icon_replay.png", palette::kPlay,
-                 [handler] {
-                   if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
-                 });
+  AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
+    if (GameOverMenuCtrl* p = handler.Get()) p->onHomeClickBtn();
+  }, ui);
+  AddRoundButton(world, "Play Again Button", content, at("Play Again Button"), "icon_replay.png", [handler] {
+    if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
+  }, ui);
   return page;
 }
 
 /// Returns the info panel.
-GameObject& AddInfoAndCountdown(World& world) {
-  GameObject& info = AddCanvas(world, "Info Panel", 25);
+GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
+  auto info_at = [&ui](const char* element) -> const UiElementData& { return ui.at("info", element); };
+  auto count_at = [&ui](const char* element) -> const UiElementData& { return ui.at("countdown", element); };
+  GameObject& info = AddCanvas(world, "Info Panel", 25, ui);
   // The game runs behind the panel, so its dim lets presses through to the
   // pause and sound buttons.
-  AddImage(AddStretched(world, "Dim", info), nullptr, Color{0.05f, 0.04f, 0.15f, 0.4f});
-  GameObject& panel = AddRect(world, "Panel", info, {0.5f, 0.55f}, {0, 0}, {600, 450});
+  AddImage(AddStretched(world, "Dim", info), nullptr, ui.colour("infoDim"));
+  GameObject& panel = AddRect(world, "Panel", info, info_at("Panel"));
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  AddText(AddRect(world, "Title", panel, {0.5f, 1}, {0, -82}, {520, 48}), "HOW TO PLAY", 40, palette::kInk);
-  // One label per line: the pixel font packs lines tight, these get air between them.
+  AddLabel(world, "Title", panel, info_at("Title"), "HOW TO PLAY");
+  // One label per line: the pixel font packs lines tight, these get air
+  // between them (`step` down after a line, `gap` for an empty one).
   const char* lines[] = {"HOLD THE LEFT OR", "RIGHT SIDE TO STEER.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
-  float y = 76;
-  for (const char* line : lines) {
-    if (*line) AddText(AddRect(world, "Line", panel, {0.5f, 0.5f}, {0, y}, {540, 40}), line, 32, palette::kInk);
-    y -= *line ? 46 : 22;
+  UiElementData line = info_at("Lines");
+  for (const char* text : lines) {
+    if (*text) AddLabel(world, "Line", panel, line, text);
+    line.position.y -= *text ? line.step : line.gap;
   }
 
-  GameObject& countdown = AddCanvas(world, "Count Down", 30);
-  AddImage(AddStretched(world, "Dim", countdown), nullptr, Color{0.05f, 0.04f, 0.15f, 0.45f}, true);
-  GameObject& banner = AddRect(world, "Banner", countdown, {0.5f, 0.66f}, {0, 0}, {0, 108});
-  banner.GetComponent<RectTransform>()->anchorMin = {0, 0.66f};
-  banner.GetComponent<RectTransform>()->anchorMax = {1, 0.66f};
-  AddImage(banner, nullptr, Color{0.09f, 0.07f, 0.26f, 0.8f});
-  AddDisplayText(world, AddRect(world, "Caption", banner, {0.5f, 0.5f}, {0, 0}, {600, 80}), "GET READY", 64,
-                 palette::kLight, 9);
-  GameObject& disc = AddRect(world, "Backing", countdown, {0.5f, 0.48f}, {0, 0}, {300, 300});
-  AddImage(disc, UiSprite("ui_button_round.png"), palette::kRound);
-  GameObject& number = AddRect(world, "Count", disc, {0.5f, 0.5f}, {0, 8}, {280, 220});
-  AddDisplayText(world, number, "", 168, palette::kGold, 2);
+  GameObject& countdown = AddCanvas(world, "Count Down", 30, ui);
+  AddImage(AddStretched(world, "Dim", countdown), nullptr, ui.colour("countdownDim"), true);
+  GameObject& banner = AddRect(world, "Banner", countdown, count_at("Banner"));
+  AddImage(banner, nullptr, count_at("Banner").color);
+  const UiElementData& caption = count_at("Caption");
+  AddDisplayText(world, AddRect(world, "Caption", banner, caption), "GET READY", caption.fontSize, caption.color, 9);
+  GameObject& disc = AddRect(world, "Backing", countdown, count_at("Backing"));
+  AddImage(disc, UiSprite("ui_button_round.png"), count_at("Backing").color);
+  const UiElementData& countLook = count_at("Count");
+  GameObject& number = AddRect(world, "Count", disc, countLook);
+  AddDisplayText(world, number, "", countLook.fontSize, countLook.color, 2);
 
   GameObject& driver = world.CreateGameObject("Touch To Play");
   auto& touch = driver.AddComponent<TouchToPlayCtrl>();
@@ -176,11 +179,11 @@ GameObject& AddInfoAndCountdown(World& world) {
   touch.countDownPanel = countdown;
   touch.touchToPlayPanel = info;
   Ref<TouchToPlayCtrl> handler(touch);
-  GameObject& ok = AddRect(world, "Ok Button", info, {0.5f, 0.28f}, {0, 0}, {288, 108});
-  AddButton(ok, UiSprite("ui_button.png"), palette::kGo, [handler] {
+  GameObject& ok = AddRect(world, "Ok Button", info, info_at("Ok Button"));
+  AddButton(ok, UiSprite("ui_button.png"), info_at("Ok Button").color, [handler] {
     if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
-  });
-  AddText(AddRect(world, "Label", ok, {0.5f, 0.5f}, {0, 6}, {260, 48}), "GOT IT", 40, palette::kInk);
+  }, ui);
+  AddLabel(world, "Label", ok, info_at("Ok Label"), "GOT IT");
   return info;
 }
 
@@ -188,9 +191,9 @@ GameObject& AddInfoAndCountdown(World& world) {
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
-  AddInGameMenu(world);
-  GameOverMenuCtrl& page = AddGameOverCanvas(world);
-  page.infoPanelObj = AddInfoAndCountdown(world);
+  AddInGameMenu(world, content.ui);
+  GameOverMenuCtrl& page = AddGameOverCanvas(world, content.ui);
+  page.infoPanelObj = AddInfoAndCountdown(world, content.ui);
 }
 
 }  // namespace updraft

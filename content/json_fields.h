@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "engine/math/types.h"
 
 #include "content/content_error.h"
@@ -80,6 +81,16 @@ inline Json Parse(const std::string& text, const std::string& file) {
     // Syntax errors, and numbers no double can hold.
     throw ContentError(file + ": not valid JSON (" + e.what() + ")");
   }
+}
+
+/// The content file at `path`, read (at most kMaxContentFileBytes) and
+/// parsed as Parse does: the one way every content file is loaded. A file
+/// that cannot be read is a ContentError naming it and why.
+inline Json ReadContentFile(const std::string& path) {
+  std::string why;
+  std::optional<Bytes> bytes = ReadFileBytes(path, kMaxContentFileBytes, &why);
+  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
+  return Parse(std::string(bytes->begin(), bytes->end()), path);
 }
 
 inline const Json& Require(const Json& object, const std::string& key, const std::string& file,
@@ -221,5 +232,102 @@ inline Color Colour(const Json& object, const std::string& key, const std::strin
   }
   return Color(c[0], c[1], c[2], c[3]);
 }
+
+}  // namespace updraft::content_json
+
+namespace updraft::content_json {
+
+// ---- One entry's fields ------------------------------------------------------
+
+/// The fields of one entry of a content file (an object at `path` in `file`),
+/// for the factories that build a template kind from its entry: each call
+/// reads one field with its check and fails as the free functions above do,
+/// "<file>: <path>.<key>: <what is wrong>". A field given a fallback may be
+/// left out; every other one is required.
+class Fields {
+ public:
+  Fields(const Json& object, std::string file, std::string path)
+      : json_(object), file_(std::move(file)), path_(std::move(path)) {
+    if (!json_.is_object()) content_json::Fail(file_, path_.empty() ? "(top level)" : path_, "must be an object");
+  }
+
+  const Json& json() const { return json_; }
+  const std::string& file() const { return file_; }
+  const std::string& path() const { return path_; }
+  std::string PathOf(const std::string& key) const { return Join(path_, key); }
+  bool Has(const std::string& key) const { return json_.contains(key); }
+  [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+    content_json::Fail(file_, PathOf(key), what);
+  }
+
+  /// The object at `key`, as Fields of its own.
+  Fields Child(const std::string& key) const { return Fields(Require(json_, key, file_, path_), file_, PathOf(key)); }
+  /// Element `i` of the array at `key` (which must hold from `low` to `high` entries).
+  const Json& List(const std::string& key, std::size_t low, std::size_t high) const {
+    const Json& list = Array(json_, key, file_, path_);
+    Entries(list, low, high, file_, PathOf(key));
+    return list;
+  }
+  Fields Element(const std::string& key, std::size_t i) const {
+    return Fields(json_.at(key).at(i), file_, Index(PathOf(key), i));
+  }
+
+  float Number(const std::string& key) const { return content_json::Number(json_, key, file_, path_); }
+  float Between(const std::string& key, float low, float high) const {
+    return content_json::Between(json_, key, low, high, file_, path_);
+  }
+  float NotNegative(const std::string& key, float high = kMaxMagnitude) const {
+    return content_json::NotNegative(json_, key, file_, path_, high);
+  }
+  float Positive(const std::string& key, float high = kMaxMagnitude) const {
+    return content_json::Positive(json_, key, file_, path_, high);
+  }
+  int Whole(const std::string& key, long long low, long long high) const {
+    return WholeNumber(json_, key, low, high, file_, path_);
+  }
+  int Whole(const std::string& key, long long low, long long high, int fallback) const {
+    return Has(key) ? Whole(key, low, high) : fallback;
+  }
+  bool Bool(const std::string& key) const { return RequireBool(json_, key, file_, path_); }
+  bool Bool(const std::string& key, bool fallback) const { return OptionalBool(json_, key, fallback, file_, path_); }
+  std::string Text(const std::string& key) const { return RequireString(json_, key, file_, path_); }
+  /// A text that is not empty.
+  std::string Name(const std::string& key) const {
+    std::string s = Text(key);
+    if (s.empty()) Fail(key, "must not be empty");
+    return s;
+  }
+  /// One of `choices`, as its index.
+  std::size_t Choice(const std::string& key, const std::vector<std::string>& choices) const {
+    const std::string s = Text(key);
+    for (std::size_t i = 0; i < choices.size(); ++i)
+      if (s == choices[i]) return i;
+    std::string list;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+      list += (i == 0 ? "\"" : i + 1 == choices.size() ? " or \"" : ", \"") + choices[i] + "\"";
+    Fail(key, "must be " + list);
+  }
+  Vector2 Vec2(const std::string& key) const { return content_json::Vec2(json_, key, file_, path_); }
+  /// [x, y] with each part from `low` to `high`.
+  Vector2 Vec2(const std::string& key, float low, float high) const {
+    const Vector2 v = Vec2(key);
+    if (v.x < low || v.x > high || v.y < low || v.y > high)
+      Fail(key, "each part must be from " + content_json::Text(low) + " to " + content_json::Text(high));
+    return v;
+  }
+  /// [width, height], each more than 0 and at most `high`.
+  Vector2 Size(const std::string& key, float high) const {
+    const Vector2 v = Vec2(key);
+    if (!(v.x > 0 && v.y > 0) || v.x > high || v.y > high)
+      Fail(key, "each part must be more than 0 and at most " + content_json::Text(high));
+    return v;
+  }
+  Color Colour(const std::string& key) const { return content_json::Colour(json_, key, file_, path_); }
+
+ private:
+  const Json& json_;
+  std::string file_;
+  std::string path_;
+};
 
 }  // namespace updraft::content_json

@@ -1,6 +1,7 @@
 #include "content/level_objects.h"
 #include "content/sprite_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -8,9 +9,12 @@
 
 #include "content/asset_root.h"
 #include "content/json_fields.h"
+#include "content/look_fields.h"
 #include "content/player_objects.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
-#include "engine/core/file_io.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
@@ -26,14 +30,14 @@
 #include "game/level/shoot_ctrl.h"
 #include "game/level/spawn_obj_ctrl.h"
 #include "game/player/imune_power_up_ctrl.h"
+#include "game/player/jump_platform_ctrl.h"
+#include "game/player/platform_breakable_ctrl.h"
 #include "game/player/wings_platform_ctrl.h"
 
 namespace updraft {
 namespace {
 
 using namespace content_json;
-
-constexpr float kFieldHalfWidth = 5;
 
 // ---- Parsing ------------------------------------------------------------------------
 
@@ -150,13 +154,11 @@ EnvSpwanerCtrl::LevelsType ParseLevel(const Json& j, const std::map<std::string,
 
 // ---- Level objects ------------------------------------------------------------------
 
-
-SpriteRenderer& AddSprite(GameObject& object, const char* sprite, Vector2 size, int order = 2) {
+void AddSprite(GameObject& object, const WorldLook& look) {
   auto& renderer = object.AddComponent<SpriteRenderer>();
-  renderer.sprite = LoadWorldSprite(sprite);
-  renderer.SetSize(size);
-  renderer.sortingOrder = order;
-  return renderer;
+  renderer.sprite = LoadWorldSprite(look.sprite);
+  renderer.SetSize(look.size);
+  renderer.sortingOrder = look.order;
 }
 
 // The character's death routine shakes the view by the object it touched.
@@ -164,169 +166,364 @@ void AddDeathShake(GameObject& object, const LevelObjectFeel& feel) {
   if (feel.death) AddShake(object, *feel.death);
 }
 
-GameObject& EnemyPart(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 box,
-                      const LevelObjectFeel& feel) {
-  GameObject& part = parent.world().CreateGameObject(name, &parent);
-  part.SetTag("Enemy");
-  AddSprite(part, sprite, size);
-  part.AddComponent<BoxCollider2D>().size = box;
-  AddDeathShake(part, feel);
-  return part;
+/// A deadly part: its look and its solid box.
+struct PartData {
+  WorldLook look;
+  Vector2 box{1, 1};
+};
+
+PartData PartField(const Fields& f) { return {WorldLookField(f), f.Size("box", kMaxWorldSize)}; }
+
+GameObject& EnemyPart(GameObject& parent, const char* name, const PartData& part, const LevelObjectFeel& feel) {
+  GameObject& object = parent.world().CreateGameObject(name, &parent);
+  object.SetTag("Enemy");
+  AddSprite(object, part.look);
+  object.AddComponent<BoxCollider2D>().size = part.box;
+  AddDeathShake(object, feel);
+  return object;
 }
 
-void BuildWings(GameObject& root, const LevelObjectFeel& feel) {
-  root.SetTag("Wings");
-  AddSprite(root, "wings.png", {1, 1}, 3);
-  auto& trigger = root.AddComponent<CircleCollider2D>();
-  trigger.radius = 0.5f;
-  trigger.isTrigger = true;
-  root.AddComponent<WingsPlatformCtrl>().particleDestroySystem = feel.wingsBurst;
-  if (feel.pickUp) AddShake(root, *feel.pickUp);
+// Each factory reads its kind's entry of content/objects.json (at load, so a
+// bad entry stops the start) and returns how to build one from those fields;
+// `top` is the whole file, for the fields kinds share.
+using Factory = LevelObjectMaker (*)(const Fields& entry, const Fields& top, const LevelObjectKinds&);
+
+/// Sprite frames shown one after another, `frameSeconds` each.
+struct FramesData {
+  std::vector<std::string> sprites;
+  float frameSeconds = 0;
+};
+
+FramesData FramesField(const Fields& f) {
+  FramesData frames;
+  const Json& list = f.List("sprites", 1, 64);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = "sprites[" + std::to_string(i) + "]";
+    if (!list[i].is_string() || list[i].get<std::string>().empty()) f.Fail(at, "must be a sprite file name");
+    CheckSprite(f, at, list[i].get<std::string>());
+    frames.sprites.push_back(list[i].get<std::string>());
+  }
+  frames.frameSeconds = f.Positive("frameSeconds", 60);
+  return frames;
 }
 
-void BuildImunePowerUp(GameObject& root, bool immunity, const LevelObjectFeel& feel) {
-  AddSprite(root, immunity ? "immunity_orb.png" : "boost.png", {0.75f, 0.75f}, 3);
-  auto& trigger = root.AddComponent<CircleCollider2D>();
-  trigger.radius = 0.4f;
-  trigger.isTrigger = true;
-  auto& ctrl = root.AddComponent<ImunePowerUpCtrl>();
-  ctrl.addImunity = immunity;
-  ctrl.particleDestroySystem = immunity ? feel.immunityBurst : feel.boostBurst;
-  if (feel.pickUp) AddShake(root, *feel.pickUp);
-  // Immunity: 2 s at 14 units/s; boost: one launch three times as high as a platform's.
-  ctrl.jumpForce = immunity ? 14.0f : 17.0f;
+using SpriteKeys = std::vector<AnimationClip::Key<std::shared_ptr<const Sprite>>>;
+
+SpriteKeys Keys(const FramesData& frames) {
+  SpriteKeys keys;
+  for (std::size_t i = 0; i < frames.sprites.size(); ++i)
+    keys.push_back({frames.frameSeconds * static_cast<float>(i), LoadWorldSprite(frames.sprites[i])});
+  return keys;
+}
+
+float Length(const FramesData& frames) { return frames.frameSeconds * static_cast<float>(frames.sprites.size()); }
+
+/// "bounce" plays the squash frames over the platform's rest frame.
+std::shared_ptr<const AnimatorController> BounceController(const std::string& rest, const FramesData& squash) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("bounce");
+  auto idle = std::make_shared<AnimationClip>();
+  idle->Sprites("Collider", {{0, LoadWorldSprite(rest)}});
+  c->AddState("Idle", 1, true, idle);
+  // The drawn frames: squashed, then rebounding; Idle puts the rest frame back.
+  auto bounce = std::make_shared<AnimationClip>();
+  bounce->Sprites("Collider", Keys(squash));
+  c->AddState("Bounce", Length(squash), false, bounce);
+  // Any state, so a landing during the squash starts it again.
+  c->AddTransition({.from = "", .fromAnyState = true, .to = "Bounce", .conditions = {{"bounce"}}, .canTransitionToSelf = true});
+  c->AddTransition({.from = "Bounce", .to = "Idle", .conditions = {}, .hasExitTime = true, .exitTime = 1});
+  return c;
+}
+
+/// "BreakTile" plays the breaking frames, then switches the whole platform off.
+std::shared_ptr<const AnimatorController> BreakController(const FramesData& breaking) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger("BreakTile");
+  c->AddState("Intact", 1, true);
+  auto clip = std::make_shared<AnimationClip>();
+  clip->Sprites("Collider", Keys(breaking));
+  c->AddState("Breaking", Length(breaking), false, clip);
+  auto gone = std::make_shared<AnimationClip>();
+  // The whole platform goes, so the pool hands it out again intact (its
+  // animator starts over when its object is activated again).
+  gone->Active("", {{0, false}});
+  c->AddState("ResetBreakableTileAnim", 1, true, gone);
+  c->AddTransition({.from = "Intact", .to = "Breaking", .conditions = {{"BreakTile"}}});
+  c->AddTransition(
+      {.from = "Breaking", .to = "ResetBreakableTileAnim", .conditions = {}, .hasExitTime = true, .exitTime = 1});
+  return c;
+}
+
+// A one-way platform under a parent with the animator: one that launches
+// (at the shared jumpForce) bounces, or breaks after its launch when
+// breakable; one that does not launch only breaks under the character.
+LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectKinds&) {
+  const Fields shared = top.Child("platforms");
+  const float jumpForce = shared.Positive("jumpForce", 1000);
+  const Vector2 size = shared.Size("size", kMaxWorldSize);
+  const std::string sprite = SpriteField(f, "sprite");
+  const bool launches = f.Bool("launches");
+  const bool breakable = f.Bool("breakable");
+  if (!launches && !breakable) f.Fail("breakable", "must be true when launches is false");
+  const FramesData frames = FramesField(shared.Child(breakable ? "breaking" : "bounce"));
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    const auto controller = breakable ? BreakController(frames) : BounceController(sprite, frames);
+    const std::optional<ShakeData> landing = feel.landing;
+    return Template(name, [=](GameObject& root) {
+      GameObject& collider = root.world().CreateGameObject("Collider", &root);
+      auto& renderer = collider.AddComponent<SpriteRenderer>();
+      renderer.sprite = LoadWorldSprite(sprite);
+      renderer.SetSize(size);
+      auto& box = collider.AddComponent<BoxCollider2D>();
+      box.size = renderer.size();
+      box.oneWayPlatform = true;
+      box.friction = 0;
+      if (launches) {
+        auto& jump = collider.AddComponent<JumpPlatformCtrl>();
+        jump.jumpForce = jumpForce;
+        jump.isBreakable = breakable;
+      }
+      if (breakable) collider.AddComponent<PlatformBreakableCtrl>();
+      if (landing) AddShake(collider, *landing);
+      root.AddComponent<Animator>().controller = controller;
+    });
+  };
+}
+
+LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const WorldLook look = WorldLookField(f);
+  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float seconds = f.Positive("flightSeconds", 3600);
+  const float speed = f.Positive("flightSpeed", 1000);
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    return Template(name, [=](GameObject& root) {
+      root.SetTag("Wings");
+      AddSprite(root, look);
+      auto& trigger = root.AddComponent<CircleCollider2D>();
+      trigger.radius = radius;
+      trigger.isTrigger = true;
+      auto& wings = root.AddComponent<WingsPlatformCtrl>();
+      wings.particleDestroySystem = feel.wingsBurst;
+      wings.flyDurationInSeconds = seconds;
+      wings.speedAtEverySecond = speed;
+      if (feel.pickUp) AddShake(root, *feel.pickUp);
+    });
+  };
+}
+
+// The immunity ring (a flight of `flightSeconds` at `speed` units/s) or the
+// boost (one launch at `speed`).
+LevelObjectMaker PowerUp(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const WorldLook look = WorldLookField(f);
+  const float radius = f.Positive("radius", kMaxWorldSize);
+  const bool immunity = f.Choice("effect", {"immunity", "boost"}) == 0;
+  const float speed = f.Positive("speed", 1000);
+  const std::optional<float> seconds =
+      immunity ? std::optional<float>(f.Positive("flightSeconds", 3600)) : std::nullopt;
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    return Template(name, [=](GameObject& root) {
+      AddSprite(root, look);
+      auto& trigger = root.AddComponent<CircleCollider2D>();
+      trigger.radius = radius;
+      trigger.isTrigger = true;
+      auto& ctrl = root.AddComponent<ImunePowerUpCtrl>();
+      ctrl.addImunity = immunity;
+      ctrl.particleDestroySystem = immunity ? feel.immunityBurst : feel.boostBurst;
+      if (feel.pickUp) AddShake(root, *feel.pickUp);
+      ctrl.jumpForce = speed;
+      if (seconds) ctrl.speedAtEverySecond = *seconds;
+    });
+  };
 }
 
 // Two blocks that close in on the root from the field's edges, leaving a gap
-// of twice `offset`. The root shares the blocks' tag so the remover takes the
+// of twice `gapHalf`. The root shares the blocks' tag so the remover takes the
 // whole trap at once and the pool brings it back whole.
-void BuildClosingWalls(GameObject& root, const LevelObjectFeel& feel) {
-  World& world = root.world();
-  root.SetTag("Enemy");
-  GameObject& target = world.CreateGameObject("Target", &root);
-  auto& move = root.AddComponent<MoveToPointCtrl>();
-  move.targetPointGameObj = target;
-  move.speed = 2.5f;
-  move.offset = 1.3f;
-  move.animOffset = -3;  // starts once the trap is well inside the view
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& wall = EnemyPart(root, side < 0 ? "WallLeft" : "WallRight", "wall_block.png", {5, 0.75f}, {5, 0.7f}, feel);
-    wall.transform().SetLocalPosition({side * 7.5f, 0, 0});
-    move.gameObjects.push_back(wall);
-  }
-}
-
-// An emitter on one edge of the field and a beam across 6 of its 10 units.
-void BuildLaser(GameObject& root, bool fromLeft, const LevelObjectFeel& feel) {
-  World& world = root.world();
-  root.SetTag("Enemy");
-  auto& emitter = AddSprite(root, "laser_emitter.png", {0.6f, 0.6f}, 3);
-  emitter.flipX = !fromLeft;
-  GameObject& beam = EnemyPart(root, "Beam", "laser_beam.png", {6, 0.25f}, {6, 0.2f}, feel);
-  beam.transform().SetLocalPosition({fromLeft ? 3.2f : -3.2f, 0, 0});
-  (void)world;
-}
-
-// A root with two patrol points and the patrolling part between them.
-void BuildPatrol(GameObject& root, const char* sprite, Vector2 size, float halfRange, float speed, bool constant,
-                 const LevelObjectFeel& feel) {
-  World& world = root.world();
-  root.SetTag("Enemy");
-  GameObject& a = world.CreateGameObject("PointA", &root);
-  a.transform().SetLocalPosition({-halfRange, 0, 0});
-  GameObject& b = world.CreateGameObject("PointB", &root);
-  b.transform().SetLocalPosition({halfRange, 0, 0});
-  GameObject& mover = EnemyPart(root, "Mover", sprite, size, size * 0.8f, feel);
-  auto& patrol = root.AddComponent<PatrolCtrl>();
-  patrol.points = {a, b};
-  patrol.movingObj = mover;
-  patrol.speed = speed;
-  patrol.constantSpeed = constant;
-}
-
-void BuildShooter(GameObject& root, const LevelObjectFeel& feel) {
-  root.SetTag("Enemy");
-  AddSprite(root, "shooter.png", {1, 1}, 3);
-  root.AddComponent<BoxCollider2D>().size = {0.9f, 0.9f};
-  AddDeathShake(root, feel);
-  auto& shoot = root.AddComponent<ShootCtrl>();
-  shoot.bulletTemplate = MakeBulletTemplate(feel.death);
-  shoot.spawnBulletEachTimeSeconds = 1.8f;
-}
-
-using Builder = void (*)(GameObject&, const LevelObjectFeel&);
-
-const std::map<std::string, Builder>& Builders() {
-  using F = const LevelObjectFeel&;
-  static const std::map<std::string, Builder> builders = {
-      {"Wings", [](GameObject& r, F f) { BuildWings(r, f); }},
-      {"Immunity", [](GameObject& r, F f) { BuildImunePowerUp(r, true, f); }},
-      {"Boost", [](GameObject& r, F f) { BuildImunePowerUp(r, false, f); }},
-      {"ClosingWalls", [](GameObject& r, F f) { BuildClosingWalls(r, f); }},
-      {"LaserLeft", [](GameObject& r, F f) { BuildLaser(r, true, f); }},
-      {"LaserRight", [](GameObject& r, F f) { BuildLaser(r, false, f); }},
-      {"PatrolEnemy", [](GameObject& r, F f) { BuildPatrol(r, "enemy_patrol.png", {1, 1}, 3.8f, 2.5f, true, f); }},
-      {"PatrolGear", [](GameObject& r, F f) { BuildPatrol(r, "gear.png", {2.2f, 2.2f}, 3.2f, 0.9f, false, f); }},
-      {"Shooter", [](GameObject& r, F f) { BuildShooter(r, f); }},
-      {"SpikeBar",
-       [](GameObject& r, F f) {
-         r.SetTag("Enemy");
-         AddSprite(r, "wall_block.png", {3, 0.5f});
-         r.AddComponent<BoxCollider2D>().size = {3, 0.45f};
-         AddDeathShake(r, f);
-       }},
-      {"LargeGear",
-       [](GameObject& r, F f) {
-         r.SetTag("Enemy");
-         AddSprite(r, "gear.png", {3, 3});
-         r.AddComponent<CircleCollider2D>().radius = 1.35f;
-         r.AddComponent<RotateCtrl>();
-         AddDeathShake(r, f);
-       }},
+LevelObjectMaker ClosingWalls(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const PartData wall = PartField(f);
+  const float startX = f.Between("startX", -kMaxWorldSize, kMaxWorldSize);
+  const float speed = f.Positive("speed", 1000);
+  const float gapHalf = f.NotNegative("gapHalf", kMaxWorldSize);
+  // Negative: the walls start once the trap is that far inside the view.
+  const float startOffset = f.Between("startOffset", -kMaxWorldSize, kMaxWorldSize);
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    return Template(name, [=](GameObject& root) {
+      World& world = root.world();
+      root.SetTag("Enemy");
+      GameObject& target = world.CreateGameObject("Target", &root);
+      auto& move = root.AddComponent<MoveToPointCtrl>();
+      move.targetPointGameObj = target;
+      move.speed = speed;
+      move.offset = gapHalf;
+      move.animOffset = startOffset;
+      for (float side : {-1.0f, 1.0f}) {
+        GameObject& block = EnemyPart(root, side < 0 ? "WallLeft" : "WallRight", wall, feel);
+        block.transform().SetLocalPosition({side * startX, 0, 0});
+        move.gameObjects.push_back(block);
+      }
+    });
   };
-  return builders;
+}
+
+// An emitter on one edge of the field and a beam `beamOffset` from it towards the middle.
+LevelObjectMaker Laser(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const WorldLook emitter = WorldLookField(f.Child("emitter"));
+  const PartData beam = PartField(f.Child("beam"));
+  const bool fromLeft = f.Bool("fromLeft");
+  const float offset = f.Between("beamOffset", -kMaxWorldSize, kMaxWorldSize);
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    return Template(name, [=](GameObject& root) {
+      root.SetTag("Enemy");
+      AddSprite(root, emitter);
+      root.GetComponent<SpriteRenderer>()->flipX = !fromLeft;
+      GameObject& part = EnemyPart(root, "Beam", beam, feel);
+      part.transform().SetLocalPosition({fromLeft ? offset : -offset, 0, 0});
+    });
+  };
+}
+
+// A root with two patrol points `halfRange` either side and the patrolling part between them.
+LevelObjectMaker Patrol(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const WorldLook look = WorldLookField(f);
+  const float boxShare = f.Between("boxShare", 0.01f, 1);
+  const float halfRange = f.NotNegative("halfRange", kMaxWorldSize);
+  const float speed = f.Positive("speed", 1000);
+  const bool constant = f.Bool("constantSpeed");
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool) {
+    return Template(name, [=](GameObject& root) {
+      World& world = root.world();
+      root.SetTag("Enemy");
+      GameObject& a = world.CreateGameObject("PointA", &root);
+      a.transform().SetLocalPosition({-halfRange, 0, 0});
+      GameObject& b = world.CreateGameObject("PointB", &root);
+      b.transform().SetLocalPosition({halfRange, 0, 0});
+      GameObject& mover = EnemyPart(root, "Mover", {look, look.size * boxShare}, feel);
+      auto& patrol = root.AddComponent<PatrolCtrl>();
+      patrol.points = {a, b};
+      patrol.movingObj = mover;
+      patrol.speed = speed;
+      patrol.constantSpeed = constant;
+    });
+  };
+}
+
+LevelObjectMaker Shooter(const Fields& f, const Fields&, const LevelObjectKinds& kinds) {
+  const PartData body = PartField(f);
+  const float interval = f.Positive("interval", 3600);
+  const LevelObjectMaker bullet = kinds.bullet;
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool handPlaced) {
+    const Template shot = bullet(feel, handPlaced);
+    return Template(name, [=](GameObject& root) {
+      root.SetTag("Enemy");
+      AddSprite(root, body.look);
+      root.AddComponent<BoxCollider2D>().size = body.box;
+      AddDeathShake(root, feel);
+      auto& shoot = root.AddComponent<ShootCtrl>();
+      shoot.bulletTemplate = shot;
+      shoot.spawnBulletEachTimeSeconds = interval;
+    });
+  };
+}
+
+// A still deadly sprite with a box ("box") or a circle ("radius"); one that
+// turns at random gets a turn of its own when the pool hands it out.
+LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const WorldLook look = WorldLookField(f);
+  if (f.Has("box") == f.Has("radius")) f.Fail("box", "give either box or radius");
+  const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMaxWorldSize)) : std::nullopt;
+  const float radius = box ? 0 : f.Positive("radius", kMaxWorldSize);
+  const bool turns = f.Bool("turnsAtRandom");
+  const std::string name = f.path();
+  return [=](const LevelObjectFeel& feel, bool handPlaced) {
+    return Template(name, [=](GameObject& root) {
+      root.SetTag("Enemy");
+      AddSprite(root, look);
+      if (box)
+        root.AddComponent<BoxCollider2D>().size = *box;
+      else
+        root.AddComponent<CircleCollider2D>().radius = radius;
+      if (turns && !handPlaced) root.AddComponent<RotateCtrl>();
+      AddDeathShake(root, feel);
+    });
+  };
+}
+
+/// A bullet: kinematic body (so it meets the character but not the static
+/// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
+LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&) {
+  const WorldLook look = WorldLookField(f);
+  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float speed = f.Positive("speed", 1000);
+  return [=](const LevelObjectFeel& feel, bool) {
+    const std::optional<ShakeData> death = feel.death;
+    return Template("Bullet", [=](GameObject& root) {
+      root.SetTag("Enemy");
+      root.SetLayer(ShootCtrl::kBulletLayer);
+      AddSprite(root, look);
+      auto& body = root.AddComponent<Rigidbody2D>();
+      body.bodyType = RigidbodyType2D::Kinematic;
+      root.AddComponent<CircleCollider2D>().radius = radius;
+      root.AddComponent<BulletCtrl>().bulletSpeed = speed;
+      if (death) AddShake(root, *death);
+    });
+  };
+}
+
+/// The level objects by name, each with its kind's factory.
+const std::vector<std::pair<std::string, Factory>>& Factories() {
+  static const std::vector<std::pair<std::string, Factory>> factories = {
+      {"NormalPlatform", Platform}, {"BreakablePlatform", Platform}, {"CrumblingPlatform", Platform},
+      {"Spike", Hazard},        {"Wings", Wings},         {"Immunity", PowerUp},       {"Boost", PowerUp},
+      {"ClosingWalls", ClosingWalls}, {"LaserLeft", Laser}, {"LaserRight", Laser},
+      {"PatrolEnemy", Patrol},  {"PatrolGear", Patrol},      {"Shooter", Shooter},
+      {"SpikeBar", Hazard},     {"LargeGear", Hazard},
+  };
+  return factories;
+}
+
+LevelObjectKinds KindsFrom(const Json& root, const std::string& file) {
+  const Fields top(root, file, "");
+  LevelObjectKinds kinds;
+  kinds.jumpForce = top.Child("platforms").Positive("jumpForce", 1000);
+  kinds.bullet = Bullet(top.Child("bullet"), top, kinds);
+  for (const auto& [name, factory] : Factories()) kinds.makers[name] = factory(top.Child(name), top, kinds);
+  const Fields remover = top.Child("remover");
+  kinds.removerSize = remover.Size("size", 1000);
+  kinds.removerY = remover.Between("startY", -kMaxPlace, kMaxPlace);
+  return kinds;
 }
 
 }  // namespace
 
 const std::vector<std::string>& LevelObjectNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> out = {"NormalPlatform", "BreakablePlatform", "CrumblingPlatform", "Spike"};
-    for (const auto& [name, builder] : Builders()) out.push_back(name);
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : Factories()) out.push_back(name);
     return out;
   }();
   return names;
 }
 
-Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce, const LevelObjectFeel& feel) {
-  // Platforms and the spike are the player's own templates.
-  if (name == "NormalPlatform") return MakeNormalPlatformTemplate(platformJumpForce, feel.landing);
-  if (name == "BreakablePlatform") return MakeBreakablePlatformTemplate(platformJumpForce, feel.landing);
-  if (name == "CrumblingPlatform") return MakeCrumblingPlatformTemplate(feel.landing);
-  if (name == "Spike") {
-    Template spike = MakeSpikeTemplate(feel.death);
-    return Template("Spike", [spike](GameObject& root) {
-      spike.Build(root);
-      root.AddComponent<RotateCtrl>();
-    });
-  }
-  auto it = Builders().find(name);
-  if (it == Builders().end()) return {};
-  Builder build = it->second;
-  return Template(name, [build, feel](GameObject& root) { build(root, feel); });
+LevelObjectKinds ParseLevelObjects(const std::string& text, const std::string& file) {
+  return KindsFrom(Parse(text, file), file);
 }
 
-Template MakeBulletTemplate(std::optional<ShakeData> death) {
-  return Template("Bullet", [death](GameObject& root) {
-    root.SetTag("Enemy");
-    root.SetLayer(ShootCtrl::kBulletLayer);
-    AddSprite(root, "bullet.png", {0.3f, 0.3f}, 4);
-    auto& body = root.AddComponent<Rigidbody2D>();
-    body.bodyType = RigidbodyType2D::Kinematic;
-    root.AddComponent<CircleCollider2D>().radius = 0.15f;
-    root.AddComponent<BulletCtrl>().bulletSpeed = 5;
-    if (death) AddShake(root, *death);
-  });
+LevelObjectKinds LoadLevelObjects(const std::string& path) { return KindsFrom(ReadContentFile(path), path); }
+
+LevelObjectKinds LoadLevelObjects() { return LoadLevelObjects(AssetPath("content/objects.json")); }
+
+Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name, const LevelObjectFeel& feel,
+                                 bool handPlaced) {
+  auto it = kinds.makers.find(name);
+  if (it == kinds.makers.end()) return {};
+  return it->second(feel, handPlaced);
 }
 
 Template MakeTileTemplate(const LevelTileData& tile) {
@@ -348,8 +545,9 @@ Template MakeTileTemplate(const LevelTileData& tile) {
   });
 }
 
-LevelContentData ParseLevelContent(const std::string& text, const std::string& file) {
-  const Json root = Parse(text, file);
+namespace {
+
+LevelContentData LevelsFrom(const Json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   LevelContentData data;
   data.nextSpawnPosition = {0, Place(root, "startHeight", file, ""), 0};
@@ -367,7 +565,8 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
     pool.tag = RequireName(pools[i], "tag", file, path);
     if (!poolKeys.insert(pool.tag).second) Fail(file, Join(path, "tag"), "\"" + pool.tag + "\" is repeated");
     pool.templateName = RequireName(pools[i], "template", file, path);
-    if (!MakeLevelObjectTemplate(pool.templateName))
+    const auto& names = LevelObjectNames();
+    if (std::find(names.begin(), names.end(), pool.templateName) == names.end())
       Fail(file, Join(path, "template"), "\"" + pool.templateName + "\" is no level object");
     pool.size = RequireInt(pools[i], "size", 1, file, path, kMaxPoolSize);
     data.pools.push_back(std::move(pool));
@@ -413,16 +612,17 @@ LevelContentData ParseLevelContent(const std::string& text, const std::string& f
   return data;
 }
 
-LevelContentData LoadLevelContent(const std::string& path) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParseLevelContent(std::string(bytes->begin(), bytes->end()), path);
+}  // namespace
+
+LevelContentData ParseLevelContent(const std::string& text, const std::string& file) {
+  return LevelsFrom(Parse(text, file), file);
 }
+
+LevelContentData LoadLevelContent(const std::string& path) { return LevelsFrom(ReadContentFile(path), path); }
 
 LevelContentData LoadLevelContent() { return LoadLevelContent(AssetPath("content/levels.json")); }
 
-void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce,
+void AddLevelObjects(World& world, const LevelContentData& data, const LevelObjectKinds& kinds,
                      const EffectsContentData* effects) {
   LevelObjectFeel feel;
   if (effects) {
@@ -436,7 +636,6 @@ void AddLevelObjects(World& world, const LevelContentData& data, float platformJ
       // White sparkles, tinted per kind.
       ParticleSystem& ps = AddParticleLook(world, bursts, name, "star.png", b.look);
       ps.main.startColor = b.color;
-      ps.sortingOrder = 12;
       return Ref<ParticleSystem>(ps);
     };
     feel.wingsBurst = burst("WingsBurst", effects->wingsBurst);
@@ -446,7 +645,7 @@ void AddLevelObjects(World& world, const LevelContentData& data, float platformJ
   GameObject& poolObject = world.CreateGameObject("Object Pool");
   auto& pool = poolObject.AddComponent<ObjectPoolerCtrl>();
   for (const LevelPoolData& p : data.pools)
-    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(p.templateName, platformJumpForce, feel)}, true, p.size});
+    pool.pools.push_back({p.tag, {MakeLevelObjectTemplate(kinds, p.templateName, feel)}, true, p.size});
   for (const LevelTileData& t : data.tiles) pool.levelPools.push_back({t.name, {MakeTileTemplate(t)}, true, t.instances});
 
   world.CreateGameObject("Spawned Objects").SetTag("SpawnerParent");
@@ -459,13 +658,13 @@ void AddLevelObjects(World& world, const LevelContentData& data, float platformJ
 
   GameObject& remover = world.CreateGameObject("Sprite Destroyer");
   remover.SetTag("SpriteDestroyer");
-  remover.transform().SetPosition({0, -100, 0});
+  remover.transform().SetPosition({0, kinds.removerY, 0});
   auto& body = remover.AddComponent<Rigidbody2D>();
   body.gravityScale = 0;
   body.fixedRotation = true;
   auto& box = remover.AddComponent<BoxCollider2D>();
   // Wider than the field, so nothing slips past at the edges.
-  box.size = {kFieldHalfWidth * 4, 1};
+  box.size = kinds.removerSize;
   box.isTrigger = true;
   remover.AddComponent<RemoveSpritesCtrl>().offsetY = data.removerOffsetY;
 }

@@ -4,6 +4,8 @@
 // pools (the tiles with their spawn points), the object tagged
 // "SpawnerParent", "Environment Swapner" with the level kinds, and the
 // remover below the camera.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +69,31 @@ struct LevelContentData {
   std::vector<EnvSpwanerCtrl::LevelsType> levels;
 };
 
+/// How one level object is made, as its entry of content/objects.json says.
+/// A `handPlaced` object keeps the turn it is placed with.
+using LevelObjectMaker = std::function<Template(const LevelObjectFeel& feel, bool handPlaced)>;
+
+/// The level objects of content/objects.json, each read and checked by the
+/// factory of its kind at load (file, entry and field named in errors).
+struct LevelObjectKinds {
+  /// JumpPlatformCtrl::jumpForce of every platform that launches, units/s
+  /// (objects.json's platforms.jumpForce: the one place it is read from).
+  float jumpForce = 0;
+  /// By level object name (LevelObjectNames()).
+  std::map<std::string, LevelObjectMaker> makers;
+  /// A shooter's bullet.
+  LevelObjectMaker bullet;
+  /// The remover's trigger box, and its height until the first frame places it.
+  Vector2 removerSize{0, 0};
+  float removerY = 0;
+};
+
+/// Parses and checks the text of an objects file; `file` names it in errors.
+LevelObjectKinds ParseLevelObjects(const std::string& text, const std::string& file);
+/// Reads and checks `path` (default content/objects.json under the asset root).
+LevelObjectKinds LoadLevelObjects(const std::string& path);
+LevelObjectKinds LoadLevelObjects();
+
 /// Parses and checks the text of a levels file; `file` names it in errors.
 /// Every copy is made when the scene loads, so the counts are bounded: 1 to
 /// 64 pools, 1 to 256 tiles, and per kind 1 to 256 tiles and 1 to 64 followers;
@@ -83,25 +110,21 @@ LevelContentData LoadLevelContent();
 /// The level objects a pool may copy, by name: "NormalPlatform",
 /// "BreakablePlatform", "CrumblingPlatform" (breaks without launching), "Spike", "Wings", "Immunity", "Boost",
 /// "ClosingWalls", "LaserLeft", "LaserRight", "PatrolEnemy", "Shooter",
-/// "SpikeBar", "LargeGear", "PatrolGear". An empty template for any other name.
-/// Platforms launch at `platformJumpForce` units/s; `feel` gives the shakes
-/// and the bursts.
-Template MakeLevelObjectTemplate(const std::string& name, float platformJumpForce = 10,
-                                 const LevelObjectFeel& feel = {});
+/// "SpikeBar", "LargeGear", "PatrolGear", as `kinds` describes them. An
+/// empty template for any other name. `feel` gives the shakes and the
+/// bursts; a `handPlaced` object keeps the turn it is placed with.
+Template MakeLevelObjectTemplate(const LevelObjectKinds& kinds, const std::string& name,
+                                 const LevelObjectFeel& feel = {}, bool handPlaced = false);
 /// The names MakeLevelObjectTemplate knows.
 const std::vector<std::string>& LevelObjectNames();
-/// A bullet: kinematic body (so it meets the character but not the static
-/// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
-Template MakeBulletTemplate(std::optional<ShakeData> death = {});
 /// A tile: an empty root with one child per spawn point.
 Template MakeTileTemplate(const LevelTileData& tile);
 
 /// Adds the pool (first, so it fills before anything spawns), "SpawnerParent",
 /// "Environment Swapner" and the remover "SpriteDestroyer" to the scene being
-/// built; pooled platforms launch at `platformJumpForce` units/s. With
-/// `effects`, the level objects shake the view and the power-ups leave their
+/// built, the pools copying the level objects of `kinds`. With `effects`, the level objects shake the view and the power-ups leave their
 /// bursts (the scene's "Pick-up Bursts", added before the pool).
-void AddLevelObjects(World& world, const LevelContentData& data, float platformJumpForce,
+void AddLevelObjects(World& world, const LevelContentData& data, const LevelObjectKinds& kinds,
                      const EffectsContentData* effects = nullptr);
 
 }  // namespace updraft

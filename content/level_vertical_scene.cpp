@@ -14,8 +14,9 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   // start rather than above the height where the lost run ended.
   AddFlowObjects(world, content);
   const GameCameraObjects camera = AddGameCameraObjects(world, content.camera);
-  AddPlayerObjects(world, content.player, content.camera.screenY, camera.vcam, camera.rink, &content.effects);
-  AddLevelObjects(world, content.levels, content.player.jumpForce, &content.effects);
+  AddPlayerObjects(world, content.player, content.camera.screenY, content.objects, camera.vcam, camera.rink,
+                   &content.effects);
+  AddLevelObjects(world, content.levels, content.objects, &content.effects);
   AddGameUiObjects(world, content);
 }
 

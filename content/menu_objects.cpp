@@ -26,16 +26,20 @@ namespace ui_kit {
 
 std::shared_ptr<const Sprite> UiSprite(const std::string& file) { return LoadUiSprite(file); }
 
-GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder) {
+GameObject& AddCanvas(World& world, const std::string& name, int sortingOrder, const UiContentData& ui) {
   GameObject& root = world.CreateGameObject(name);
   auto& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = sortingOrder;
-  canvas.referenceResolution = {720, 1280};
-  // Between width and height: a wide window keeps the layout on screen, a
-  // tall phone keeps it full width.
-  canvas.matchWidthOrHeight = 0.5f;
+  canvas.referenceResolution = ui.referenceResolution;
+  canvas.matchWidthOrHeight = ui.matchWidthOrHeight;
   root.AddComponent<RectTransform>().StretchToParent();
   return root;
+}
+
+GameObject& AddRect(World& world, const std::string& name, GameObject& parent, const UiElementData& element) {
+  GameObject& object = AddRect(world, name, parent, element.anchor, element.position, element.size);
+  if (element.anchorMax) object.GetComponent<RectTransform>()->anchorMax = *element.anchorMax;
+  return object;
 }
 
 GameObject& AddRect(World& world, const std::string& name, GameObject& parent, Vector2 anchor, Vector2 position,
@@ -72,14 +76,15 @@ Text& AddText(GameObject& object, const std::string& text, int fontSize, Color c
   return label;
 }
 
-Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, std::function<void()> onClick) {
+Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Color color, std::function<void()> onClick,
+                  const UiContentData& ui) {
   // The pressed look: the wide button has pressed art with its face 8 px
   // lower; on a round one only the glyph sinks.
   const bool wide = sprite && sprite == UiSprite("ui_button.png");
   AddImage(object, std::move(sprite), color, true);
   auto& button = object.AddComponent<Button>();
   button.pressedSprite = wide ? UiSprite("ui_button_pressed.png") : nullptr;
-  button.pressedShift = {0, wide ? -8.0f : -4.0f};
+  button.pressedShift = {0, wide ? ui.pressedShift : ui.roundPressedShift};
   button.onClick.AddListener([] {
     AudioManagerCtrl::PlayOnInstance("ButtonClick");
   });
@@ -87,15 +92,15 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
   return button;
 }
 
-GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, Vector2 anchor,
-                           Vector2 position, float size, const std::string& icon, Color color,
-                           std::function<void()> onClick) {
-  GameObject& object = AddRect(world, name, parent, anchor, position, {size, size});
-  AddButton(object, UiSprite("ui_button_round.png"), color, std::move(onClick));
-  // 48 px icons on 80 px buttons: the same ratio at any size, nudged up to
-  // sit on the button's face rather than its rim.
-  GameObject& glyph = AddRect(world, "Icon", object, {0.5f, 0.5f}, {0, size * 0.03f}, {size * 0.6f, size * 0.6f});
-  AddImage(glyph, UiSprite(icon), palette::kLight);
+GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, const UiElementData& element,
+                           const std::string& icon, std::function<void()> onClick, const UiContentData& ui) {
+  const float size = element.size.x;
+  GameObject& object = AddRect(world, name, parent, element.anchor, element.position, {size, size});
+  AddButton(object, UiSprite("ui_button_round.png"), element.color, std::move(onClick), ui);
+  // Nudged up to sit on the button's face rather than its rim.
+  GameObject& glyph = AddRect(world, "Icon", object, {0.5f, 0.5f}, {0, size * ui.roundIconLift},
+                              {size * ui.roundIconShare, size * ui.roundIconShare});
+  AddImage(glyph, UiSprite(icon), ui.roundIconColour);
   return object;
 }
 
@@ -141,14 +146,14 @@ Text& AddDisplayText(World& world, GameObject& object, const std::string& text, 
   return label;
 }
 
-void AddSky(World& world, GameObject& canvas) {
+void AddSky(World& world, GameObject& canvas, const UiContentData& ui) {
   GameObject& sky = AddStretched(world, "Sky", canvas);
   constexpr int kBands = 16;
   for (int i = 0; i < kBands; ++i) {
     // Band 0 is the top one; the upper half blends top to middle, the lower middle to bottom.
     const float t = static_cast<float>(i) / (kBands - 1);
-    const Color color = t < 0.5f ? Color::Lerp(palette::kSkyTop, palette::kSkyMiddle, t * 2)
-                                 : Color::Lerp(palette::kSkyMiddle, palette::kSkyBottom, t * 2 - 1);
+    const Color top = ui.colour("skyTop"), middle = ui.colour("skyMiddle"), bottom = ui.colour("skyBottom");
+    const Color color = t < 0.5f ? Color::Lerp(top, middle, t * 2) : Color::Lerp(middle, bottom, t * 2 - 1);
     GameObject& band = world.CreateGameObject("Band", &sky);
     auto& rect = band.AddComponent<RectTransform>();
     rect.anchorMin = {0, 1 - static_cast<float>(i + 1) / kBands};
@@ -156,11 +161,10 @@ void AddSky(World& world, GameObject& canvas) {
     rect.sizeDelta = {0, 0};
     AddImage(band, nullptr, color);
   }
-  // 320 x 256 layers drawn 720 wide keep their proportions at 576 high.
-  GameObject& far = AddRect(world, "Islands", sky, {0.5f, 1}, {0, -288}, {720, 576});
-  AddImage(far, UiSprite("bg_far.png"), Color{1, 1, 1, 0.8f});
-  GameObject& clouds = AddRect(world, "Clouds", sky, {0.5f, 0}, {0, 288}, {720, 576});
-  AddImage(clouds, UiSprite("bg_mid.png"), Color{1, 1, 1, 0.9f});
+  const UiElementData& islands = ui.at("sky", "Islands");
+  AddImage(AddRect(world, "Islands", sky, islands), UiSprite("bg_far.png"), islands.color);
+  const UiElementData& clouds = ui.at("sky", "Clouds");
+  AddImage(AddRect(world, "Clouds", sky, clouds), UiSprite("bg_mid.png"), clouds.color);
 }
 
 }  // namespace ui_kit
@@ -181,7 +185,9 @@ void AddAdsAndFramePacing(World& world, const ContentData& content) {
 void AddMainMenuObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
 
-  GameObject& canvas = AddCanvas(world, "Main Menu", 0);
+  const UiContentData& ui = content.ui;
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("mainMenu", element); };
+  GameObject& canvas = AddCanvas(world, "Main Menu", 0, ui);
   canvas.SetTag(Constants::UI_CANVAS_MAIN_MENU);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutBack;
   auto& menu = canvas.AddComponent<MainMenuCtrl>();
@@ -190,47 +196,46 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   menu.patreonUrl = content.settings.patreonUrl;
   Ref<MainMenuCtrl> handler(menu);
 
-  AddSky(world, canvas);
+  AddSky(world, canvas, ui);
 
-  GameObject& logo = AddRect(world, "Logo", canvas, {0.5f, 0.79f}, {0, 0}, {560, 160});
-  AddImage(logo, UiSprite("logo.png"), Color::White());
+  AddImage(AddRect(world, "Logo", canvas, at("Logo")), UiSprite("logo.png"), Color::White());
 
-  GameObject& bestCaption = AddRect(world, "Best Caption", canvas, {0.5f, 0.655f}, {0, 0}, {400, 40});
-  AddText(bestCaption, "BEST", 32, palette::kLight);
-  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, canvas, {0.5f, 0.6f}, {0, 0}, {600, 96});
-  AddDisplayText(world, best, "0", 78, palette::kGold, 7);
+  const UiElementData& bestCaption = at("Best Caption");
+  AddText(AddRect(world, "Best Caption", canvas, bestCaption), "BEST", bestCaption.fontSize, bestCaption.color);
+  const UiElementData& bestLook = at("HighScore");
+  GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, canvas, bestLook);
+  AddDisplayText(world, best, "0", bestLook.fontSize, bestLook.color, 7);
   menu.highScoreObj = best;
 
-  GameObject& play = AddRect(world, "Play Button", canvas, {0.5f, 0.43f}, {0, 0}, {336, 126});
-  AddButton(play, UiSprite("ui_button.png"), palette::kPlay, [handler] {
+  const UiElementData& playLook = at("Play Button");
+  GameObject& play = AddRect(world, "Play Button", canvas, playLook);
+  AddButton(play, UiSprite("ui_button.png"), playLook.color, [handler] {
     if (MainMenuCtrl* m = handler.Get()) m->onClickPlayBtn();
-  });
-  GameObject& playLabel = AddRect(world, "Label", play, {0.5f, 0.5f}, {0, 6}, {320, 64});
-  AddText(playLabel, "PLAY", 56, palette::kInk);
+  }, ui);
+  const UiElementData& playLabel = at("Play Label");
+  AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 
-  GameObject& linksCaption = AddRect(world, "Links Caption", canvas, {0.5f, 0.255f}, {0, 0}, {600, 40});
-  AddText(linksCaption, "FOLLOW UPDRAFT", 32, palette::kInk);
+  const UiElementData& linksCaption = at("Links Caption");
+  AddText(AddRect(world, "Links Caption", canvas, linksCaption), "FOLLOW UPDRAFT", linksCaption.fontSize,
+          linksCaption.color);
   struct Link {
     const char* name;
     const char* icon;
-    Color color;
     void (MainMenuCtrl::*onClick)();
     Ref<GameObject> MainMenuCtrl::*field;
   };
   const Link links[] = {
-      {"Photo Button", "icon_photo.png", palette::kPhoto, &MainMenuCtrl::onClickInstaButton, &MainMenuCtrl::instagramButton},
-      {"Video Button", "icon_tv.png", palette::kVideoChannel, &MainMenuCtrl::onClickYoutubeButton, &MainMenuCtrl::youtubeButton},
-      {"Support Button", "icon_heart.png", palette::kHeart, &MainMenuCtrl::onClickPatreonButton, &MainMenuCtrl::patreonButton},
+      {"Photo Button", "icon_photo.png", &MainMenuCtrl::onClickInstaButton, &MainMenuCtrl::instagramButton},
+      {"Video Button", "icon_tv.png", &MainMenuCtrl::onClickYoutubeButton, &MainMenuCtrl::youtubeButton},
+      {"Support Button", "icon_heart.png", &MainMenuCtrl::onClickPatreonButton, &MainMenuCtrl::patreonButton},
   };
-  float x = -170;
   for (const Link& link : links) {
     auto onClick = link.onClick;
-    GameObject& button = AddRoundButton(world, link.name, canvas, {0.5f, 0.17f}, {x, 0}, 120, link.icon, link.color,
+    GameObject& button = AddRoundButton(world, link.name, canvas, at(link.name), link.icon,
                                         [handler, onClick] {
                                           if (MainMenuCtrl* m = handler.Get()) (m->*onClick)();
-                                        });
+                                        }, ui);
     menu.*link.field = button;
-    x += 170;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include "content/asset_root.h"
 #include "content/json_fields.h"
+#include "content/look_fields.h"
 #include "content/particle_look_json.h"
-#include "engine/core/file_io.h"
 
 namespace updraft::content_json {
 namespace {
@@ -41,6 +41,8 @@ FloatRange Range(const Json& object, const std::string& key, float high, const s
 ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const std::string& path) {
   if (!j.is_object()) Fail(file, path, "must be an object");
   ParticleLookData p;
+  p.maxParticles = WholeNumber(j, "maxParticles", 1, 10000, file, path);
+  p.order = WholeNumber(j, "order", -32768, 32767, file, path);
   p.offset = Vec2(j, "offset", file, path);
   p.loop = RequireBool(j, "loop", file, path);
   p.duration = Positive(j, "duration", file, path, kMaxSeconds);
@@ -79,9 +81,9 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
 
 namespace updraft {
 using namespace content_json;
+namespace {
 
-PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
-  const Json root = Parse(text, file);
+PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
   PlayerContentData d;
 
@@ -90,15 +92,33 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
   d.movementSpeed = NotNegative(character, "movementSpeed", file, "character", kMaxSpeed);
   d.flyTrailColor = Colour(character, "flyTrailColor", file, "character");
   d.ringSize = Positive(character, "ringSize", file, "character", kMaxSize);
+  const Fields fields(character, file, "character");
+  d.look = WorldLookField(fields);
+  d.fallSprite = SpriteField(fields, "fallSprite");
+  d.box = fields.Size("box", kMaxSize);
+  d.wrapWidth = fields.Positive("wrapWidth", kMaxSize);
+  d.fieldWidth = fields.Positive("fieldWidth", kMaxSize);
+  const Fields wings = fields.Child("wornWings");
+  d.wornWings = WorldLookField(wings);
+  d.wornWingsOffset = wings.Vec2("offset", -kMaxSize, kMaxSize);
+  const Fields ring = fields.Child("ring");
+  d.ringSprite = SpriteField(ring, "sprite");
+  d.ringOrder = OrderField(ring, "order");
+  const Json& blinks = ring.List("blinks", 0, 64);
+  for (std::size_t i = 0; i < blinks.size(); ++i) {
+    const std::string at = Index(ring.PathOf("blinks"), i);
+    const float t = Finite(blinks[i], file, at);
+    // Each blink is a hard step a millisecond long, within the one-second animation.
+    if (t < 0.01f || t > 1) Fail(file, at, "must be from 0.01 to 1");
+    if (!d.ringBlinks.empty() && t <= d.ringBlinks.back()) Fail(file, at, "must be later than the one before");
+    d.ringBlinks.push_back(t);
+  }
   const Json& particles = Require(character, "particles", file, "character");
   const std::string at = "character.particles";
   d.dustTrail = ParseParticleLook(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));
   d.jumpTrail = ParseParticleLook(Require(particles, "jumpTrail", file, at), file, Join(at, "jumpTrail"));
   d.destroyBurst = ParseParticleLook(Require(particles, "destroyBurst", file, at), file, Join(at, "destroyBurst"));
   d.flyTrail = ParseParticleLook(Require(particles, "flyTrail", file, at), file, Join(at, "flyTrail"));
-
-  const Json& platforms = Require(root, "platforms", file, {});
-  d.jumpForce = Positive(platforms, "jumpForce", file, "platforms", kMaxSpeed);
 
   const Json& column = Require(root, "startColumn", file, {});
   const Json& placed = Array(column, "platforms", file, "startColumn");
@@ -121,12 +141,13 @@ PlayerContentData ParsePlayerContent(const std::string& text, const std::string&
   return d;
 }
 
-PlayerContentData LoadPlayerContent(const std::string& path) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParsePlayerContent(std::string(bytes->begin(), bytes->end()), path);
+}  // namespace
+
+PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
+  return PlayerFrom(Parse(text, file), file);
 }
+
+PlayerContentData LoadPlayerContent(const std::string& path) { return PlayerFrom(ReadContentFile(path), path); }
 
 PlayerContentData LoadPlayerContent() { return LoadPlayerContent(AssetPath("content/player.json")); }
 

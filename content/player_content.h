@@ -1,8 +1,8 @@
 #pragma once
 // The character's and the platforms' tuning, content/player.json: the
 // character's spawn point, steering speed, flight colour, ring size and the
-// look of its four particle systems; the platforms' launch speed; the start
-// column of platforms and its hazards. Every field is documented in
+// look of its four particle systems; the start column of platforms and its
+// hazards (built from the level objects of content/objects.json). Every field is documented in
 // content/README.md. Loaded and checked at start; a missing or wrong field
 // stops the game with a ContentError naming the file and the field. No field
 // has a fallback value.
@@ -14,8 +14,20 @@
 
 namespace updraft {
 
-/// The look of one of the character's particle systems (its sprite and pool stay in code).
+/// A world sprite as drawn: its file under assets/sprites/, its size in
+/// world units, its drawing order.
+struct WorldSpriteData {
+  std::string sprite;
+  Vector2 size{1, 1};
+  int order = 0;
+};
+
+/// The look of one of the character's particle systems (its sprite stays in code).
 struct ParticleLookData {
+  /// Most particles alive at once; 1 to 10000.
+  int maxParticles = 1;
+  /// Drawing order among the world's sprites.
+  int order = 0;
   /// Place relative to the character, world units.
   Vector2 offset{0, 0};
   /// Repeat emission cycles while playing; false: one cycle per Play.
@@ -50,6 +62,23 @@ struct StartPlatformData {
 struct PlayerContentData {
   /// Where the spawner makes the character, world units.
   Vector2 spawn{0, 0};
+  /// The character rising, and falling (the same size and order).
+  WorldSpriteData look;
+  std::string fallSprite;
+  /// Its solid box, world units.
+  Vector2 box{1, 1};
+  /// The width the wrap at the field's edges takes for the character, and the
+  /// field's width until the spawner measures the rink, world units.
+  float wrapWidth = 1;
+  float fieldWidth = 1;
+  /// The wings it wears during a flight, and where they sit relative to it.
+  WorldSpriteData wornWings;
+  Vector2 wornWingsOffset{0, 0};
+  /// The immunity ring's sprite and drawing order (its size is ringSize), and
+  /// the times into its one-second loss animation at which it blinks off and on.
+  std::string ringSprite;
+  int ringOrder = 0;
+  std::vector<float> ringBlinks;
   /// PlayerAltJumpCtrl::movementSpeed: sideways speed while steered, units/s; not negative.
   float movementSpeed = 0;
   /// PlayerAltJumpCtrl::flyTrailColor: the character's and its trails' colour during a wings flight.
@@ -60,8 +89,6 @@ struct PlayerContentData {
   ParticleLookData jumpTrail;
   ParticleLookData destroyBurst;
   ParticleLookData flyTrail;
-  /// JumpPlatformCtrl::jumpForce of the start column's platforms, units/s; more than 0.
-  float jumpForce = 1;
   /// The hand-placed platforms under and above the drop point, bottom first.
   std::vector<StartPlatformData> startColumn;
   /// Positions of the start column's hazards.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "content/effects_content.h"
+#include "content/level_objects.h"
 #include "content/player_content.h"
 #include "engine/core/template.h"
 #include "engine/math/types.h"
@@ -31,22 +32,14 @@ ParticleSystem& AddParticleLook(World& world, GameObject& parent, const char* na
 /// PlayerLevingGameAreaCtrl (wrapping on a 10-unit field), the ring child and
 /// the four particle systems. Placed at `content.spawn`.
 Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosClass& screenY);
-/// A one-way platform that launches at `jumpForce` units/s, under a parent
-/// with the "bounce" animator; a landing shakes the view by `landing`, if given.
-Template MakeNormalPlatformTemplate(float jumpForce = 10, std::optional<ShakeData> landing = {});
-/// A one-way platform that launches once and breaks ("BreakTile" on the parent's animator).
-Template MakeBreakablePlatformTemplate(float jumpForce = 10, std::optional<ShakeData> landing = {});
-/// A breakable platform that does not launch: it breaks under the character, which falls on.
-Template MakeCrumblingPlatformTemplate(std::optional<ShakeData> landing = {});
-/// A static hazard tagged "Enemy"; a death on it shakes the view by `death`, if given.
-Template MakeSpikeTemplate(std::optional<ShakeData> death = {});
-
-/// Adds the character spawner and the start column of platforms (launching at
-/// `content.jumpForce`, shaking as `effects` says) with its hazards to the scene being built. `screenY`
-/// are the camera's target heights of the character (content/camera.json).
-/// `vcam` is the virtual camera object with the camera axis lock, or nullptr
-/// when the scene has none yet; `rink` likewise.
+/// Adds the character spawner and the start column of platforms with its
+/// hazards (the level objects "NormalPlatform", "BreakablePlatform" and
+/// "Spike" of `objects`, shaking as `effects` says) to the scene being built.
+/// `screenY` are the camera's target heights of the character
+/// (content/camera.json). `vcam` is the virtual camera object with the camera
+/// axis lock, or nullptr when the scene has none yet; `rink` likewise.
 void AddPlayerObjects(World& world, const PlayerContentData& content, const CameraYPosClass& screenY,
-                      GameObject* vcam = nullptr, GameObject* rink = nullptr, const EffectsContentData* effects = nullptr);
+                      const LevelObjectKinds& objects, GameObject* vcam = nullptr, GameObject* rink = nullptr,
+                      const EffectsContentData* effects = nullptr);
 
 }  // namespace updraft

@@ -2,7 +2,6 @@
 
 #include "content/asset_root.h"
 #include "content/json_fields.h"
-#include "engine/core/file_io.h"
 
 namespace updraft {
 namespace {
@@ -32,10 +31,7 @@ std::string RequireUrl(const Json& object, const char* key, const std::string& f
   return value;
 }
 
-}  // namespace
-
-GameSettings ParseGameSettings(const std::string& json, const std::string& fileName) {
-  const Json root = Parse(json, fileName);
+GameSettings SettingsFrom(const Json& root, const std::string& fileName) {
   if (!root.is_object()) Fail(fileName, "(top level)", "must be an object");
   GameSettings s;
   s.saveKey = RequireAscii(root, "saveKey", 24, fileName);
@@ -51,12 +47,13 @@ GameSettings ParseGameSettings(const std::string& json, const std::string& fileN
   return s;
 }
 
-GameSettings LoadGameSettings(const std::string& path) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParseGameSettings(std::string(bytes->begin(), bytes->end()), path);
+}  // namespace
+
+GameSettings ParseGameSettings(const std::string& json, const std::string& fileName) {
+  return SettingsFrom(Parse(json, fileName), fileName);
 }
+
+GameSettings LoadGameSettings(const std::string& path) { return SettingsFrom(ReadContentFile(path), path); }
 
 GameSettings LoadGameSettings() { return LoadGameSettings(AssetPath("content/settings.json")); }
 

@@ -4,7 +4,6 @@
 #include "content/json_fields.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/file_io.h"
 
 namespace updraft {
 namespace {
@@ -19,11 +18,8 @@ float RequireRange(const Json& entry, const char* key, float fallback, float min
   return v;
 }
 
-}  // namespace
-
-std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, const std::string& fileName,
-                                                     const std::string& assetRoot) {
-  const Json root = Parse(json, fileName);
+std::vector<AudioManagerCtrl::Sound> SoundsFrom(const Json& root, const std::string& fileName,
+                                                const std::string& assetRoot) {
   const Json& list = Require(root, "sounds", fileName, {});
   if (!list.is_array()) Fail(fileName, "sounds", "must be a list");
   // The game plays its sounds by name: a table without any plays nothing, silently.
@@ -51,11 +47,15 @@ std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, co
   return sounds;
 }
 
+}  // namespace
+
+std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, const std::string& fileName,
+                                                     const std::string& assetRoot) {
+  return SoundsFrom(Parse(json, fileName), fileName, assetRoot);
+}
+
 std::vector<AudioManagerCtrl::Sound> LoadSoundTable(const std::string& path, const std::string& assetRoot) {
-  std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, content_json::kMaxContentFileBytes, &why);
-  if (!bytes) throw ContentError(path + ": cannot be read (" + why + ")");
-  return ParseSoundTable(std::string(bytes->begin(), bytes->end()), path, assetRoot);
+  return SoundsFrom(ReadContentFile(path), path, assetRoot);
 }
 
 std::vector<AudioManagerCtrl::Sound> LoadSoundTable() {

@@ -11,6 +11,7 @@
 #include "content/player_content.h"
 #include "content/settings.h"
 #include "content/sound_table.h"
+#include "content/ui_content.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (UPDRAFT_CONTENT_IS("settings")) ParseGameSettings(text, "settings.json");
     if (UPDRAFT_CONTENT_IS("sounds")) ParseSoundTable(text, "sounds.json", AssetRoot());
     if (UPDRAFT_CONTENT_IS("levels")) ParseLevelContent(text, "levels.json");
+    if (UPDRAFT_CONTENT_IS("objects")) ParseLevelObjects(text, "objects.json");
     if (UPDRAFT_CONTENT_IS("player")) ParsePlayerContent(text, "player.json");
     if (UPDRAFT_CONTENT_IS("camera")) ParseCameraContent(text, "camera.json", AssetRoot());
     if (UPDRAFT_CONTENT_IS("effects")) ParseEffectsContent(text, "effects.json");
+    if (UPDRAFT_CONTENT_IS("ui")) ParseUiContent(text, "ui.json");
   } catch (const ContentError&) {
   }
   return 0;

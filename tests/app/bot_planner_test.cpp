@@ -115,6 +115,20 @@ TEST(BotPlanner, APickUpProtectsFromTheStepAfterIt) {
   EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
 }
 
+TEST(BotPlanner, ARingTakenWhileALastFlightsTrailStillShowsDoesNotProtectYet) {
+  BotScene scene = Launched();
+  BotPowerUp ring;
+  ring.center = {0, 1.5f};
+  ring.kind = BotPowerUpKind::Immunity;
+  ring.speed = 14;
+  scene.powerUps.push_back(ring);
+  scene.hazards.push_back(Box(0, 4, 0.4f, 0.4f));
+  BotPlanner planner;
+  EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
+  scene.character.trailSeconds = 0.5f;
+  EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead);
+}
+
 TEST(BotPlanner, ARingTakenWhileTheLastOneBlinksOutEndsWithTheBlink) {
   // Immune, a third of a second left; another ring at once, a spike up ahead.
   BotScene scene;
@@ -134,6 +148,21 @@ TEST(BotPlanner, ARingTakenWhileTheLastOneBlinksOutEndsWithTheBlink) {
   EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead) << "the new ring carries it through";
   c.flightEnding = true;
   EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead) << "the old blink ends the new flight";
+}
+
+TEST(BotPlanner, ACharacterTouchingATopAsAStepBeginsLandsWhereItStands) {
+  // On the platform's very edge, about to fall, and steered off it: the
+  // physics finds the contact before the step's move.
+  BotScene scene;
+  scene.view.center = {0, 2};
+  scene.surfaces.push_back(Platform(0, 0));
+  scene.character.position = {1.125f + 0.4f - 0.05f, kTop + 0.45f};
+  scene.character.velocity = {10, -0.1f};
+  scene.character.pendingMove = 1;
+  BotPlanner planner;
+  BotPlanner::Outcome o = planner.Try(scene, planner.moves()[0]);
+  EXPECT_EQ(o.landed, 0);
+  EXPECT_EQ(o.frames, 1);
 }
 
 TEST(BotPlanner, PlaysToLoseWhenAsked) {

@@ -126,7 +126,7 @@ TEST_F(GameSceneTuningTest, ShippedValuesAreWhatTheSceneUses) {
 TEST_F(GameSceneTuningTest, EditedFilesRetuneTheScene) {
   // Values no component starts with, so only the files can have put them there.
   Edit(content() / "player.json", R"("movementSpeed": 10)", R"("movementSpeed": 7.5)");
-  Edit(content() / "player.json", R"("jumpForce": 10)", R"("jumpForce": 12.5)");
+  Edit(content() / "objects.json", R"("jumpForce": 10)", R"("jumpForce": 12.5)");
   Edit(content() / "player.json", "[1, 0.82, 0.25, 1]", "[0.1, 0.2, 0.3, 0.4]");
   Edit(content() / "player.json", "\"spikes\": [\n      {\"x\": -3.5, \"y\": 7.5}\n    ]", R"("spikes": [])");
   Edit(content() / "camera.json", R"("screenY": 0.6)", R"("screenY": 0.55)");

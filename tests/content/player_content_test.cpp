@@ -29,7 +29,6 @@ TEST(PlayerContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
   const PlayerContentData d = LoadPlayerContent(std::string(UPDRAFT_SOURCE_DIR) + "/content/player.json");
   EXPECT_EQ(d.spawn, Vector2(0, 2));
   EXPECT_EQ(d.movementSpeed, 10);
-  EXPECT_EQ(d.jumpForce, 10);
   // The same floats the literals give: the file must not shift a colour by a rounding.
   EXPECT_EQ(d.flyTrailColor, Color(1.0f, 0.82f, 0.25f, 1));
   EXPECT_EQ(d.ringSize, 1.5f);
@@ -70,14 +69,13 @@ TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
       {Replace(good, R"("movementSpeed": 10,)", ""), "character.movementSpeed: missing"},
       {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": "10")"), "character.movementSpeed: must be a number"},
       {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": -1)"), "character.movementSpeed: must not be negative"},
-      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 0)"), "platforms.jumpForce: must be more than 0"},
       // Finite as a double, not as a float.
-      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 1e300)"), "platforms.jumpForce: must be from -1000000 to 1000000"},
-      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 1e5)"), "platforms.jumpForce: must be at most 1000"},
+      {Replace(good, R"("ringSize": 1.5)", R"("ringSize": 1e300)"), "character.ringSize: must be from -1000000 to 1000000"},
+      {Replace(good, R"("ringSize": 1.5)", R"("ringSize": 1e5)"), "character.ringSize: must be at most 100"},
       {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": 1e30)"),
        "character.movementSpeed: must be from -1000000 to 1000000"},
       {Replace(good, R"("movementSpeed": 10)", R"("movementSpeed": 5000)"), "character.movementSpeed: must be from 0 to 1000"},
-      {Replace(good, R"("jumpForce": 10)", R"("jumpForce": 10, "jumpForce": 12)"), "platforms.jumpForce: the key is repeated"},
+      {Replace(good, R"("ringSize": 1.5)", R"("ringSize": 1.5, "ringSize": 2)"), "character.ringSize: the key is repeated"},
       {Replace(good, "[1, 0.82, 0.25, 1]", "[1, 1.2, 0.25, 1]"), "character.flyTrailColor[1]: must be from 0 to 1"},
       {Replace(good, "[1, 0.82, 0.25, 1]", "[1, -0.1, 0.25, 1]"), "character.flyTrailColor[1]: must be from 0 to 1"},
       {Replace(good, "[1, 0.82, 0.25, 1]", "[1, 0.82, 0.25]"),
@@ -132,7 +130,7 @@ TEST(PlayerContent, ListsMustBeListsAndTheColumnNotEmpty) {
             kFile + ": startColumn.spikes: must be an array");
   EXPECT_EQ(ErrorOf(good.substr(0, good.size() / 2)).rfind(kFile + ": not valid JSON (", 0), 0u);
   // Too large even for a double: the JSON library's own range error, still a ContentError.
-  EXPECT_EQ(ErrorOf(Replace(good, R"("jumpForce": 10)", R"("jumpForce": 1e999)")).rfind(kFile + ": not valid JSON (", 0),
+  EXPECT_EQ(ErrorOf(Replace(good, R"("ringSize": 1.5)", R"("ringSize": 1e999)")).rfind(kFile + ": not valid JSON (", 0),
             0u);
 }
 

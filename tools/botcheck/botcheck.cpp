@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   if (*end || frames <= 0) return 2;
   BotOptions options;
   options.takeContinue = argc > 3 && std::string(argv[3]) == "--continue";
+  if (const char* lose = std::getenv("BOTCHECK_LOSE_AT")) options.loseAtScore = std::atoi(lose);
 
   auto dir = std::filesystem::temp_directory_path() / ("updraft-botcheck-" + std::to_string(seed) + "-" +
                                                        std::to_string(static_cast<long>(::getpid())));

@@ -6,7 +6,11 @@ no error line is logged, that the character keeps dying (each run ends by
 more than a minute: a bot caught bouncing in place fails the soak instead of
 idling through it.
 
-    soak.py UPDRAFT_BINARY [--frames N] [--seed N]
+The bot plays each life to lose once it has scored LOSE_AT points: it seldom
+dies by itself, and a soak must see runs end (game over, the continue, play
+again) as well as long climbs through the level kinds.
+
+    soak.py UPDRAFT_BINARY [--frames N] [--seed N] [--lose-at POINTS]
 """
 import argparse
 import json
@@ -40,12 +44,14 @@ def main():
     ap.add_argument("binary")
     ap.add_argument("--frames", type=int, default=216000)
     ap.add_argument("--seed", type=int, default=20261223)
+    ap.add_argument("--lose-at", type=int, default=150)
     args = ap.parse_args()
 
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         trace = os.path.join(tmp, "trace.jsonl")
-        cmd = [args.binary, "--headless", "--bot", "--frames", str(args.frames), "--seed", str(args.seed),
+        cmd = [args.binary, "--headless", "--bot", "--bot-lose-at", str(args.lose_at), "--frames", str(args.frames),
+               "--seed", str(args.seed),
                "--summary", "--trace", trace, "--data-dir", os.path.join(tmp, "data")]
         env = dict(os.environ, ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
         started = time.time()

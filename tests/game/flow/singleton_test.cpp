@@ -16,10 +16,16 @@ namespace {
 
 struct Survivor : Behaviour {
   static inline Survivor* instance = nullptr;
+  // A refused copy removes itself within its first frame, so tests count
+  // refusals here rather than reading the copy afterwards.
+  static inline int refusals = 0;
   bool holds = false;
 
  protected:
-  void Start() override { holds = Singleton<Survivor>::RegisterSurviving(*this); }
+  void Start() override {
+    holds = Singleton<Survivor>::RegisterSurviving(*this);
+    if (!holds) ++refusals;
+  }
   void OnDestroy() override { Singleton<Survivor>::Clear(*this); }
 };
 
@@ -45,7 +51,10 @@ struct SurvivorWorld {
     for (const char* scene : {"A", "B"})
       world.RegisterScene(scene, [](World& w) { w.CreateGameObject("Survivor").AddComponent<Survivor>(); });
   }
-  ~SurvivorWorld() { Survivor::instance = nullptr; }
+  ~SurvivorWorld() {
+    Survivor::instance = nullptr;
+    Survivor::refusals = 0;
+  }
 };
 
 TEST(Singleton, FirstCopySurvivesEveryLoadAndEachLaterCopyRemovesItself) {
@@ -70,9 +79,10 @@ TEST(Singleton, DestroyingTheHolderClearsTheSlotAndACopyDoesNot) {
   w.world.LoadSceneNow("A");
   w.world.RunFrames(1);
   Survivor* holder = Survivor::instance;
-  auto& copy = w.world.CreateGameObject("Survivor").AddComponent<Survivor>();
+  w.world.CreateGameObject("Survivor").AddComponent<Survivor>();
   w.world.RunFrames(1);
-  EXPECT_FALSE(copy.holds);
+  EXPECT_EQ(Survivor::refusals, 1);
+  EXPECT_EQ(CountOf(w.world, "Survivor"), 1) << "the copy removed itself";
   EXPECT_EQ(Survivor::instance, holder) << "the copy's end leaves the holder registered";
   w.world.Destroy(holder->gameObject());
   w.world.RunFrames(1);

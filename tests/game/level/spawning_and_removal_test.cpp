@@ -235,7 +235,8 @@ TEST(LevelContent, ShippedFileLoads) {
   LevelContentData data = LoadLevelContent(std::string(UPDRAFT_SOURCE_DIR) + "/content/levels.json");
   ASSERT_EQ(data.levels.size(), 12u);
   EXPECT_EQ(data.levels[7].name, "LazerLevel");
-  for (const auto& pool : data.pools) EXPECT_TRUE(MakeLevelObjectTemplate(pool.templateName)) << pool.tag;
+  const LevelObjectKinds objects = LoadLevelObjects(std::string(UPDRAFT_SOURCE_DIR) + "/content/objects.json");
+  for (const auto& pool : data.pools) EXPECT_TRUE(MakeLevelObjectTemplate(objects, pool.templateName)) << pool.tag;
 }
 
 struct BadCase {

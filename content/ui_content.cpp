@@ -1,0 +1,160 @@
+#include "content/ui_content.h"
+
+#include <set>
+
+#include "content/asset_root.h"
+#include "content/json_fields.h"
+
+namespace updraft {
+namespace {
+
+using namespace content_json;
+
+// Canvas units: the reference canvas is 720 wide.
+constexpr float kMaxCanvas = 10000;
+
+/// A palette name or [red, green, blue, alpha].
+Color ElementColour(const Fields& f, const std::string& key, const UiContentData& ui) {
+  const Json& c = Require(f.json(), key, f.file(), f.path());
+  if (!c.is_string()) return f.Colour(key);
+  const std::string name = c.get<std::string>();
+  auto it = ui.palette.find(name);
+  if (it == ui.palette.end()) f.Fail(key, "\"" + name + "\" names no colour of the palette");
+  return it->second;
+}
+
+/// Scale keys: [seconds, scale] pairs, 1 to 16, each later than the one before.
+std::vector<std::pair<float, float>> ScaleKeys(const Fields& f, const std::string& key) {
+  std::vector<std::pair<float, float>> keys;
+  const Json& list = f.List(key, 1, 16);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(f.PathOf(key), i);
+    if (!list[i].is_array() || list[i].size() != 2) Fail(f.file(), at, "must be [seconds, scale]");
+    const float t = Finite(list[i][0], f.file(), Index(at, 0));
+    const float s = Finite(list[i][1], f.file(), Index(at, 1));
+    if (t < 0 || t > 60) Fail(f.file(), Index(at, 0), "must be from 0 to 60");
+    if (!keys.empty() && t <= keys.back().first) Fail(f.file(), Index(at, 0), "must be later than the key before");
+    if (s < 0 || s > 10) Fail(f.file(), Index(at, 1), "must be from 0 to 10");
+    keys.emplace_back(t, s);
+  }
+  return keys;
+}
+
+UiElementData ElementFrom(const Fields& f, unsigned needs, const UiContentData& ui) {
+  UiElementData e;
+  e.anchor = f.Vec2("anchor", 0, 1);
+  if (needs & kUiStretch) e.anchorMax = f.Vec2("anchorMax", 0, 1);
+  e.position = f.Vec2("position", -kMaxCanvas, kMaxCanvas);
+  e.size = f.Vec2("size", 0, kMaxCanvas);
+  if (needs & kUiText) e.fontSize = f.Whole("fontSize", 1, 1000);
+  if (needs & kUiColour) e.color = ElementColour(f, "color", ui);
+  if (needs & kUiStep) e.step = f.Between("step", -kMaxCanvas, kMaxCanvas);
+  if (needs & kUiGap) e.gap = f.Between("gap", -kMaxCanvas, kMaxCanvas);
+  return e;
+}
+
+UiContentData UiFrom(const Json& root, const std::string& file) {
+  const Fields top(root, file, "");
+  UiContentData ui;
+  const Fields canvas = top.Child("canvas");
+  ui.referenceResolution = canvas.Size("referenceResolution", kMaxCanvas);
+  ui.matchWidthOrHeight = canvas.Between("matchWidthOrHeight", 0, 1);
+
+  const Fields palette = top.Child("palette");
+  for (const auto& [name, value] : palette.json().items()) ui.palette[name] = palette.Colour(name);
+  for (const std::string& name : GameUiPaletteNames())
+    if (!ui.palette.count(name)) palette.Fail(name, "missing");
+
+  const Fields animations = top.Child("animations");
+  ui.loadingClose = ScaleKeys(animations, "loadingClose");
+  ui.gameOverShow = ScaleKeys(animations, "gameOverShow");
+  const Fields buttons = top.Child("buttons");
+  ui.pressedShift = buttons.Between("pressedShift", -100, 100);
+  ui.roundPressedShift = buttons.Between("roundPressedShift", -100, 100);
+  const Fields round = top.Child("roundButton");
+  ui.roundIconShare = round.Between("iconShare", 0, 1);
+  ui.roundIconLift = round.Between("iconLift", -1, 1);
+  ui.roundIconColour = ElementColour(round, "iconColor", ui);
+
+  for (const UiScreenNeeds& needs : GameUiScreens()) {
+    const Fields screen = top.Child(needs.screen);
+    std::set<std::string> known;
+    UiScreenData& out = ui.screens[needs.screen];
+    for (const auto& [element, need] : needs.elements) {
+      known.insert(element);
+      out[element] = ElementFrom(screen.Child(element), need, ui);
+    }
+    // A misspelt element would otherwise be ignored while the right one is missing.
+    for (const auto& [element, value] : screen.json().items())
+      if (!known.count(element)) screen.Fail(element, "is no element of this screen");
+  }
+  return ui;
+}
+
+}  // namespace
+
+const UiElementData& UiContentData::at(const std::string& screen, const std::string& element) const {
+  return screens.at(screen).at(element);
+}
+
+Color UiContentData::colour(const std::string& name) const { return palette.at(name); }
+
+UiContentData ParseUiContent(const std::string& text, const std::string& file) { return UiFrom(Parse(text, file), file); }
+
+UiContentData LoadUiContent(const std::string& path) { return UiFrom(ReadContentFile(path), path); }
+
+UiContentData LoadUiContent() { return LoadUiContent(AssetPath("content/ui.json")); }
+
+const std::vector<std::string>& GameUiPaletteNames() {
+  static const std::vector<std::string> names = {"skyTop", "skyMiddle", "skyBottom", "dim", "infoDim", "countdownDim"};
+  return names;
+}
+
+const std::vector<UiScreenNeeds>& GameUiScreens() {
+  constexpr unsigned kText = kUiText | kUiColour;
+  static const std::vector<UiScreenNeeds> screens = {
+      {"sky", {{"Islands", kUiColour}, {"Clouds", kUiColour}}},
+      {"loading",
+       {{"Logo", kUiRect}, {"Character", kUiRect}, {"Shadow", kUiColour}, {"Label", kText}}},
+      {"mainMenu",
+       {{"Logo", kUiRect},
+        {"Best Caption", kText},
+        {"HighScore", kText},
+        {"Play Button", kUiColour},
+        {"Play Label", kText},
+        {"Links Caption", kText},
+        {"Photo Button", kUiColour},
+        {"Video Button", kUiColour},
+        {"Support Button", kUiColour}}},
+      {"inGame",
+       {{"Score Band", kUiColour | kUiStretch},
+        {"Band Edge", kUiColour | kUiStretch},
+        {"Pause Button", kUiColour},
+        {"Resume Button", kUiColour},
+        {"Sound On Button", kUiColour},
+        {"Sound Off Button", kUiColour},
+        {"CurrentScore", kText}}},
+      {"gameOver",
+       {{"Panel", kUiRect},
+        {"Title", kText},
+        {"Score Caption", kText},
+        {"Run Score", kText},
+        {"Best Caption", kText},
+        {"HighScore", kText},
+        {"New Best", kUiColour},
+        {"New Best Label", kText},
+        {"Continue Button", kUiColour},
+        {"Continue Icon", kUiColour},
+        {"Continue Label", kText},
+        {"Home Button", kUiColour},
+        {"Play Again Button", kUiColour}}},
+      {"info",
+       {{"Panel", kUiRect}, {"Title", kText}, {"Lines", kText | kUiStep | kUiGap}, {"Ok Button", kUiColour},
+        {"Ok Label", kText}}},
+      {"countdown",
+       {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
+  };
+  return screens;
+}
+
+}  // namespace updraft

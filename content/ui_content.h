@@ -1,0 +1,84 @@
+#pragma once
+// The menus' look, content/ui.json: the palette, the reference canvas, and
+// the place, size, text size and colour of every element of each screen
+// (documented in content/README.md). The screens' C++ says which elements
+// there are and what they do; each names the fields it needs (UiScreenNeeds),
+// so a missing one stops the start with "<file>: <screen>.<element>.<field>:
+// <what is wrong>" rather than a scene that cannot be built.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/types.h"
+
+namespace updraft {
+
+/// One element of a screen: a RectTransform anchored at `anchor` (fractions
+/// of the parent; stretched to `anchorMax` when given), its centre
+/// `position` canvas units from there, `size` units big.
+struct UiElementData {
+  Vector2 anchor{0.5f, 0.5f};
+  std::optional<Vector2> anchorMax;
+  Vector2 position{0, 0};
+  Vector2 size{0, 0};
+  /// Line height of its text, canvas units (0: no text).
+  int fontSize = 0;
+  /// Its image's or text's colour.
+  Color color{1, 1, 1, 1};
+  /// A spacing some elements repeat by (lines, a row of buttons), canvas units.
+  float step = 0;
+  /// The same for a second kind of step (an empty line), canvas units.
+  float gap = 0;
+};
+
+using UiScreenData = std::map<std::string, UiElementData>;
+
+struct UiContentData {
+  /// The canvases' reference resolution and how they scale (0 width, 1 height).
+  Vector2 referenceResolution{0, 0};
+  float matchWidthOrHeight = 0;
+  /// A round button's icon: its width and height as a share of the button's,
+  /// how far above the centre it sits (share of the button), its colour.
+  float roundIconShare = 0;
+  float roundIconLift = 0;
+  Color roundIconColour{1, 1, 1, 1};
+  /// How far a pressed button's face sinks (wide and round ones), canvas units.
+  float pressedShift = 0;
+  float roundPressedShift = 0;
+  /// Scale keys [seconds, scale] of the loading screen's close (it is gone
+  /// at the last key) and of the game-over page's pop-in.
+  std::vector<std::pair<float, float>> loadingClose;
+  std::vector<std::pair<float, float>> gameOverShow;
+  /// The named colours of the palette.
+  std::map<std::string, Color> palette;
+  /// By screen name, by element name.
+  std::map<std::string, UiScreenData> screens;
+
+  /// The element `element` of `screen`; the load checked it is there.
+  const UiElementData& at(const std::string& screen, const std::string& element) const;
+  /// The palette's colour `name`; the load checked it is there.
+  Color colour(const std::string& name) const;
+};
+
+/// What an element must give besides its rect.
+enum UiNeed : unsigned { kUiRect = 0, kUiText = 1, kUiColour = 2, kUiStep = 4, kUiGap = 8, kUiStretch = 16 };
+
+/// The elements a screen's builder uses, each with what it needs.
+struct UiScreenNeeds {
+  std::string screen;
+  std::vector<std::pair<std::string, unsigned>> elements;
+};
+
+/// Every screen the game builds, with its elements (menu_objects.cpp, game_ui_objects.cpp, common_objects.cpp).
+const std::vector<UiScreenNeeds>& GameUiScreens();
+/// The palette names the screens' C++ uses.
+const std::vector<std::string>& GameUiPaletteNames();
+
+/// Parses and checks the text of a UI file; `file` names it in errors.
+UiContentData ParseUiContent(const std::string& text, const std::string& file);
+/// Reads and checks `path` (default content/ui.json under the asset root).
+UiContentData LoadUiContent(const std::string& path);
+UiContentData LoadUiContent();
+
+}  // namespace updraft

@@ -1,0 +1,262 @@
+// The shipped scene's templates are built from the content files: an edited
+// copy of a file changes the object the scene makes, and a broken copy stops
+// the start with the file, the entry and the field named.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "content/content_error.h"
+#include "content/game_content.h"
+#include "content/level_objects.h"
+#include "content/player_content.h"
+#include "content/ui_content.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/level/bullet_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
+#include "game/level/move_to_point_ctrl.h"
+#include "game/level/patrol_ctrl.h"
+#include "game/level/shoot_ctrl.h"
+#include "game/player/imune_power_up_ctrl.h"
+#include "game/player/wings_platform_ctrl.h"
+#include "tests/content/content_text.h"
+#include "tests/support/shipped_scene.h"
+#include "tests/support/temp_dir.h"
+
+namespace updraft {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ShippedScene;
+using test_support::TempDir;
+
+/// A copy of content/ beside the shipped assets, the asset root while it lives.
+class ContentCopy {
+ public:
+  ContentCopy() {
+    fs::copy(fs::path(UPDRAFT_SOURCE_DIR) / "content", root() / "content", fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::path(UPDRAFT_SOURCE_DIR) / "assets", root() / "assets");
+    setenv("UPDRAFT_ASSET_ROOT", root().c_str(), 1);
+  }
+  ~ContentCopy() { unsetenv("UPDRAFT_ASSET_ROOT"); }
+  fs::path root() const { return fs::path(dir.path()); }
+  fs::path file(const std::string& name) const { return root() / "content" / name; }
+  /// Replaces the first `from` in content/`name`; false when it is not there.
+  bool Edit(const std::string& name, const std::string& from, const std::string& to) {
+    std::ifstream in(file(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const std::size_t at = s.find(from);
+    if (at == std::string::npos) return false;
+    s.replace(at, from.size(), to);
+    std::ofstream(file(name)) << s;
+    return true;
+  }
+
+ private:
+  TempDir dir;
+};
+
+/// A value read off the shipped scene, or NaN when the object is not there.
+using Probe = std::function<float(ShippedScene&)>;
+
+/// The component T of a fresh object of pool `tag`, handed out far above the start.
+template <class T>
+T* Pooled(ShippedScene& s, const char* tag) {
+  GameObject* o = s.Spawn(tag, {0, 500, 0});
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* PooledChild(ShippedScene& s, const char* tag) {
+  GameObject* o = s.Spawn(tag, {0, 500, 0});
+  return o ? o->GetComponentInChildren<T>() : nullptr;
+}
+
+constexpr float kMissing = -12345;
+
+struct Retune {
+  const char* what;
+  const char* file;
+  const char* from;
+  const char* to;
+  float expected;
+  Probe probe;
+};
+
+TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
+  const Retune cases[] = {
+      {"closing walls' speed", "objects.json", R"("speed": 2.5, "gapHalf")", R"("speed": 3.25, "gapHalf")", 3.25f,
+       [](ShippedScene& s) {
+         auto* walls = Pooled<MoveToPointCtrl>(s, "ClosingWalls");
+         return walls ? walls->speed : kMissing;
+       }},
+      {"a shooter's interval", "objects.json", R"("interval": 1.8)", R"("interval": 2.75)", 2.75f,
+       [](ShippedScene& s) {
+         auto* shoot = Pooled<ShootCtrl>(s, "Shooter");
+         return shoot ? shoot->spawnBulletEachTimeSeconds : kMissing;
+       }},
+      {"the bullets' speed", "objects.json", R"("radius": 0.15, "speed": 5)", R"("radius": 0.15, "speed": 6.5)", 6.5f,
+       [](ShippedScene& s) {
+         auto* shoot = Pooled<ShootCtrl>(s, "Shooter");
+         if (!shoot) return kMissing;
+         auto* bullet = s.world().Instantiate(shoot->bulletTemplate).GetComponent<BulletCtrl>();
+         return bullet ? bullet->bulletSpeed : kMissing;
+       }},
+      {"a patrol's range", "objects.json", R"("halfRange": 3.8)", R"("halfRange": 2.5)", 2.5f,
+       [](ShippedScene& s) {
+         auto* patrol = Pooled<PatrolCtrl>(s, "PatrolEnemy");
+         GameObject* b = patrol && patrol->points.size() == 2 ? patrol->points[1].Get() : nullptr;
+         return b ? b->transform().localPosition().x : kMissing;
+       }},
+      {"the boost's launch", "objects.json", R"("speed": 17)", R"("speed": 19)", 19,
+       [](ShippedScene& s) {
+         auto* boost = Pooled<ImunePowerUpCtrl>(s, "Boost");
+         return boost ? boost->jumpForce : kMissing;
+       }},
+      {"the wings' flight", "objects.json", R"("flightSeconds": 10)", R"("flightSeconds": 8)", 8,
+       [](ShippedScene& s) {
+         auto* wings = Pooled<WingsPlatformCtrl>(s, "Wings");
+         return wings ? wings->flyDurationInSeconds : kMissing;
+       }},
+      {"a gear's size", "objects.json", R"("radius": 1.35)", R"("radius": 1.1)", 1.1f,
+       [](ShippedScene& s) {
+         auto* gear = Pooled<CircleCollider2D>(s, "LargeGear");
+         return gear ? gear->radius : kMissing;
+       }},
+      {"a button's place", "ui.json", R"("position": [100, 0], "size": [132, 132], "color": "play")",
+       R"("position": [120, -10], "size": [132, 132], "color": "play")", 120,
+       [](ShippedScene& s) {
+         // The game-over page is hidden until a loss, and Find skips what is inactive.
+         for (const auto& o : s.world().objects())
+           if (o->name() == "Play Again Button")
+             if (auto* rect = o->GetComponent<RectTransform>()) return rect->anchoredPosition.x;
+         return kMissing;
+       }},
+      {"a colour of the palette", "ui.json", R"("go": [0.45, 0.86, 0.42, 1])", R"("go": [0.5, 0.86, 0.42, 1])", 0.5f,
+       [](ShippedScene& s) {
+         GameObject* button = s.world().Find("Ok Button");
+         auto* image = button ? button->GetComponent<Image>() : nullptr;
+         return image ? image->color.r : kMissing;
+       }},
+      {"the character's box", "player.json", R"("box": [0.8, 0.9])", R"("box": [0.7, 0.9])", 0.7f,
+       [](ShippedScene& s) {
+         auto* box = s.player() ? s.player()->GetComponent<BoxCollider2D>() : nullptr;
+         return box ? box->size.x : kMissing;
+       }},
+      {"a level kind's duration", "levels.json", R"("minDurationInMin": 0.25)", R"("minDurationInMin": 0.3125)",
+       0.3125f,
+       [](ShippedScene&) {
+         EnvSpwanerCtrl* env = EnvSpwanerCtrl::instance;
+         return env && !env->Levels.empty() ? env->Levels[0].minDurationInMin : kMissing;
+       }},
+  };
+  {
+    ShippedScene shipped;
+    for (const Retune& c : cases) {
+      const float value = c.probe(shipped);
+      EXPECT_NE(value, kMissing) << c.what;
+      EXPECT_NE(value, c.expected) << c.what << ": the edit must change the value";
+    }
+  }
+  for (const Retune& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentCopy copy;
+    ASSERT_TRUE(copy.Edit(c.file, c.from, c.to)) << c.from;
+    ShippedScene scene;
+    EXPECT_EQ(c.probe(scene), c.expected);
+  }
+}
+
+struct Broken {
+  const char* what;
+  const char* file;
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+void ParseAs(const std::string& file, const std::string& text) {
+  const std::string path = "content/" + file;
+  if (file == "objects.json") ParseLevelObjects(text, path);
+  if (file == "ui.json") ParseUiContent(text, path);
+  if (file == "player.json") ParsePlayerContent(text, path);
+}
+
+TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
+  const Broken cases[] = {
+      {"a launch of nothing", "objects.json", R"("jumpForce": 10)", R"("jumpForce": 0)", "platforms.jumpForce: must be more than 0"},
+      {"a platform that neither launches nor breaks", "objects.json", R"("launches": false, "breakable": true)",
+       R"("launches": false, "breakable": false)", "CrumblingPlatform.breakable: must be true when launches is false"},
+      {"a frame that is no sprite", "objects.json", R"("platform_bounce_2.png")", "2",
+       "platforms.bounce.sprites[1]: must be a sprite file name"},
+      {"a missing kind", "objects.json", R"("Shooter": {)", R"("Shootr": {)", "Shooter: missing"},
+      {"a missing field", "objects.json", R"("interval": 1.8)", R"("intervals": 1.8)", "Shooter.interval: missing"},
+      {"a text for a number", "objects.json", R"("speed": 2.5, "gapHalf")", R"("speed": "fast", "gapHalf")",
+       "ClosingWalls.speed: must be a number"},
+      {"a speed out of range", "objects.json", R"("speed": 0.9)", R"("speed": 0)", "PatrolGear.speed: must be more than 0"},
+      {"a size of nothing", "objects.json", R"("size": [0.3, 0.3])", R"("size": [0.3, 0])",
+       "bullet.size: each part must be more than 0 and at most 100"},
+      {"a sprite that is not there", "objects.json", R"("sprite": "shooter.png")", R"("sprite": "shoter.png")",
+       "Shooter.sprite: \"shoter.png\" cannot be used ("},
+      {"an unknown effect", "objects.json", R"("effect": "boost")", R"("effect": "jump")",
+       "Boost.effect: must be \"immunity\" or \"boost\""},
+      {"a hazard with two shapes", "objects.json", R"("radius": 1.35)", R"("radius": 1.35, "box": [1, 1])",
+       "LargeGear.box: give either box or radius"},
+      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.2]})",
+       R"("beam": 6)", "LaserLeft.beam: must be an object"},
+      {"an order past the range", "objects.json", R"("order": 4)", R"("order": 40000)",
+       "bullet.order: must be a whole number from -32768 to 32767"},
+      {"a screen without an element it needs", "ui.json", R"("Play Again Button": {)", R"("Play Again Buton": {)",
+       "gameOver.Play Again Button: missing"},
+      {"an element no screen has", "ui.json", R"("Home Button": {)",
+       R"("Home": {"anchor": [0, 0], "position": [0, 0], "size": [1, 1]}, "Home Button": {)",
+       "gameOver.Home: is no element of this screen"},
+      {"a colour the palette lacks", "ui.json", R"("color": "heart")", R"("color": "hart")",
+       "mainMenu.Support Button.color: \"hart\" names no colour of the palette"},
+      {"an anchor off the parent", "ui.json", R"("anchor": [0.5, 0.79])", R"("anchor": [0.5, 1.79])",
+       "mainMenu.Logo.anchor: each part must be from 0 to 1"},
+      {"a text of no size", "ui.json", R"("fontSize": 168)", R"("fontSize": 0)",
+       "countdown.Count.fontSize: must be a whole number from 1 to 1000"},
+      {"a palette without a colour the code uses", "ui.json", R"("infoDim")", R"("infoDimmed")", "palette.infoDim: missing"},
+      {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
+       "character.box: each part must be more than 0 and at most 100"},
+      {"ring blinks out of order", "player.json", "[0.2, 0.35, 0.55", "[0.2, 0.15, 0.55",
+       "character.ring.blinks[1]: must be later than the one before"},
+  };
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = test_content::Replace(test_content::ShippedText(c.file), c.from, c.to);
+    try {
+      ParseAs(c.file, text);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("content/" + std::string(c.file) + ": " + c.message, 0), 0u) << message;
+    }
+  }
+}
+
+TEST(TemplatesFromData, ABrokenCopyStopsTheStartBeforeAnySceneExists) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.Edit("objects.json", R"("interval": 1.8)", R"("interval": -1)"));
+  World world(WorldSettings{.dataDirectory = (copy.root() / "data").string()});
+  try {
+    RegisterGameScenes(world);
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()), copy.file("objects.json").string() + ": Shooter.interval: must be more than 0");
+  }
+  EXPECT_FALSE(world.HasScene("LevelVertical"));
+}
+
+}  // namespace
+}  // namespace updraft
