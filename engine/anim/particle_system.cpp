@@ -83,7 +83,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-  Random& random = world().random();
+  Random& random = world().effectsRandom();
   Particle& p = pool_[static_cast<std::size_t>(count_++)];
 
   Vector3 dir = shape.direction;

@@ -5,7 +5,7 @@
 // allocated once (at Awake, or at the next Play after main.maxParticles
 // changed); simulating and drawing allocate nothing. Particles advance on game
 // time in the LateFrame phase (see AnimationSystem). Random draws use the
-// world's shared Random.
+// world's effectsRandom(), never the level's generator.
 //
 // Playing: Play starts emission; Stop ends emission and lets live particles
 // finish; isPlaying() is true from Play until the last particle of a stopped

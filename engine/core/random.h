@@ -1,7 +1,7 @@
 #pragma once
-// The one shared uniform generator. The game never seeds it; the platform may
-// (tests, replays). Results are identical on every compiler and library,
-// because no std distribution is used.
+// A uniform generator; the World owns two (gameplay's and the effects'). The
+// game never seeds them; the platform may (tests, replays). Results are
+// identical on every compiler and library, because no std distribution is used.
 #include <cstdint>
 #include <random>
 

@@ -28,7 +28,11 @@ World::World(WorldSettings settings)
     : device_(settings.dataDirectory),
       prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")) {
   for (int h = 0; h < kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
-  if (settings.seeded) random_.InitState(settings.seed);
+  if (settings.seeded) {
+    random_.InitState(settings.seed);
+    // Another sequence from the same seed, so a seeded run stays a function of its seed alone.
+    effectsRandom_.InitState(settings.seed ^ 0x9E3779B9u);
+  }
 }
 
 World::~World() {

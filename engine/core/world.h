@@ -39,7 +39,8 @@ struct SafeInsets {
 };
 
 struct WorldSettings {
-  /// Seeds the shared generator when set; otherwise it is seeded from entropy.
+  /// Seeds both generators (random() and effectsRandom()) when set;
+  /// otherwise they are seeded from entropy.
   bool seeded = false;
   std::uint32_t seed = 0;
   /// Saves and preferences go here; empty: the per-user default.
@@ -126,7 +127,11 @@ class World {
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  /// Gameplay's generator: the level layout, spawns, patrols. Looks and sounds
+  /// draw from effectsRandom() instead, so a change to an effect never moves
+  /// the layout: a seed lays out the same level whatever the effects do.
   Random& random() { return random_; }
+  Random& effectsRandom() { return effectsRandom_; }
   Prefs& prefs() { return *prefs_; }
   Device& device() { return device_; }
   MainThreadQueue& mainThread() { return mainThread_; }
@@ -220,6 +225,7 @@ class World {
 
   Time time_;
   Random random_;
+  Random effectsRandom_;
   Device device_;
   std::unique_ptr<Prefs> prefs_;
   MainThreadQueue mainThread_;

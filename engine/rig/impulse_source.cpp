@@ -10,7 +10,7 @@ void ImpulseSource::GenerateImpulse() { GenerateImpulse(m_DefaultVelocity); }
 void ImpulseSource::GenerateImpulse(Vector3 velocity) {
   World& w = world();
   CameraRigSystem::Of(w).impulses().Add(m_ImpulseDefinition, velocity, w.time().timeAsDouble(),
-                                        w.time().unscaledTimeAsDouble(), w.random());
+                                        w.time().unscaledTimeAsDouble(), w.effectsRandom());
 }
 
 }  // namespace updraft

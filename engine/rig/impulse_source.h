@@ -15,7 +15,7 @@ class ImpulseSource : public Component {
   Vector3 m_DefaultVelocity{0, -0.25f, 0};
 
   /// One impulse with m_DefaultVelocity. Works whether or not the component
-  /// is enabled. Draws its noise phases from the world's shared Random.
+  /// is enabled. Draws its noise phases from the world's effectsRandom().
   void GenerateImpulse();
   /// One impulse along `velocity` (its length scales the displacement).
   void GenerateImpulse(Vector3 velocity);

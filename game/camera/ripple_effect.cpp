@@ -76,7 +76,7 @@ void RippleEffect::UpdateShaderParameters() {
 }
 
 void RippleEffect::Emit(Vector2) {
-  droplets[static_cast<std::size_t>(dropCount % 3)].Reset(world().random());
+  droplets[static_cast<std::size_t>(dropCount % 3)].Reset(world().effectsRandom());
   dropCount = dropCount == std::numeric_limits<std::int32_t>::max() ? 0 : dropCount + 1;
 }
 

@@ -42,7 +42,7 @@ void AudioManagerCtrl::Play(std::string_view sound) {
   for (Sound& s : sounds) {
     if (s.name != sound) continue;
     if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Sound, sound);
-    Random& random = world().random();
+    Random& random = world().effectsRandom();
     const float a = random.Range(-s.volumeVariance / 2.0f, s.volumeVariance / 2.0f);
     const float b = random.Range(-s.pitchVariance / 2.0f, s.pitchVariance / 2.0f);
     if (AudioSource* source = s.source.Get()) {
