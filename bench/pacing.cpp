@@ -5,6 +5,8 @@
 //   bench_pacing [--json FILE] [--frames N] [--busy THREADS]
 //
 // Writes {"value": <1st percentile in ms>, "note": ...} for bench_budgets.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -59,7 +61,10 @@ int main(int argc, char** argv) {
   std::string json;
   int frames = 900;
   // Half the cores spin, as when others build on the same machine.
-  int busy = static_cast<int>(std::max(1u, (std::thread::hardware_concurrency() + 1) / 2));
+  // Half the cores this process may run on (taskset narrows them, as on a smaller machine).
+  unsigned cores = std::thread::hardware_concurrency();
+  if (cpu_set_t set; sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  int busy = static_cast<int>(std::max(1u, (cores + 1) / 2));
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--json") json = argv[i + 1];

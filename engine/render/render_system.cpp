@@ -44,7 +44,16 @@ RenderSystem& RenderSystem::Of(World& world) {
 }
 
 RenderSystem::RenderSystem()
-    : backend_(std::make_unique<RenderBackend>()), font_(Font::Default()), atlas_(&TextureAtlas::Shared()) {}
+    : backend_(std::make_unique<RenderBackend>()), font_(Font::Default()), atlas_(&TextureAtlas::Shared()) {
+  // Room for a busy game frame from the start, so the busiest frame of a run
+  // does not allocate in play.
+  constexpr std::size_t kQuads = 1024;
+  renderers_.reserve(kQuads);
+  quads_.reserve(kQuads);
+  items_.reserve(kQuads);
+  worldList_.vertices.reserve(4 * kQuads);
+  worldList_.indices.reserve(6 * kQuads);
+}
 
 Vector4 RenderSystem::WhiteRect() const {
   const Vector2 white = atlas_->whiteUV();
