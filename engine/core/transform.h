@@ -3,9 +3,10 @@
 // object tree itself (parent and ordered children).
 //
 // World placement is computed on first use after a change and kept: a change
-// to a transform marks it and everything below it stale, and reading a
-// clean transform costs a copy. The cached values are the same numbers a
-// fresh computation gives.
+// to a transform marks stale, here and below, only the values it affects (a
+// move: positions and matrices; a turn: rotations and angles too; a scale:
+// scales too), and reading a clean value costs a copy. The cached values are
+// the same numbers a fresh computation gives.
 #include <cstdint>
 #include <string>
 #include <vector>
