@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE | docs-screenshots
 #   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
-#   | web | web-serve [PORT] | web-test   (the browser build: tools/web/web.sh)
+#   | web | web-serve [PORT] | web-test | web-screenshots   (the browser build: tools/web/web.sh)
 #   | fuzz [SECONDS] | asan | tsan | soak   (reliability checks: tools/reliability/)
 # Installs the Debian packages it needs, configures once and builds incrementally.
 set -euo pipefail
@@ -113,9 +113,9 @@ case "$cmd" in
     UPDRAFT_SAVE_KILLS=1000 "$BUILD_DIR/tests/test_game_flow" --gtest_filter='SaveUnderKill.*' || status=1
     exit $status
     ;;
-  web|web-serve|web-test)
+  web|web-serve|web-test|web-screenshots)
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
 esac

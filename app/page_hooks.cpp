@@ -13,7 +13,12 @@
 #include "content/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
+#include "game/player/jump_platform_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
 
 namespace updraft {
@@ -23,7 +28,18 @@ namespace {
 // menu) is not searched again after this many frames.
 constexpr int kMenuLookupFrames = 60;
 
+#ifdef __EMSCRIPTEN__
+// The hooks the page's tests ask (there is one game on a page).
+const PageHooks* published = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
+  return published ? published->SteerTarget() : std::nan("");
+}
+#endif
 
 PageState PageHooks::Read() {
   PageState s;
@@ -51,9 +67,52 @@ PageState PageHooks::Read() {
   return s;
 }
 
+float PageHooks::SteerTarget() const {
+  const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  const GameObject* player = manager ? manager->playerObj.Get() : nullptr;
+  if (!player || !player->activeInHierarchy()) return std::nanf("");
+  const auto* body = player->GetComponent<Rigidbody2D>();
+  const auto* shape = player->GetComponentInChildren<Collider2D>();
+  const float feet = shape ? shape->bounds().min().y : player->transform().position().y;
+  const float rise = body ? body->velocity().y : 0;
+  // Where the feet get to before it falls again (rising under the controller's gravity).
+  const float apex = rise > 0 ? feet + rise * rise / (-2 * PlayerAltJumpCtrl::kRisingGravity) : feet;
+  constexpr float kClearance = 0.25f;
+  float above = INFINITY, aboveX = std::nanf("");  // the lowest one still within reach
+  float below = -INFINITY, belowX = std::nanf("");  // the highest one under the feet
+  for (const auto& o : world_.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    const auto* jump = o->GetComponent<JumpPlatformCtrl>();
+    const auto* collider = o->GetComponent<Collider2D>();
+    // A breakable one launches once too, then breaks and leaves the scene's play.
+    if (!jump || !collider || collider->isTrigger || !collider->enabled()) continue;
+    const Bounds2D b = collider->bounds();
+    const float top = b.max().y;
+    if (top > feet && top < apex - kClearance && top < above) {
+      above = top;
+      aboveX = b.center.x;
+    } else if (top <= feet && top > below) {
+      below = top;
+      belowX = b.center.x;
+    }
+  }
+  return std::isnan(aboveX) ? belowX : aboveX;
+}
+
 void PageHooks::Publish() {
   const PageState s = Read();
 #ifdef __EMSCRIPTEN__
+  published = this;
+  const EnvSpwanerCtrl* levels = s.hasPlayer ? EnvSpwanerCtrl::instance : nullptr;
+  const int level = levels && levels->currentLevelIndex >= 0 &&
+                            static_cast<std::size_t>(levels->currentLevelIndex) < levels->Levels.size()
+                        ? levels->currentLevelIndex
+                        : -1;
+  if (level != publishedLevel_) {
+    publishedLevel_ = level;
+    const char* name = level >= 0 ? levels->Levels[static_cast<std::size_t>(level)].name.c_str() : "";
+    EM_ASM({ Module["updraftLevel"] = UTF8ToString($0); }, name);
+  }
   const double nan = std::nan("");
   EM_ASM(
       {

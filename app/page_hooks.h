@@ -34,9 +34,17 @@ class PageHooks {
   /// the first frames of each scene, never on every frame.
   PageState Read();
   /// In the browser: Module.updraftPlayerX, updraftPlayerY (NaN without a
-  /// character), updraftScore, updraftHighScore, updraftPaused, and a call of
-  /// Module.updraftRunChanged(running) when `running` flips. Elsewhere: Read only.
+  /// character), updraftScore, updraftHighScore, updraftPaused, updraftLevel
+  /// (the level kind's name, "" outside a run), and a call of
+  /// Module.updraftRunChanged(running) when `running` flips; the page's tests
+  /// call Module._updraft_page_steer_target(). Elsewhere: Read only.
   void Publish();
+  /// Where a player climbing by hand would steer: the x of the lowest
+  /// launching platform above the character's feet that the rise still
+  /// clears, else of the highest one below them (where it lands next). NaN
+  /// without a character or such a platform. Walks the scene's objects: for
+  /// tests, not for every frame.
+  float SteerTarget() const;
 
  private:
   World& world_;
@@ -44,6 +52,7 @@ class PageHooks {
   int lookups_ = 0;
   Ref<UIMenuCtrl> menu_;
   int publishedRunning_ = -1;
+  int publishedLevel_ = -2;
 };
 
 /// Texels of the art across the view (the rink sprite's width: the camera

@@ -1,6 +1,7 @@
 // Runs inside the module, before main: where the game finds its files and
 // keeps its saves, starting audio on the first touch, keeping the screen on
-// during a run, and the service worker that keeps the game for offline play.
+// during a run, telling the game when the safe-area insets may have moved,
+// and the service worker that keeps the game for offline play.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
@@ -80,6 +81,15 @@ Module['preRun'].push(function () {
     update();
   };
   document.addEventListener('visibilitychange', update);
+})();
+
+// The game reads the safe-area insets again after anything that may move
+// them: a rotation, a browser bar that comes or goes.
+(function () {
+  function changed() { Module['updraftSafeAreaChanged'] = true; }
+  window.addEventListener('resize', changed);
+  window.addEventListener('orientationchange', changed);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
 })();
 
 // Once the game runs, its files are all here: the service worker keeps a

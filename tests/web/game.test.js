@@ -74,6 +74,24 @@ function storedFile(page, key) {
   }), key);
 }
 
+// Waits until every file under /saves is in IndexedDB as the game wrote it
+// (the page copies them after the frame that wrote them).
+async function waitForStorage(page) {
+  const files = await page.evaluate(() => Module.FS.readdir('/saves')
+    .filter((f) => f !== '.' && f !== '..' && Module.FS.isFile(Module.FS.stat('/saves/' + f).mode)));
+  for (const f of files) {
+    const key = '/saves/' + f;
+    const written = await page.evaluate((k) => new TextDecoder().decode(Module.FS.readFile(k)), key);
+    let stored = null;
+    for (let i = 0; i < 100 && stored !== written; ++i) {
+      stored = await storedFile(page, key);
+      if (stored !== written) await page.waitForTimeout(100);
+    }
+    assert.equal(stored, written, `${key} did not reach IndexedDB`);
+  }
+  return files;
+}
+
 test('the menu renders, PLAY starts the level and saves survive a reload', { timeout: 180000 }, async () => {
   const context = await browser.newContext(h.PHONE);
   try {
@@ -210,10 +228,10 @@ test('a run on a phone: sound after the first touch, steering, pause in the back
     assert.ok(manners.menuBlocked, 'the long-press menu is not blocked');
     assert.match(manners.viewport, /user-scalable=no/);
 
-    // Runs until one ends with a point scored (a run can end at 0 by bad
-    // luck: then the page is loaded again for another).
-    let best = 0;
-    for (let attempt = 1; attempt <= 15 && best === 0; ++attempt) {
+    // Runs until one ends with a point scored: the climb is played by touch
+    // toward the platforms above, so the first run nearly always scores.
+    let best = 0, scored = false;
+    for (let attempt = 1; attempt <= 3 && !scored; ++attempt) {
       if (attempt > 1) {
         await page.reload();
         await waitForFrames(page, 10);
@@ -249,36 +267,105 @@ test('a run on a phone: sound after the first touch, steering, pause in the back
           await finger.release();
           await h.tap(page, RESUME.x, RESUME.y);
           await h.waitInGame(page, () => !Module.updraftPaused);
-          await (await h.hold(page, 0.85, 0.85)).release();
         } else {
+          await finger.release();
           await setHidden(page, false);
         }
+      } else {
+        await finger.release();
       }
-      // Keep steering right until a point is scored, then steer into the
-      // void: a character that keeps crossing the screen misses platforms.
-      const steer = await h.hold(page, 0.85, 0.85);
-      await h.waitInGame(page, () => Module.updraftScore > 0 || Number.isNaN(Module.updraftPlayerX), null, 120000);
-      await steer.release();
-      for (let side = 0; !Number.isNaN((await game(page)).x); side ^= 1) {
-        const f = await h.hold(page, side ? 0.85 : 0.15, 0.85);
-        await page.waitForTimeout(3000);
-        await f.release();
-      }
+      // Climb to a point, then steer away from every platform until the run
+      // ends. A climb ends without a point only when the run ends first.
+      const climbed = await h.steer(page, { score: 1 });
+      assert.ok(climbed.score >= 1 || !climbed.alive, 'a minute of climbing by touch scored no point');
+      if (climbed.score >= 1) scored = true;
+      else console.log(`run ${attempt} ended before the climb scored`);
+      const lost = await h.steer(page, { avoid: true, seconds: 120 });
+      assert.equal(lost.alive, false, 'the run did not end');
       g = await game(page);
       assert.equal(g.wakeLocks.at(-1), 'release', 'the wake lock outlived the run');
+      assert.equal(g.best, Math.max(best, g.score), `best ${g.best} after a run of ${g.score}`);
       best = g.best;
-      assert.ok(best >= g.score, `best ${best} below the run's ${g.score}`);
     }
-    // Steering right alone does not always score: then the best kept is 0.
-    if (best === 0) console.log('no run scored a point: the best score kept is 0');
+    assert.ok(scored && best > 0, `no climb scored a point (best ${best})`);
+
+    // Menu, level, how-to-play and game over drew without a complaint (a
+    // sprite left out of the shared atlas, a missing sound).
+    assert.deepEqual(page.log.filter((l) => /^\[(warning|error)\]/.test(l)), []);
 
     // A new page reads the best score back through the game's save store.
+    await waitForStorage(page);
     await page.close();
     page = await openGame(context);
     await waitForFrames(page, 10);
     g = await game(page);
     assert.equal(g.scene, 'Menu');
     assert.equal(g.best, best, 'the best score was not kept');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A notch and a home bar, as a phone's browser reports them through
+// env(safe-area-inset-*): headless Chromium has none, so the page's probe
+// gets the same padding from a style sheet of the test's.
+function setInsets(page, css) {
+  return page.evaluate((padding) => {
+    let style = document.getElementById('test-insets');
+    if (!style) {
+      style = document.createElement('style');
+      style.id = 'test-insets';
+      document.head.appendChild(style);
+    }
+    style.textContent = `#safe-area { padding: ${padding} !important; }`;
+    window.dispatchEvent(new Event('resize'));
+  }, css);
+}
+
+test('the in-game buttons keep inside the safe-area insets, at start and after they change', { timeout: 120000 },
+     async () => {
+  const context = await browser.newContext(h.PHONE);
+  // In place before the game starts, as on a phone with a notch.
+  await context.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+    const style = document.createElement('style');
+    style.id = 'test-insets';
+    style.textContent = '#safe-area { padding: 48px 0 34px 24px !important; }';
+    document.head.appendChild(style);
+  }));
+  try {
+    const page = await openGame(context);
+    await waitForFrames(page, 30);
+    const box = await canvasBox(page);
+    // The pause button's centre in page pixels, inside insets of `top` and `left`.
+    const pause = (top, left) => ({ x: RESUME.x + left / box.width, y: RESUME.y + top / box.height });
+    const tapAt = (p) => h.tap(page, p.x, p.y);
+    const paused = () => page.evaluate(() => Module.updraftPaused);
+    const frameCount = () => page.evaluate(() => Module.updraftFrames);
+
+    await h.tap(page, PLAY.x, PLAY.y);
+    await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX));
+    await waitForFrames(page, await frameCount() + 10);
+
+    // Where the button sits without insets is now under the notch: a touch
+    // there steers; the button itself is below and right of it.
+    await tapAt(pause(0, 0));
+    await waitForFrames(page, await frameCount() + 5);
+    assert.equal(await paused(), false, 'the pause button is still under the notch');
+    await sampleScreenshot(page, 'web-test-insets.png', []);
+    await tapAt(pause(48, 24));
+    await h.waitInGame(page, () => Module.updraftPaused, null, 10000);
+    await tapAt(pause(48, 24));
+    await h.waitInGame(page, () => !Module.updraftPaused, null, 10000);
+
+    // The phone turns, or a bar comes: the game takes the new insets.
+    await setInsets(page, '110px 0 0 0');
+    await waitForFrames(page, await frameCount() + 5);
+    await tapAt(pause(48, 24));
+    await waitForFrames(page, await frameCount() + 5);
+    assert.equal(await paused(), false, 'the pause button did not follow the new insets');
+    await tapAt(pause(110, 0));
+    await h.waitInGame(page, () => Module.updraftPaused, null, 10000);
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();

@@ -96,5 +96,44 @@ async function hold(page, fx, fy) {
   };
 }
 
+// Plays the run in progress by touch, a frame at a time from inside the page
+// (a round trip from here is slower than the game's frames): a finger on
+// the half of the screen toward the platform the game's hook names
+// (Module._updraft_page_steer_target), or away from it with `avoid`, which
+// loses the run. Ends when the score reaches `score`, the run ends, or after
+// `seconds`; lifts the finger and returns { score, alive }.
+function steer(page, { score = Infinity, avoid = false, seconds = 60 } = {}) {
+  return page.evaluate(({ score, avoid, seconds }) => new Promise((resolve) => {
+    const canvas = Module.canvas;
+    const start = performance.now();
+    let side = 0;
+    const touch = (type, s) => {
+      const box = canvas.getBoundingClientRect();
+      const t = new Touch({ identifier: 41, target: canvas, clientX: box.left + (s > 0 ? 0.85 : 0.15) * box.width,
+                            clientY: box.top + 0.85 * box.height });
+      const down = type === 'touchend' ? [] : [t];
+      canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [t],
+                                                  bubbles: true, cancelable: true }));
+    };
+    const frame = () => {
+      const x = Module.updraftPlayerX;
+      if (Number.isNaN(x) || Module.updraftScore >= score || performance.now() - start > seconds * 1000) {
+        if (side) touch('touchend', side);
+        return resolve({ score: Module.updraftScore, alive: !Number.isNaN(x) });
+      }
+      const target = Module._updraft_page_steer_target();
+      let want = Number.isNaN(target) || Math.abs(target - x) < 0.25 ? 0 : Math.sign(target - x);
+      if (avoid) want = -want || 1;
+      if (want !== side) {
+        if (side) touch('touchend', side);
+        if (want) touch('touchstart', want);
+        side = want;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }), { score, avoid, seconds });
+}
+
 module.exports = { buildDir, PHONE, requireBuild, launch, serveBuild, watch, openGame, waitForFrames, waitInGame,
-                   canvasBox, at, tap, hold };
+                   canvasBox, at, tap, hold, steer };

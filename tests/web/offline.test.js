@@ -63,7 +63,7 @@ function keptCopies(page) {
 
 async function waitForKeptCopy(page, id) {
   // A loaded machine can take its time over a worker's start and install.
-  for (let i = 0; i < 900; ++i) {
+  for (let i = 0; i < 1800; ++i) {
     const kept = await keptCopies(page);
     if (Object.keys(kept).length === 1 && kept['updraft-' + id] && kept['updraft-' + id].length > 0) return kept;
     await page.waitForTimeout(100);
@@ -73,7 +73,9 @@ async function waitForKeptCopy(page, id) {
 
 const marker = (page) => page.evaluate(() => document.querySelector('meta[name=build]')?.content || null);
 
-test('the game starts offline after one visit, and a new build replaces the kept one', { timeout: 240000 }, async () => {
+// Mostly waiting: after the offline reload, headless Chromium takes about a
+// minute to install the new build's worker, and longer on a loaded machine.
+test('the game starts offline after one visit, and a new build replaces the kept one', { timeout: 480000 }, async () => {
   const context = await browser.newContext(h.PHONE);
   try {
     const page = await h.openGame(context, url);

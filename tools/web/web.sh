@@ -4,6 +4,7 @@
 #   web-serve [P] [HOST]  serve build-web on http://localhost:P/ (default 8080; HOST 0.0.0.0 for a phone)
 #   web-test       build, then the end-to-end tests in headless Chromium, the
 #                  frame-rate benchmark, and the sizes and load figures
+#   web-screenshots [DIR]  build, then the phone screenshots (docs/screenshots)
 # WEB_BUILD_DIR overrides build-web; UPDRAFT_WEB_CACHE the libraries' cache.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -89,5 +90,10 @@ case "$cmd" in
     ' "$build_dir"
     exit $status
     ;;
-  *) die "unknown command $cmd (web, web-serve [PORT], web-test)" ;;
+  web-screenshots)
+    build
+    test_tools
+    UPDRAFT_WEB_BUILD="$build_dir" exec node "$root/tests/web/screenshots.js" "${1:-$root/docs/screenshots}"
+    ;;
+  *) die "unknown command $cmd (web, web-serve [PORT], web-test, web-screenshots [DIR])" ;;
 esac

@@ -22,6 +22,35 @@
 #include "engine/render/backend/gl_render_backend.h"
 #include "engine/render/render_system.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's safe-area insets (web/index.html pads #safe-area with
+// env(safe-area-inset-*)), as far as they reach into the canvas, in
+// drawing-buffer pixels: left, top, right, bottom.
+EM_JS(void, updraft_page_safe_insets, (int* out), {
+  var probe = document.getElementById('safe-area');
+  var canvas = Module['canvas'];
+  var inset = [0, 0, 0, 0];
+  if (probe && canvas && canvas.getBoundingClientRect) {
+    var style = getComputedStyle(probe);
+    var box = canvas.getBoundingClientRect();
+    var sx = canvas.width / Math.max(box.width, 1);
+    var sy = canvas.height / Math.max(box.height, 1);
+    inset = [((parseFloat(style.paddingLeft) || 0) - box.left) * sx,
+             ((parseFloat(style.paddingTop) || 0) - box.top) * sy,
+             ((parseFloat(style.paddingRight) || 0) - (window.innerWidth - box.right)) * sx,
+             ((parseFloat(style.paddingBottom) || 0) - (window.innerHeight - box.bottom)) * sy];
+  }
+  for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = Math.max(0, Math.round(inset[i]));
+});
+
+// True once after the page saw something that may move the insets (web/pre.js).
+EM_JS(int, updraft_page_safe_area_changed, (), {
+  var changed = Module['updraftSafeAreaChanged'];
+  Module['updraftSafeAreaChanged'] = false;
+  return changed ? 1 : 0;
+});
+#endif
+
 namespace updraft {
 
 namespace {
@@ -120,9 +149,25 @@ class Desktop {
       world_.screen().width = viewport_.width;
       world_.screen().height = viewport_.height;
     }
+#ifdef __EMSCRIPTEN__
+    world_.safeInsets() = BrowserSafeInsets(viewport_);
+#endif
     RenderSystem::Of(world_).SetViewport(viewport_);
   }
 
+#ifdef __EMSCRIPTEN__
+  static SafeInsets BrowserSafeInsets(const Viewport& v) {
+    int page[4] = {0, 0, 0, 0};
+    updraft_page_safe_insets(page);
+    SafeInsets in;
+    // Side bars (a landscape window) already keep the game clear of the sides.
+    in.left = std::max(0, page[0] - v.x);
+    in.right = std::max(0, page[2] - (v.drawableWidth - v.x - v.width));
+    in.top = page[1];
+    in.bottom = page[3];
+    return in;
+  }
+#endif
 
   // Drawable pixels (y from the top) to game-area pixels (y from the bottom), clamped into the area.
   Vector2 ToGame(float drawX, float drawY) const {
@@ -280,6 +325,8 @@ class Desktop {
       emscripten_cancel_main_loop();
       return;
     }
+    // A rotation or a browser bar can move the insets without resizing the canvas.
+    if (updraft_page_safe_area_changed()) UpdateViewport();
     const Clock::time_point now = Clock::now();
     const float delta = std::chrono::duration<float>(now - last_).count();
     last_ = now;

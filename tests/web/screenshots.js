@@ -1,0 +1,97 @@
+#!/usr/bin/env node
+'use strict';
+// The browser build's screenshots in docs/screenshots/, on a 390x844 phone at
+// device pixel ratio 3, as the phone shows them: the menu, a game over after
+// a run played by touch (a new best), and play in the third level kind,
+// where the built-in bot plays (the page passes it the game's options).
+//
+//   node tests/web/screenshots.js [OUT_DIR]   (./dev.sh web-screenshots builds first)
+const fs = require('node:fs');
+const path = require('node:path');
+const h = require('./helpers');
+
+const out = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'docs', 'screenshots'));
+const PHONE3 = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+const SIZE = `${PHONE3.viewport.width}x${PHONE3.viewport.height}`;
+const PLAY = { x: 0.5, y: 0.565 };  // the menu's PLAY button, as fractions of the canvas
+
+async function shoot(page, name) {
+  const file = path.join(out, `browser-${name}-${SIZE}.png`);
+  await page.screenshot({ path: file });
+  console.log(file);
+}
+
+function inRun(page) {
+  return h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX),
+                      null, 60000);
+}
+
+async function menuAndGameOver(browser, url) {
+  const context = await browser.newContext(PHONE3);
+  try {
+    const page = await h.openGame(context, url);
+    await h.waitForFrames(page, 90);
+    await shoot(page, 'menu');
+
+    // The first run shows how to play first; a press on its button (or
+    // anywhere on it) starts the climb.
+    await h.tap(page, PLAY.x, PLAY.y);
+    await inRun(page);
+    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 30);
+    await shoot(page, 'how-to-play');
+    await h.tap(page, 0.5, 0.715);
+    await h.steer(page, { score: 6 });
+    const lost = await h.steer(page, { avoid: true, seconds: 120 });
+    if (lost.alive) throw new Error('the run did not end');
+    // The page's entrance runs for about a second.
+    await page.waitForTimeout(1500);
+    await shoot(page, 'game-over');
+    if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+async function laterLevel(browser, url) {
+  const context = await browser.newContext(PHONE3);
+  await context.addInitScript(() => { window.updraftArguments = ['--bot', '--seed', '7']; });
+  try {
+    const page = await h.openGame(context, url);
+    await h.waitForFrames(page, 30);
+    const kinds = [];
+    // The level kinds change after some minutes of game time each.
+    const deadline = Date.now() + 240000;
+    while (kinds.length < 3) {
+      if (Date.now() > deadline) throw new Error(`the bot reached only ${kinds.join(', ') || 'no level'}`);
+      const level = await page.evaluate(() => Module.updraftLevel);
+      if (level && level !== kinds.at(-1)) kinds.push(level);
+      await page.waitForTimeout(250);
+    }
+    await page.waitForTimeout(2000);
+    await h.waitInGame(page, () => !Number.isNaN(Module.updraftPlayerX), null, 60000);
+    await shoot(page, 'play');
+    console.log(`  (${kinds.join(' > ')})`);
+    if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  h.requireBuild();
+  fs.mkdirSync(out, { recursive: true });
+  const { server, url } = await h.serveBuild();
+  const browser = await h.launch();
+  try {
+    await menuAndGameOver(browser, url);
+    await laterLevel(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(`screenshots: ${e.message}`);
+  process.exit(1);
+});
