@@ -13,7 +13,8 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export ALSOFT_DRIVERS=null
-run=(--bot --seed 7)
+# The bot plays each life to lose from 60 points, so the first loss comes within the frames.
+run=(--bot --seed 7 --bot-lose-at 60)
 
 # A data directory in which the info panel has been seen once already.
 "$bin" --headless --scene LevelVertical --frames 2 --data-dir "$scratch/seen" >/dev/null
