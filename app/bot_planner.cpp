@@ -26,6 +26,9 @@ constexpr float kDeath = -10000.0f;
 constexpr int kMaxObjects = 64;
 // The feet must come down from above the top: less than this below it is still above.
 constexpr float kLandTolerance = 0.02f;
+// Slow, the feet must be at the top itself: the physics lets them sink into
+// a platform only as far as half a step's fall (and a hair more).
+constexpr float kSlowLandTolerance = 0.002f;
 // A way out after a landing must clear hazards by this much: a close one is not counted on.
 constexpr float kEscapeMargin = 0.3f;
 // Following last frame's plan is worth this much over an equal new one.
@@ -39,6 +42,14 @@ constexpr float kRestingGap = 0.01f;
 constexpr float kTightEscapeCost = 2.0f;
 
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
+
+// Whether feet going from `prevBottom` to `bottom` (at `prevVy` when the step
+// began) come down onto `top`. A rise that tops out just short of a platform
+// does not land on it.
+bool LandsOn(float prevBottom, float bottom, float prevVy, float top) {
+  const float below = std::min(kLandTolerance, kSlowLandTolerance + 0.5f * std::max(0.0f, -prevVy) * BotPlanner::kStep);
+  return prevBottom >= top - below && bottom < top + kLandTolerance;
+}
 
 float Wrap(float x, const BotView& view) {
   const float cx = view.center.x;
@@ -227,6 +238,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
     float g = GravityFor(vy);
+    const float prevVy = vy;
     if (flightLeft > 0) {
       vy = c.flightSpeed;
       flightLeft -= kStep;
@@ -250,7 +262,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
     if (vy <= 0)
       for (std::size_t i = 0; i < ns; ++i) {
         float top = scene.surfaces[i].top;
-        if (prevBottom >= top - kLandTolerance && bottom < top + kLandTolerance) sm |= 1ull << i;
+        if (LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
       }
     for (std::size_t i = 0; i < np; ++i)
       if (std::fabs(scene.powerUps[i].center.y - y) < scene.powerUps[i].radius + c.halfSize.y) pm |= 1ull << i;
@@ -297,6 +309,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       }
     } else {
       float g = GravityFor(vy);
+      const float prevVy = vy;
       if (flightLeft > 0) {
         vy = flightSpeed;
         flightLeft -= kStep;
@@ -319,7 +332,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         float bottom = y - c.halfSize.y;
         for (std::size_t i = 0; i < ns; ++i) {
           float top = scene.surfaces[i].top;
-          if (prevBottom >= top - kLandTolerance && bottom < top + kLandTolerance) sm |= 1ull << i;
+          if (LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
         }
       }
       pm = np >= 64 ? ~0ull : (1ull << np) - 1;

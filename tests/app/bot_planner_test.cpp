@@ -165,6 +165,24 @@ TEST(BotPlanner, ACharacterTouchingATopAsAStepBeginsLandsWhereItStands) {
   EXPECT_EQ(o.frames, 1);
 }
 
+TEST(BotPlanner, ARiseThatTopsOutJustShortOfATopDoesNotLandOnIt) {
+  // A launch tops out with the feet 5.239 above the platform it left. Just
+  // short of a top the physics does not land it there, and a bot that counts
+  // on it bounces in place for ever.
+  struct Case {
+    float top;
+    int landed;
+  } cases[] = {{5.25f, 0}, {5.20f, 1}};
+  for (const Case& k : cases) {
+    BotScene scene = Launched();
+    scene.surfaces.push_back(Platform(0, k.top - kTop));
+    BotPlanner planner;
+    BotPlanner::Outcome o = planner.Try(scene, planner.moves()[0]);
+    EXPECT_FALSE(o.dead) << k.top;
+    EXPECT_EQ(o.landed, k.landed) << k.top;
+  }
+}
+
 TEST(BotPlanner, PlaysToLoseWhenAsked) {
   BotScene scene = Launched();
   scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));
