@@ -16,7 +16,8 @@
 //    it), and the other way round;
 //  - platforms are one-way: the character passes up through them and lands
 //    when its feet cross a platform's top from above while the two overlap
-//    sideways; a launching platform sends it up at 10 units/s; a breakable
+//    sideways (a rise that tops out a hair short of a top does not land
+//    there: slow feet must reach the top itself); a launching platform sends it up at 10 units/s; a breakable
 //    one it launched from is gone afterwards; one that breaks without
 //    launching lets it fall;
 //  - power-ups: wings hold the vertical speed at 10 units/s (still mortal);
