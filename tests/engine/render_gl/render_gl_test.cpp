@@ -28,6 +28,17 @@ Color PixelAt(const std::shared_ptr<Texture>& shot, int x, int yFromTop) {
   return shot->GetPixel(x, shot->height() - 1 - yFromTop);
 }
 
+// A hidden 90x160 window that renders three frames and saves the last to `path`.
+DesktopOptions ShotOf90x160(const std::string& path) {
+  DesktopOptions options;
+  options.width = 90;
+  options.height = 160;
+  options.hidden = true;
+  options.frames = 3;
+  options.screenshotPath = path;
+  return options;
+}
+
 void ExpectNear(const Color& got, const Color& want, const char* where) {
   EXPECT_NEAR(got.r, want.r, 0.06) << where;
   EXPECT_NEAR(got.g, want.g, 0.06) << where;
@@ -68,13 +79,7 @@ TEST(RenderGl, SceneWithGradientSpritesAndTextLandsInTheScreenshot) {
 
   world.CreateGameObject("Label").AddComponent<Label>();
 
-  DesktopOptions options;
-  options.width = 90;
-  options.height = 160;
-  options.hidden = true;
-  options.frames = 3;
-  options.screenshotPath = path;
-  ASSERT_EQ(RunDesktop(world, options), 0);
+  ASSERT_EQ(RunDesktop(world, ShotOf90x160(path)), 0);
 
   auto shot = Texture::LoadPng(path);
   ASSERT_TRUE(shot);
@@ -128,13 +133,7 @@ TEST(RenderGl, PixelArtTexelsAreEvenlySizedWhenTheScreenIsNoWholeMultiple) {
   GameObject& band = world.CreateGameObject("Stripes");
   band.AddComponent<SpriteRenderer>().sprite = Sprite::FromTexture(texture, camera.pixelArtPixelsPerUnit);
 
-  DesktopOptions options;
-  options.width = 90;
-  options.height = 160;
-  options.hidden = true;
-  options.frames = 3;
-  options.screenshotPath = path;
-  ASSERT_EQ(RunDesktop(world, options), 0);
+  ASSERT_EQ(RunDesktop(world, ShotOf90x160(path)), 0);
   auto shot = Texture::LoadPng(path);
   ASSERT_TRUE(shot);
 
