@@ -431,6 +431,30 @@ void Physics2D::ApplyDeferred() {
   }
 }
 
+// ---- Room ---------------------------------------------------------------------------------
+
+namespace {
+template <class T>
+void MakeRoom(std::vector<T>& list, std::size_t n) {
+  if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+}
+}  // namespace
+
+void Physics2D::MakeRoomForBody(int change) {
+  madeBodies_ = static_cast<std::size_t>(static_cast<long>(madeBodies_) + change);
+  if (change <= 0) return;
+  bodies_.MakeRoom(madeBodies_);
+  MakeRoom(deferredBodies_, madeBodies_);
+  MakeRoom(applyingBodies_, madeBodies_);
+}
+
+void Physics2D::MakeRoomForCollider(int change) {
+  madeColliders_ = static_cast<std::size_t>(static_cast<long>(madeColliders_) + change);
+  if (change <= 0) return;
+  colliders_.MakeRoom(madeColliders_);
+  MakeRoom(deferredColliders_, madeColliders_);
+}
+
 // ---- Bodies ------------------------------------------------------------------------------
 
 void Physics2D::RegisterBody(Rigidbody2D& rb) {

@@ -115,6 +115,10 @@ class Physics2D : public System {
   void ApplyDeferred();
   void FlushPairExits();
 
+  // Room in the lists for every collider and body made, enabled or not.
+  void MakeRoomForBody(int change);
+  void MakeRoomForCollider(int change);
+
   // Bodies.
   void RegisterBody(Rigidbody2D& rb);
   void UnregisterBody(Rigidbody2D& rb);
@@ -163,6 +167,7 @@ class Physics2D : public System {
   std::vector<Rigidbody2D*> deferredBodies_;   // asked for while Box2D was locked
   std::vector<Rigidbody2D*> applyingBodies_;   // the deferred ones being applied
   std::vector<Collider2D*> deferredColliders_; // to build before the next step or query
+  std::size_t madeBodies_ = 0, madeColliders_ = 0;  // alive, enabled or not
 
   std::vector<PendingEvent> events_;       // found since the last dispatch
   std::vector<PendingEvent> dispatching_;  // being dispatched
