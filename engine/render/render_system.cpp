@@ -53,6 +53,8 @@ RenderSystem::RenderSystem()
   items_.reserve(kQuads);
   worldList_.vertices.reserve(4 * kQuads);
   worldList_.indices.reserve(6 * kQuads);
+  screenQuads_.reserve(kQuads);
+  screenItems_.reserve(kQuads);
 }
 
 Vector4 RenderSystem::WhiteRect() const {
