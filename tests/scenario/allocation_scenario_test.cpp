@@ -13,6 +13,15 @@
 
 #include "tests/support/shipped_scene.h"
 
+// Under the sanitizers routine frames live on the heap.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UPDRAFT_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UPDRAFT_TEST_SANITIZED 1
+#endif
+#endif
+
 namespace {
 thread_local bool countAllocations = false;
 thread_local long allocationsCounted = 0;
@@ -45,7 +54,7 @@ long AllocationsIn(Play&& play) {
 }
 
 TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef UPDRAFT_TEST_SANITIZED
   GTEST_SKIP() << "the sanitizers keep routine frames on the heap";
 #endif
   ShippedScene s;
