@@ -27,6 +27,10 @@ thread_local bool countAllocations = false;
 thread_local long allocationsCounted = 0;
 }  // namespace
 
+// The sanitizers bring their own allocator (every form of operator new):
+// replacing some forms there would pair one allocator's new with the other's
+// delete, so the count exists only without them.
+#ifndef UPDRAFT_TEST_SANITIZED
 // GCC cannot see that the replaced operator new is the malloc one.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -38,6 +42,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace updraft {
 namespace {
