@@ -114,6 +114,7 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   int activeSlot_ = -1;  // index in the physics system's active list
   bool queued_ = false;  // waiting to be built
+  bool parked_ = false;  // inactive, its shapes kept on its disabled body
 
   // What the fixtures were built from.
   bool builtTrigger_ = false;

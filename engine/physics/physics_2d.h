@@ -95,6 +95,13 @@ class Physics2D : public System {
   /// units. Colliders that contain `origin` are not hit. An empty hit when none.
   RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask = kAllLayers);
 
+  /// Builds now the shapes of every enabled collider still waiting for them
+  /// (they are otherwise built before the next step or query). Not during a
+  /// step. A pool calls it as it fills: a collider deactivated with its body
+  /// keeps its shapes, parked on the disabled body, so handing the object out
+  /// later builds nothing.
+  void BuildPending() { ApplyDeferred(); }
+
   /// Bodies and colliders in the world (for tools and tests).
   int bodyCount() const;
 
@@ -131,6 +138,10 @@ class Physics2D : public System {
   // Colliders.
   void RegisterCollider(Collider2D& c);
   void UnregisterCollider(Collider2D& c);
+  /// Whether a collider leaving can keep its shapes on a disabled body.
+  bool CanPark(const Collider2D& c) const;
+  /// Brings a parked collider's shapes back; false when they must be rebuilt.
+  bool Unpark(Collider2D& c);
   void RefreshCollider(Collider2D& c);
   void BuildCollider(Collider2D& c, Rigidbody2D* rb);
   void DestroyFixtures(Collider2D& c);

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/score_manager_ctrl.h"
 
@@ -51,6 +52,8 @@ void ObjectPoolerCtrl::MakeCopies(const std::string& tag, const std::vector<Temp
       return;
     }
     GameObject& object = world().Instantiate(recipe, &gameObject());
+    // The shapes are built now and stay with the object while it waits.
+    Physics2D::Of(world()).BuildPending();
     object.SetActive(false);
     out.push_back(object);
   };
