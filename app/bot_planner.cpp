@@ -351,7 +351,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       pm = powerMask_[static_cast<std::size_t>(t)];
       if (t >= fallFrame_) {
         out.dead = true;
-        out.frames = t;
+        out.frames = out.ended = t;
         return out;
       }
     } else {
@@ -370,7 +370,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       cam = std::max(cam, y + kHoldBelowCentre * halfH);
       if (y < cam - halfH - kFallDepth) {
         out.dead = true;
-        out.frames = t;
+        out.frames = out.ended = t;
         return out;
       }
       hm = immune ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
@@ -436,8 +436,10 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         out.dead = true;
         out.deathHazard = -1;
         out.frames = t + 30;  // the launch that follows dies
+        out.ended = t;
         return out;
       }
+      out.ended = t;
       out.value = landingValue_[static_cast<std::size_t>(i)] -
                   (1 - scene.boldness) * (kNearCostPerFrame * static_cast<float>(near) +
                                           (room == kTightEscape ? kTightEscapeCost : 0.0f));
@@ -452,7 +454,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         if (HitsHazard(scene, i, {x, y}, t, losing_ ? -kSureHitInset : 0.0f)) {
           out.dead = true;
           out.deathHazard = i;
-          out.frames = t;
+          out.frames = out.ended = t;
           return out;
         }
         close = true;
@@ -465,7 +467,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   float endY = own ? y : y_[kHorizonFrames];
   float value = endY + (endVy > 0 ? endVy * endVy / (2 * kRiseGravity) : -3.0f);
   if (own && flightLeft > 0) value += flightSpeed * flightLeft;
-  out.frames = kHorizonFrames;
+  out.frames = out.ended = kHorizonFrames;
   out.value = value - (1 - scene.boldness) * kNearCostPerFrame * static_cast<float>(near);
   return out;
 }
@@ -477,7 +479,7 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
   float best = -1e30f;
   Move chosen;
   auto consider = [&](const Move& m, float bonus) {
-    Outcome o = Simulate(scene, m);
+    const Outcome o = Simulate(scene, m);
     float value = (o.dead ? kDeath + static_cast<float>(o.frames) * 10.0f : o.value) + bonus;
     if (toLose) value = -value;
     // Small preferences: keep the current direction, steer no more than needed.
@@ -495,12 +497,17 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
       plan.frames = o.frames;
       plan.deathHazard = o.dead ? o.deathHazard : -1;
     }
+    return o;
   };
   // Last frame's choice, one frame on: a plan is followed through unless
   // something better turns up, instead of flipping between two that the
   // coarse set of moves reaches only on alternate frames.
   if (carried_) consider(carry_, kKeepPlanBonus);
-  for (const Move& m : moves_) consider(m, 0);
+  // A move that waits past the end of letting go's path ends the same way,
+  // and a hair worse for its steering: not worth simulating.
+  const int stillEnds = consider(moves_[0], 0).ended;
+  for (std::size_t i = 1; i < moves_.size(); ++i)
+    if (moves_[i].wait < stillEnds) consider(moves_[i], 0);
   if (!plan.survivable)
     for (const Move& m : detours_) consider(m, 0);
   carry_ = Advanced(chosen);

@@ -191,6 +191,8 @@ class BotPlanner {
     int landed = -1;
     int frames = 0;
     float value = 0;
+    /// The last step simulated: up to it the move's path is the one simulated.
+    int ended = 0;
   };
   /// What one move comes to in `scene` (for tests and tools; Plan tries every move).
   Outcome Try(const BotScene& scene, const Move& move) {

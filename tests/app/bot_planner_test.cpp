@@ -233,6 +233,38 @@ TEST(BotPlanner, LandsWhereThePhysicsLandsARiseThatTopsOutNearATop) {
   }
 }
 
+TEST(BotPlanner, FindsALandingOneFramesStepWide) {
+  // Seen in play, relative to the platform it bounces on: the only platform
+  // in reach is half under a gear, and the way onto it and up again is a
+  // landing between the gear's edge and the platform's, one frame's sideways
+  // step wide. A search that skips that steering length bounces in place.
+  BotScene scene;
+  scene.character.position = {1.6667f, 0.6289f};
+  scene.character.velocity = {0, 9.8367f};
+  scene.view.center = {0, 7.26f};
+  auto platform = [&](float x, float top) {
+    BotSurface s = Platform(x, top - kTop);
+    scene.surfaces.push_back(s);
+  };
+  platform(0.766f, 0);
+  platform(-3.529f, 2.782f);  // beside the gear
+  platform(-0.656f, 5.263f);  // out of reach
+  platform(3.150f, 7.359f);
+  auto gear = [&](float x, float y) {
+    BotHazard h;
+    h.center = {x, y};
+    h.circle = true;
+    h.radius = 1.35f;
+    scene.hazards.push_back(h);
+  };
+  gear(-4.154f, 3.114f);
+  gear(4.387f, -2.229f);
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_EQ(plan.landingSurface, 1);
+}
+
 TEST(BotPlanner, PlaysToLoseWhenAsked) {
   BotScene scene = Launched();
   scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));
