@@ -16,6 +16,7 @@ void GameObject::SetLayer(int layer) {
     Log::Error("layer " + std::to_string(layer) + " out of range 0..31 on '" + name_ + "'");
     return;
   }
+  if (layer != layer_) Transform::NoteWatchedChange();  // colliders refilter on it
   layer_ = layer;
 }
 

@@ -22,8 +22,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(unrotated.z, localScale_.z)};
 }
 
+std::atomic<std::uint64_t> Transform::watchedChanges_{1};
+
 void Transform::Changed(std::uint8_t self, std::uint8_t below) {
   ++localVersion_;
+  // A new parent comes with a stale scale, so it counts for both watches.
+  if ((watch_ & kWatchPlacement) || ((watch_ & kWatchScale) && (self & kStaleScale))) NoteWatchedChange();
   stale_ |= self;
   if ((deep_ & below) != below)
     for (Transform* child : children_) child->MarkStale(below);

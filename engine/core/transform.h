@@ -7,6 +7,7 @@
 // move: positions and matrices; a turn: rotations and angles too; a scale:
 // scales too), and reading a clean value costs a copy. The cached values are
 // the same numbers a fresh computation gives.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,6 +86,16 @@ class Transform {
   /// a chain of local placements is as it was.
   std::uint32_t localVersion() const { return localVersion_; }
 
+  /// Goes up whenever a watched transform changes what it is watched for:
+  /// while it holds, a system that watched the transforms it depends on
+  /// knows none of them changed without reading them.
+  static std::uint64_t watchedChanges() { return watchedChanges_.load(std::memory_order_relaxed); }
+  static void NoteWatchedChange() { watchedChanges_.fetch_add(1, std::memory_order_relaxed); }
+  /// Watch every change of the local placement and of the parent.
+  void WatchPlacement() const { watch_ |= kWatchPlacement; }
+  /// Watch the local scale and the parent.
+  void WatchScale() const { watch_ |= kWatchScale; }
+
  private:
   friend class World;
   enum : std::uint8_t {
@@ -132,6 +143,9 @@ class Transform {
   mutable Vector3 worldScale_{1, 1, 1};
   mutable Matrix4 worldMatrix_{1.0f};
   mutable float worldEulerZ_ = 0;
+  enum : std::uint8_t { kWatchPlacement = 1, kWatchScale = 2 };
+  mutable std::uint8_t watch_ = 0;
+  static std::atomic<std::uint64_t> watchedChanges_;
 };
 
 }  // namespace updraft

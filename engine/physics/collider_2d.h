@@ -126,6 +126,9 @@ class Collider2D : public Component {
   // last checked against: while both hold, the affine is not recomputed.
   std::uint64_t checkedChain_ = 0;
   Vector3 checkedBodyScale_{0, 0, 0};  // collider local -> body frame: column-major 2x2, then translation
+  // Transform::watchedChanges() when the chain, the body's scale and the
+  // layer were last seen as built (0: not yet): while it holds, none changed.
+  std::uint64_t checkedWatch_ = 0;
   Vector2 localUp_{0, 1};                       // the platform's up in the body frame
   // Placement of the own static body, to see code moving the object.
   Vector3 pushedPosition_{0, 0, 0};

@@ -770,6 +770,7 @@ void Physics2D::BuildCollider(Collider2D& c, Rigidbody2D* rb) {
   std::copy(affine, affine + 6, c.builtAffine_);
   c.checkedChain_ = ChainKey(c, rb);
   c.checkedBodyScale_ = (rb ? rb->transform() : c.transform()).lossyScale();
+  c.checkedWatch_ = Watch(c, rb);
   c.RememberShape();
   // The platform's up is the local up as a surface normal (inverse transpose),
   // so a mirrored sprite keeps its top.
@@ -821,8 +822,20 @@ void Physics2D::DestroyFixtures(Collider2D& c) {
   c.fixtures_.clear();
 }
 
+std::uint64_t Physics2D::Watch(const Collider2D& c, const Rigidbody2D* rb) {
+  if (!rb) return 0;
+  const Transform* stop = &rb->transform();
+  for (const Transform* t = &c.transform(); t && t != stop; t = t->parent()) t->WatchPlacement();
+  for (const Transform* t = stop; t; t = t->parent()) t->WatchScale();
+  return Transform::watchedChanges();
+}
+
 void Physics2D::SyncCollider(Collider2D& c) {
   Rigidbody2D* rb = c.boundBody_;
+  // On a body, with no watched transform or layer changed anywhere since the
+  // last look, only the collider's own fields can have changed: its
+  // transforms, its body and its object stay unread.
+  if (rb && !c.ownBody_ && c.checkedWatch_ == Transform::watchedChanges() && !FieldsChanged(c)) return;
   // The affine is recomputed only when a placement on the chain, the body's
   // scale or a field changed, so a deep collider costs what a root one does.
   const std::uint64_t chain = ChainKey(c, rb);
@@ -842,6 +855,7 @@ void Physics2D::SyncCollider(Collider2D& c) {
     c.builtLayer_ = layer;
     for (b2Fixture* f : c.fixtures_) f->Refilter();
   }
+  c.checkedWatch_ = Watch(c, rb);
   if (c.ownBody_) {
     Transform& t = c.transform();
     Vector3 p = t.position();

@@ -151,6 +151,9 @@ class Physics2D : public System {
   /// Identifies the chain of local placements from the collider's object up
   /// to its body's: the transforms on it and their local versions (which only go up).
   static std::uint64_t ChainKey(const Collider2D& c, const Rigidbody2D* rb);
+  /// Watches what the collider's shape in its body's frame depends on (the
+  /// chain's placements, the scales from the body up); the count to compare with.
+  static std::uint64_t Watch(const Collider2D& c, const Rigidbody2D* rb);
   bool ColliderStale(const Collider2D& c, const Rigidbody2D* rb, const float affine[6]) const;
   void ComputeAffine(const Collider2D& c, const Rigidbody2D* rb, float out[6]) const;
   void RefilterAll();

@@ -190,6 +190,7 @@ TEST_F(PhysicsTest, ChangesBetweenADeepColliderAndItsBodyReshapeIt) {
   rb.gravityScale = 0;
   GameObject& mid = world.CreateGameObject("Mid", &body);
   GameObject& part = world.CreateGameObject("Part", &mid);
+  GameObject& holder = world.CreateGameObject("Holder");
   auto& box = part.AddComponent<BoxCollider2D>();
   box.size = {0.5f, 0.5f};
   Frames(3);
@@ -204,6 +205,10 @@ TEST_F(PhysicsTest, ChangesBetweenADeepColliderAndItsBodyReshapeIt) {
       {"part moved", [&] { part.transform().SetLocalPosition({0.5f, 0, 0}); }, 2, 1},
       {"body scaled", [&] { body.transform().SetLocalScale({0.5f, 0.5f, 1}); }, 1, 0.5f},
       {"part moved to the body", [&] { part.transform().SetParent(&body.transform(), false); }, 0.25f, 0.25f},
+      // Above the body only scale counts, and a new parent's too.
+      {"holder moved", [&] { holder.transform().SetPosition({3, 0, 0}); }, 0.25f, 0.25f},
+      {"body put under the holder", [&] { body.transform().SetParent(&holder.transform(), true); }, 0.25f, 0.25f},
+      {"holder scaled", [&] { holder.transform().SetLocalScale({2, 2, 1}); }, -2.5f, 0.5f},
   };
   for (const Step& s : steps) {
     s.apply();
