@@ -16,13 +16,19 @@
 // that every level round is a run in play (steering, landings, scrolling),
 // never a menu, a how-to-play card or a game over.
 //
-//   node tests/web/fps.js [ROUNDS [ROUND_SECONDS]]   (./dev.sh web-test runs it after the tests)
+//   node tests/web/fps.js [--same-buffer] [ROUNDS [ROUND_SECONDS]]   (./dev.sh web-test runs it after the tests)
+//
+// --same-buffer adds a third side, without a budget: the same bare pass at
+// the game's own drawing-buffer size, which leaves out what the game gains
+// by its pixel-ratio cap.
 const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./helpers');
 
-const ROUNDS = Number(process.argv[2] || 6);
-const ROUND_SECONDS = Number(process.argv[3] || 0.6);
+const args = process.argv.slice(2);
+const SAME_BUFFER = args.includes('--same-buffer');
+const [ROUNDS, ROUND_SECONDS] = [Number(args.filter((a) => !a.startsWith('--'))[0] || 6),
+                                 Number(args.filter((a) => !a.startsWith('--'))[1] || 0.6)];
 const SKIP_FRAMES = 2;
 const BUDGET = 0.9;
 // A tall phone at device pixel ratio 3, where the fill cost shows.
@@ -101,6 +107,7 @@ function round(page, side) {
     }
     const count = () => (bare ? seen : Module.updraftFrames);
     let seen = 0, t0 = 0, f0 = 0;
+    const y0 = Module.updraftPlayerY;
     const frame = (now) => {
       if (bare) bare.frame(now);
       ++seen;
@@ -110,7 +117,8 @@ function round(page, side) {
       }
       if (seen <= skip + 1 || now - t0 < seconds * 1000) return requestAnimationFrame(frame);
       const fps = (count() - f0) * 1000 / (now - t0);
-      const inPlay = Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX);
+      const inPlay = Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX) &&
+                     Module.updraftPlayerY !== y0 && !Module.updraftPaused;
       if (bare) {
         bare.canvas.style.display = 'none';
         game.style.visibility = '';
@@ -132,11 +140,17 @@ async function main() {
     const page = await h.openGame(context, url);
     await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX),
                        null, 60000);
-    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 30);
+    // The first run opens with how to play, the character held still, until
+    // its button is pressed (the bot would, after a while): play has begun
+    // once the character moves.
+    const y0 = await page.evaluate(() => Module.updraftPlayerY);
+    await h.tap(page, 0.5, 0.715);
+    await h.waitInGame(page, (y) => Math.abs(Module.updraftPlayerY - y) > 0.5, y0, 60000);
+    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 10);
     const levelBuffer = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
     const bareBuffer = await setUpBare(page, 'bare', true);
-    const sameBuffer = await setUpBare(page, 'same', false);
-    const sides = ['level', 'bare', 'same'];
+    const sameBuffer = SAME_BUFFER ? await setUpBare(page, 'same', false) : null;
+    const sides = SAME_BUFFER ? ['level', 'bare', 'same'] : ['level', 'bare'];
     const fps = { level: [], bare: [], same: [] }, ratios = [], sameRatios = [];
     for (let i = 0; i < ROUNDS; ++i) {
       // Each side first, middle and last in turn, so that a trend in the
@@ -148,7 +162,7 @@ async function main() {
       if (!got.level.inPlay) throw new Error('the bot\'s run was not in play during a level round');
       for (const side of sides) fps[side].push(got[side].fps);
       ratios.push(got.level.fps / got.bare.fps);
-      sameRatios.push(got.level.fps / got.same.fps);
+      if (SAME_BUFFER) sameRatios.push(got.level.fps / got.same.fps);
     }
     const ratio = median(ratios);
     const round2 = (xs) => xs.map((x) => +x.toFixed(2));
@@ -157,11 +171,12 @@ async function main() {
       levelFps: median(fps.level), levelBuffer,
       bareFps: median(fps.bare), bareBuffer,
       ratio, budget: BUDGET, pass: ratio >= BUDGET,
-      // Without a budget: against the same bare pass at the game's own
-      // drawing-buffer size (what is left once the pixel-ratio cap is not counted).
-      sameBufferBareFps: median(fps.same), sameBufferRatio: median(sameRatios),
-      roundsLevelFps: round2(fps.level), roundsBareFps: round2(fps.bare), roundsSameBufferBareFps: round2(fps.same),
+      roundsLevelFps: round2(fps.level), roundsBareFps: round2(fps.bare),
     };
+    if (SAME_BUFFER) {
+      Object.assign(result, { sameBufferBareFps: median(fps.same), sameBufferRatio: median(sameRatios),
+                              sameBuffer, roundsSameBufferBareFps: round2(fps.same) });
+    }
     fs.mkdirSync(path.join(h.buildDir, 'bench'), { recursive: true });
     fs.writeFileSync(path.join(h.buildDir, 'bench', 'web_fps.json'), JSON.stringify(result, null, 2) + '\n');
     const size = (b) => `${b.width}x${b.height}`;
@@ -169,7 +184,7 @@ async function main() {
                 `${result.bareFps.toFixed(1)} fps (${size(bareBuffer)}) = ${ratio.toFixed(2)} (budget >= ${BUDGET}) ` +
                 `${result.pass ? 'PASS' : 'FAIL'}; medians of ${ROUNDS} rounds of ${ROUND_SECONDS} s, round ratios ` +
                 `${ratios.map((r) => r.toFixed(2)).join(' ')}`);
-    console.log(`  against the bare pass at the game's buffer size (${size(sameBuffer)}): ` +
+    if (SAME_BUFFER) console.log(`  against the bare pass at the game's buffer size (${size(sameBuffer)}): ` +
                 `${result.sameBufferBareFps.toFixed(1)} fps, ratio ${result.sameBufferRatio.toFixed(2)} ` +
                 `(rounds ${sameRatios.map((r) => r.toFixed(2)).join(' ')})`);
     if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
