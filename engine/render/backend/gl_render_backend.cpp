@@ -190,8 +190,13 @@ void GlRenderBackend::BeginFrame(const Viewport& viewport) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, viewport.drawableWidth, viewport.drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // A game area that fills the drawable is covered by the frame itself; a
+  // clear of it first would be one more full-screen fill.
+  if (viewport.x > 0 || viewport.y > 0 || viewport.width < viewport.drawableWidth ||
+      viewport.height < viewport.drawableHeight) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   uploaded_ = nullptr;
 }
 
