@@ -9,12 +9,12 @@
 //
 // A shared machine's load comes and goes within seconds, so the two sides
 // take turns in short rounds on one page (same canvas box, device pixel
-// ratio, context attributes and animation-frame clock), in the order
-// level-bare, bare-level, ... ; each round's first frames, which still pay
-// for the switch, are left out. The figure is the median of the ratios of
-// the rounds taken side by side. The level is played by the built-in bot, so
-// that every level round is a run in play (steering, landings, scrolling),
-// never a menu, a how-to-play card or a game over.
+// ratio and animation-frame clock), in the order level-bare, bare-level,
+// ... ; each round's first frames, which still pay for the switch, are left
+// out. The figure is the median of the ratios of the rounds taken side by
+// side. The level is played by the built-in bot, and a level round counts
+// only when the run was in play all through it (steering, landings,
+// scrolling), never a menu, a how-to-play card or a game over.
 //
 //   node tests/web/fps.js [--same-buffer] [ROUNDS [ROUND_SECONDS]]   (./dev.sh web-test runs it after the tests)
 //
@@ -152,14 +152,23 @@ async function main() {
     const sameBuffer = SAME_BUFFER ? await setUpBare(page, 'same', false) : null;
     const sides = SAME_BUFFER ? ['level', 'bare', 'same'] : ['level', 'bare'];
     const fps = { level: [], bare: [], same: [] }, ratios = [], sameRatios = [];
-    for (let i = 0; i < ROUNDS; ++i) {
+    const inRun = () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX);
+    let dropped = 0;
+    for (let i = 0; ratios.length < ROUNDS; ++i) {
+      // A run the bot lost is played again; rounds that were not all in
+      // play are measured again (on a slow machine the bot loses more).
+      if (dropped > 2 * ROUNDS) throw new Error(`the bot's run was out of play in ${dropped} level rounds`);
+      await h.waitInGame(page, inRun, null, 60000);
       // Each side first, middle and last in turn, so that a trend in the
       // machine's load falls on all three alike.
       const order = sides.map((_, k) => sides[(k + i) % sides.length]);
       if (i % 2) order.reverse();
       const got = {};
       for (const side of order) got[side] = await round(page, side);
-      if (!got.level.inPlay) throw new Error('the bot\'s run was not in play during a level round');
+      if (!got.level.inPlay) {
+        ++dropped;
+        continue;
+      }
       for (const side of sides) fps[side].push(got[side].fps);
       ratios.push(got.level.fps / got.bare.fps);
       if (SAME_BUFFER) sameRatios.push(got.level.fps / got.same.fps);
@@ -171,7 +180,7 @@ async function main() {
       levelFps: median(fps.level), levelBuffer,
       bareFps: median(fps.bare), bareBuffer,
       ratio, budget: BUDGET, pass: ratio >= BUDGET,
-      roundsLevelFps: round2(fps.level), roundsBareFps: round2(fps.bare),
+      roundsLevelFps: round2(fps.level), roundsBareFps: round2(fps.bare), droppedRounds: dropped,
     };
     if (SAME_BUFFER) {
       Object.assign(result, { sameBufferBareFps: median(fps.same), sameBufferRatio: median(sameRatios),
