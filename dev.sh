@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Debug}
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libbox2d-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

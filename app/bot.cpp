@@ -1,6 +1,10 @@
 #include "app/bot.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string_view>
 #include <cmath>
 
 #include "app/bot_planner.h"
@@ -47,6 +51,10 @@ constexpr double kPatientSeconds = 8, kGrowBoldSeconds = 12;
 // Objects that leave the view are forgotten after this many frames.
 constexpr int kForgetFrames = 3;
 constexpr int kMaxTracked = 128;
+// Lives and hazard kinds made room for up front.
+constexpr std::size_t kLivesReserved = 64, kHazardNames = 32, kNameLength = 47;
+// The lives' level kinds come from this much memory before any heap.
+constexpr std::size_t kKindArenaBytes = 64 * 1024;
 // How far below the view's bottom edge the bot remembers what it saw there.
 constexpr float kRememberedBelow = 4.0f;
 
@@ -72,7 +80,9 @@ Vector2 Center(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0
 
 class Bot : public System {
  public:
-  Bot() {
+  Bot() : kindArena_(kindBuffer_.get(), kKindArenaBytes) {
+    runs.reserve(kLivesReserved);
+    for (std::string& n : names_) n.reserve(kNameLength);
     tracks_.reserve(kMaxTracked + 1);
     found_.reserve(256);
     surfaceColliders_.reserve(64);
@@ -137,6 +147,13 @@ class Bot : public System {
   }
 
   BotOptions options;
+
+ private:
+  // Before the lives that keep their level kinds in it.
+  std::unique_ptr<std::byte[]> kindBuffer_{new std::byte[kKindArenaBytes]};
+  std::pmr::monotonic_buffer_resource kindArena_;
+
+ public:
   std::vector<BotRun> runs;
   BotScene scene;
   bool planned = false;
@@ -212,7 +229,7 @@ class Bot : public System {
 
   void OpenLife() {
     lifeOpen_ = true;
-    runs.push_back({});
+    runs.push_back(BotRun{.levelKinds = std::pmr::vector<std::pmr::string>(&kindArena_), .death = {}});
     runs.back().continued = continuing_;
     continuing_ = false;
     doomed_ = 0;
@@ -259,7 +276,7 @@ class Bot : public System {
       return;
     const std::string& name = env->Levels[static_cast<std::size_t>(env->currentLevelIndex)].name;
     auto& kinds = runs.back().levelKinds;
-    if (kinds.empty() || kinds.back() != name) kinds.push_back(name);
+    if (kinds.empty() || std::string_view(kinds.back()) != name) kinds.emplace_back(name);
   }
 
   // ---- Play ------------------------------------------------------------------
@@ -442,8 +459,13 @@ class Bot : public System {
       const Transform* root = &owner.transform();
       while (root->parent() && root->parent()->gameObject().CompareTag("Enemy")) root = root->parent();
       const std::string& name = root->gameObject().name();
-      auto it = std::find(names_.begin(), names_.end(), name);
-      if (it == names_.end()) it = names_.insert(names_.end(), name);
+      const auto used = names_.begin() + static_cast<std::ptrdiff_t>(namesUsed_);
+      auto it = std::find(names_.begin(), used, name);
+      if (it == used) {
+        if (namesUsed_ == names_.size()) return;  // a hazard still, unnamed in reports
+        it->assign(name);
+        ++namesUsed_;
+      }
       t.name = static_cast<int>(it - names_.begin());
     }
   }
@@ -557,7 +579,8 @@ class Bot : public System {
   std::vector<Broken> broken_;
   std::vector<const Collider2D*> surfaceColliders_;
   std::vector<Collider2D*> found_;
-  std::vector<std::string> names_;
+  std::array<std::string, kHazardNames> names_;
+  std::size_t namesUsed_ = 0;
 };
 
 }  // namespace

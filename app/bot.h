@@ -8,6 +8,7 @@
 //
 // Every lost life is logged with its cause: the hazard that killed, or a
 // fall, and whether the planner still saw a move that survives.
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ struct BotRun {
   int score = 0;
   /// The life began with a continue.
   bool continued = false;
-  /// Level kinds played, in order, each once per stretch.
-  std::vector<std::string> levelKinds;
+  /// Level kinds played, in order, each once per stretch. Kept in the bot's
+  /// own arena, so noting one in play allocates nothing.
+  std::pmr::vector<std::pmr::string> levelKinds;
   /// Game seconds the character was alive.
   double seconds = 0;
   /// The longest stretch of those seconds in which the score did not rise: a

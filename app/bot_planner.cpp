@@ -17,6 +17,8 @@ constexpr float kHoldBelowCentre = 0.2f;
 constexpr float kFallDepth = 3.0f;
 // Hazards are extrapolated this long, then taken to stay.
 constexpr float kExtrapolateSeconds = 1.2f;
+// The frame from which an extrapolated hazard stays where it is.
+constexpr int kExtrapolateFrames = 72;
 constexpr float kHazardMargin = 0.06f;
 constexpr float kMovingMarginPerSecond = 0.25f;
 // A path closer than this to a hazard costs a little per frame.
@@ -24,11 +26,13 @@ constexpr float kClearance = 0.3f;
 constexpr float kNearCostPerFrame = 0.04f;
 constexpr float kDeath = -10000.0f;
 constexpr int kMaxObjects = 64;
-// The feet must come down from above the top: less than this below it is still above.
+// The longest wait of a move that then holds one way to the end.
+constexpr std::int16_t kHoldWaitMax = 120;
+// The physics decides from where a step begins: a body not rising faster
+// than this, with its feet no more than the tolerance (and half the last
+// step's fall) below a top, is stopped there.
+constexpr float kRisingSpeed = 0.01f;
 constexpr float kLandTolerance = 0.02f;
-// Slow, the feet must be at the top itself: the physics lets them sink into
-// a platform only as far as half a step's fall (and a hair more).
-constexpr float kSlowLandTolerance = 0.002f;
 // A way out after a landing must clear hazards by this much: a close one is not counted on.
 constexpr float kEscapeMargin = 0.3f;
 // Following last frame's plan is worth this much over an equal new one.
@@ -36,6 +40,9 @@ constexpr float kKeepPlanBonus = 0.05f;
 // A way out that only just clears must still clear by this: the physics
 // counts shapes this close as touching.
 constexpr float kTightEscapeMargin = 0.03f;
+// Playing to lose, a hit counts only this far inside the margin: a path
+// that merely grazes it is no death, and chosen as one it never ends the run.
+constexpr float kSureHitInset = kHazardMargin + 0.02f;
 // The physics rests the character this far above a platform's top.
 constexpr float kRestingGap = 0.01f;
 // A landing whose only way out clears a hazard by less than that is worth this much less.
@@ -44,10 +51,11 @@ constexpr float kTightEscapeCost = 2.0f;
 float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
 
 // Whether feet going from `prevBottom` to `bottom` (at `prevVy` when the step
-// began) come down onto `top`. A rise that tops out just short of a platform
-// does not land on it.
+// began) come down onto `top`. A rise that tops out a little short of a top
+// lands on it all the same, once it stops rising; a little more short, never.
 bool LandsOn(float prevBottom, float bottom, float prevVy, float top) {
-  const float below = std::min(kLandTolerance, kSlowLandTolerance + 0.5f * std::max(0.0f, -prevVy) * BotPlanner::kStep);
+  if (prevVy > kRisingSpeed) return false;
+  const float below = kLandTolerance + 0.5f * std::max(0.0f, -prevVy) * BotPlanner::kStep;
   return prevBottom >= top - below && bottom < top + kLandTolerance;
 }
 
@@ -94,11 +102,23 @@ int PolicyDir(const BotPlanner::Move& m, int step) {
 
 BotPlanner::BotPlanner() {
   moves_.push_back({0, 0, 0});
+  // Steering now, every length to the frame: a landing between two hazards
+  // may be a frame's sideways step wide, and an answer a frame off is never
+  // found by replanning (the same frame's choice comes round again).
+  for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}}) {
+    for (std::int16_t s = 1; s <= 36; ++s) moves_.push_back({0, s, d});
+    for (std::int16_t s = 38; s <= 60; s += 2) moves_.push_back({0, s, d});
+    for (std::int16_t s : {64, 70, 76, 83, 90}) moves_.push_back({0, s, d});
+  }
   const std::int16_t steers[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 17, 20, 24, 28, 33, 38, 44, 50, 57, 65, 75, 90};
-  const std::int16_t waits[] = {0, 10, 25};
-  for (std::int16_t w : waits)
+  for (std::int16_t w : {10, 25})
     for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}})
       for (std::int16_t s : steers) moves_.push_back({w, s, d});
+  // Wait, then hold one way through the landing: arriving at a platform's
+  // edge still steering, to go on past a hazard over it the moment it
+  // launches. Which edge, and so which wait, is a matter of single frames.
+  for (std::int16_t w = 2; w <= kHoldWaitMax; w += 2)
+    for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}}) moves_.push_back({w, kHorizonFrames, d});
   const std::int16_t outs[] = {6, 12, 20, 30};
   const std::int16_t pauses[] = {6, 18, 36};
   const std::int16_t backs[] = {8, 16, 28, 45};
@@ -114,15 +134,20 @@ BotPlanner::BotPlanner() {
   hazardMask_.resize(n);
   surfaceMask_.resize(n);
   powerMask_.resize(n);
+  escapeY_.resize(n);
+  hazardAt_.resize((kExtrapolateFrames + 1) * kMaxObjects);
+  hazardMarginAt_.resize((kExtrapolateFrames + 1) * kMaxObjects);
+  escapeMask_.resize(n);
   landingValue_.reserve(kMaxObjects);
   escapes_.reserve(512);
 }
 
 bool BotPlanner::HitsHazard(const BotScene& scene, int index, Vector2 at, int frame, float extra) const {
   const BotHazard& h = scene.hazards[static_cast<std::size_t>(index)];
-  float margin = 0;
-  Vector2 c = HazardAt(h, frame, &margin);
-  margin += extra;
+  const std::size_t k = static_cast<std::size_t>(std::min(frame, kExtrapolateFrames)) * kMaxObjects +
+                          static_cast<std::size_t>(index);
+  const Vector2 c = hazardAt_[k];
+  const float margin = hazardMarginAt_[k] + extra;
   const Vector2 hc = scene.character.halfSize;
   float dx = c.x - at.x, dy = c.y - at.y;
   if (h.circle) {
@@ -178,41 +203,57 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
 }
 
 int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame, int firstDir) {
-  const int xKey = static_cast<int>(std::lround(x * 4));
+  // Finer than a frame's sideways step: two landings a step apart may fare differently.
+  const int xKey = static_cast<int>(std::lround(x * 64));
   const int frameKey = frame / 4;
   for (const Escape& e : escapes_)
     if (e.surface == surface && e.x == xKey && e.frame == frameKey && e.firstDir == firstDir) return e.room;
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
   // The rise and the start of the fall: long enough to get clear of what stands above.
-  const int frames = static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20;
+  const int frames = std::min(static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20, kHorizonFrames);
   // Straight up first, then sideways, at once or after clearing what is just above.
   static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
-  int room = kNoEscape;
+  // The launch's height at each step is the same for every way out: which
+  // hazards each step can meet is worked out once.
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), kMaxObjects);
+  int last = 0;
+  {
+    float y = s.top + c.halfSize.y + kRestingGap, vy = s.launchSpeed;
+    for (int t = 1; t <= frames; ++t) {
+      vy += GravityFor(vy) * kStep;
+      y += vy * kStep;
+      std::uint64_t mask = 0;
+      for (std::size_t i = 0; i < nh; ++i) {
+        const BotHazard& h = scene.hazards[i];
+        if (std::fabs(h.center.y - y) <= HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
+      }
+      escapeY_[static_cast<std::size_t>(t)] = y;
+      escapeMask_[static_cast<std::size_t>(t)] = mask;
+      if (mask) last = t;
+    }
+  }
+  int room = last == 0 ? kRoomyEscape : kNoEscape;
   // With room to spare first; a way out that only just clears is still a way out.
   for (float margin : {kEscapeMargin, kTightEscapeMargin}) {
     for (int k = -1; k < 30 && room == kNoEscape; ++k) {
       const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
       const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
       const int wait = k < 0 ? 0 : kWaits[k / 10];
-      float px = x, y = s.top + c.halfSize.y + kRestingGap, vy = s.launchSpeed;
+      float px = x;
       bool alive = true;
-      for (int t = 1; t <= frames && alive; ++t) {
+      for (int t = 1; t <= last && alive; ++t) {
         // Steering reaches the physics a step late, as in the plan itself.
         // The first step still goes the way the landing move steered.
         int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
         px = Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
-        vy += GravityFor(vy) * kStep;
-        y += vy * kStep;
-        for (std::size_t i = 0; i < scene.hazards.size() && i < kMaxObjects; ++i) {
-          const BotHazard& h = scene.hazards[i];
-          if (std::fabs(h.center.y - y) > HazardHalfHeight(h) + c.halfSize.y + 4.0f) continue;
-          if (HitsHazard(scene, static_cast<int>(i), {px, y}, frame + t, margin)) {
+        const float y = escapeY_[static_cast<std::size_t>(t)];
+        for (std::uint64_t bits = escapeMask_[static_cast<std::size_t>(t)]; bits; bits &= bits - 1)
+          if (HitsHazard(scene, __builtin_ctzll(bits), {px, y}, frame + t, margin)) {
             alive = false;
             break;
           }
-        }
       }
       if (alive) room = margin > 0 ? kRoomyEscape : kTightEscape;
     }
@@ -271,6 +312,12 @@ void BotPlanner::Prepare(const BotScene& scene) {
     powerMask_[static_cast<std::size_t>(t)] = pm;
     if (y < cam - halfH - kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
   }
+  // Where each hazard is at each step: the same for every move.
+  for (int t = 0; t <= kExtrapolateFrames; ++t)
+    for (std::size_t i = 0; i < nh; ++i) {
+      const std::size_t k = static_cast<std::size_t>(t) * kMaxObjects + i;
+      hazardAt_[k] = HazardAt(scene.hazards[i], t, &hazardMarginAt_[k]);
+    }
   escapes_.clear();
   landingValue_.clear();
   for (std::size_t i = 0; i < ns; ++i) landingValue_.push_back(LandingValue(scene, static_cast<int>(i)));
@@ -304,7 +351,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       pm = powerMask_[static_cast<std::size_t>(t)];
       if (t >= fallFrame_) {
         out.dead = true;
-        out.frames = t;
+        out.frames = out.ended = t;
         return out;
       }
     } else {
@@ -323,7 +370,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       cam = std::max(cam, y + kHoldBelowCentre * halfH);
       if (y < cam - halfH - kFallDepth) {
         out.dead = true;
-        out.frames = t;
+        out.frames = out.ended = t;
         return out;
       }
       hm = immune ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
@@ -389,8 +436,10 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         out.dead = true;
         out.deathHazard = -1;
         out.frames = t + 30;  // the launch that follows dies
+        out.ended = t;
         return out;
       }
+      out.ended = t;
       out.value = landingValue_[static_cast<std::size_t>(i)] -
                   (1 - scene.boldness) * (kNearCostPerFrame * static_cast<float>(near) +
                                           (room == kTightEscape ? kTightEscapeCost : 0.0f));
@@ -400,13 +449,15 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       bool close = false;
       for (std::uint64_t bits = hm; bits; bits &= bits - 1) {
         int i = __builtin_ctzll(bits);
-        if (HitsHazard(scene, i, {x, y}, t, 0)) {
+        // Only a path that comes close can hit.
+        if (!HitsHazard(scene, i, {x, y}, t, kClearance)) continue;
+        if (HitsHazard(scene, i, {x, y}, t, losing_ ? -kSureHitInset : 0.0f)) {
           out.dead = true;
           out.deathHazard = i;
-          out.frames = t;
+          out.frames = out.ended = t;
           return out;
         }
-        if (!close && HitsHazard(scene, i, {x, y}, t, kClearance)) close = true;
+        close = true;
       }
       if (close) ++near;
     }
@@ -416,18 +467,19 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   float endY = own ? y : y_[kHorizonFrames];
   float value = endY + (endVy > 0 ? endVy * endVy / (2 * kRiseGravity) : -3.0f);
   if (own && flightLeft > 0) value += flightSpeed * flightLeft;
-  out.frames = kHorizonFrames;
+  out.frames = out.ended = kHorizonFrames;
   out.value = value - (1 - scene.boldness) * kNearCostPerFrame * static_cast<float>(near);
   return out;
 }
 
 BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
+  losing_ = toLose;
   Prepare(scene);
   BotPlan plan;
   float best = -1e30f;
   Move chosen;
   auto consider = [&](const Move& m, float bonus) {
-    Outcome o = Simulate(scene, m);
+    const Outcome o = Simulate(scene, m);
     float value = (o.dead ? kDeath + static_cast<float>(o.frames) * 10.0f : o.value) + bonus;
     if (toLose) value = -value;
     // Small preferences: keep the current direction, steer no more than needed.
@@ -445,12 +497,17 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
       plan.frames = o.frames;
       plan.deathHazard = o.dead ? o.deathHazard : -1;
     }
+    return o;
   };
   // Last frame's choice, one frame on: a plan is followed through unless
   // something better turns up, instead of flipping between two that the
   // coarse set of moves reaches only on alternate frames.
   if (carried_) consider(carry_, kKeepPlanBonus);
-  for (const Move& m : moves_) consider(m, 0);
+  // A move that waits past the end of letting go's path ends the same way,
+  // and a hair worse for its steering: not worth simulating.
+  const int stillEnds = consider(moves_[0], 0).ended;
+  for (std::size_t i = 1; i < moves_.size(); ++i)
+    if (moves_[i].wait < stillEnds) consider(moves_[i], 0);
   if (!plan.survivable)
     for (const Move& m : detours_) consider(m, 0);
   carry_ = Advanced(chosen);

@@ -16,8 +16,10 @@
 //    it), and the other way round;
 //  - platforms are one-way: the character passes up through them and lands
 //    when its feet cross a platform's top from above while the two overlap
-//    sideways (a rise that tops out a hair short of a top does not land
-//    there: slow feet must reach the top itself); a launching platform sends it up at 10 units/s; a breakable
+//    sideways, as the physics decides it from where each step begins: once
+//    no longer rising, feet up to 0.02 below a top (and half the last step's
+//    fall) still land, so a rise that tops out that little short of a top
+//    lands there; a launching platform sends it up at 10 units/s; a breakable
 //    one it launched from is gone afterwards; one that breaks without
 //    launching lets it fall;
 //  - power-ups: wings hold the vertical speed at 10 units/s (still mortal);
@@ -34,7 +36,9 @@
 //    other stop with a gap between them.
 //
 // The search. A move is: wait some frames, then steer one way for some
-// frames, then let go; when none of those survives, also moves that steer a
+// frames (steering at once, every length to the frame: some ways up are one
+// frame's step wide), then let go; or wait, then hold one way through the
+// landing and on; when none of those survives, also moves that steer a
 // second time after a pause (out to a gap beside a hazard, then back to a
 // platform, or on through the next gap); and last frame's choice, one frame
 // on. Each of a fixed set of such moves is simulated up to
@@ -187,9 +191,12 @@ class BotPlanner {
     int landed = -1;
     int frames = 0;
     float value = 0;
+    /// The last step simulated: up to it the move's path is the one simulated.
+    int ended = 0;
   };
   /// What one move comes to in `scene` (for tests and tools; Plan tries every move).
   Outcome Try(const BotScene& scene, const Move& move) {
+    losing_ = false;
     Prepare(scene);
     return Simulate(scene, move);
   }
@@ -209,6 +216,8 @@ class BotPlanner {
   std::vector<Move> moves_, detours_;
   Move carry_;
   bool carried_ = false;
+  // This frame plays to lose.
+  bool losing_ = false;
   // The shared vertical path: y and vertical speed after each step, the
   // camera's y, and which objects each step can meet.
   std::vector<float> y_, vy_, camY_;
@@ -216,7 +225,7 @@ class BotPlanner {
   int fallFrame_ = 0;
   int immuneFrames_ = 0;
   std::vector<float> landingValue_;
-  // Escapes already worked out this frame: surface, x in quarter units, frame / 4.
+  // Escapes already worked out this frame: surface, x in 1/64 units, frame / 4.
   struct Escape {
     int surface;
     int x;
@@ -225,6 +234,12 @@ class BotPlanner {
     int room;
   };
   std::vector<Escape> escapes_;
+  // A launch's height after each step, and which hazards each step can meet.
+  std::vector<float> escapeY_;
+  std::vector<std::uint64_t> escapeMask_;
+  // Each hazard's centre and margin after each step, as far as it is extrapolated.
+  std::vector<Vector2> hazardAt_;
+  std::vector<float> hazardMarginAt_;
 };
 
 }  // namespace updraft

@@ -23,3 +23,10 @@ target_link_libraries(updraft_mbedcrypto INTERFACE ${MBEDCRYPTO_LIBRARY})
 find_program(XVFB_RUN xvfb-run)
 find_program(EMXX em++)
 find_program(OPENSSL openssl)
+
+# lld links a test program in a fifth of the default linker's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld UPDRAFT_HAVE_LLD)
+if(UPDRAFT_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()

@@ -136,7 +136,7 @@ inline bool OptionalBool(const Json& object, const std::string& key, bool fallba
 // ---- Numbers, vectors and colours ------------------------------------------
 
 /// `value` as the shortest text that names it in a message.
-inline std::string Text(float value) {
+inline std::string NumberText(float value) {
   std::ostringstream out;
   out << value;
   return out.str();
@@ -167,7 +167,7 @@ inline float Number(const Json& object, const std::string& key, const std::strin
 inline float Between(const Json& object, const std::string& key, float low, float high, const std::string& file,
                      const std::string& parent) {
   float f = Number(object, key, file, parent);
-  if (f < low || f > high) Fail(file, Join(parent, key), "must be from " + Text(low) + " to " + Text(high));
+  if (f < low || f > high) Fail(file, Join(parent, key), "must be from " + NumberText(low) + " to " + NumberText(high));
   return f;
 }
 
@@ -176,7 +176,7 @@ inline float NotNegative(const Json& object, const std::string& key, const std::
                          float high = kMaxMagnitude) {
   float f = Number(object, key, file, parent);
   if (f < 0) Fail(file, Join(parent, key), "must not be negative");
-  if (f > high) Fail(file, Join(parent, key), "must be from 0 to " + Text(high));
+  if (f > high) Fail(file, Join(parent, key), "must be from 0 to " + NumberText(high));
   return f;
 }
 
@@ -185,7 +185,7 @@ inline float Positive(const Json& object, const std::string& key, const std::str
                       float high = kMaxMagnitude) {
   float f = Number(object, key, file, parent);
   if (f <= 0) Fail(file, Join(parent, key), "must be more than 0");
-  if (f > high) Fail(file, Join(parent, key), "must be at most " + Text(high));
+  if (f > high) Fail(file, Join(parent, key), "must be at most " + NumberText(high));
   return f;
 }
 
@@ -312,14 +312,14 @@ class Fields {
   Vector2 Vec2(const std::string& key, float low, float high) const {
     const Vector2 v = Vec2(key);
     if (v.x < low || v.x > high || v.y < low || v.y > high)
-      Fail(key, "each part must be from " + content_json::Text(low) + " to " + content_json::Text(high));
+      Fail(key, "each part must be from " + content_json::NumberText(low) + " to " + content_json::NumberText(high));
     return v;
   }
   /// [width, height], each more than 0 and at most `high`.
   Vector2 Size(const std::string& key, float high) const {
     const Vector2 v = Vec2(key);
     if (!(v.x > 0 && v.y > 0) || v.x > high || v.y > high)
-      Fail(key, "each part must be more than 0 and at most " + content_json::Text(high));
+      Fail(key, "each part must be more than 0 and at most " + content_json::NumberText(high));
     return v;
   }
   Color Colour(const std::string& key) const { return content_json::Colour(json_, key, file_, path_); }

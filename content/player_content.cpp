@@ -32,7 +32,7 @@ FloatRange Range(const Json& object, const std::string& key, float high, const s
   }
   if (r.min < 0) Fail(file, path, "must not be negative");
   if (r.max < r.min) Fail(file, path, "max must not be less than min");
-  if (r.max > high) Fail(file, path, "must be from 0 to " + Text(high));
+  if (r.max > high) Fail(file, path, "must be from 0 to " + NumberText(high));
   return r;
 }
 

@@ -27,6 +27,9 @@ class NullAudioBackend : public AudioBackend {
     double position = 0;
   };
 
+  // Room for a busy moment's voices, so starting a sound in play allocates nothing.
+  NullAudioBackend() { voices_.reserve(64); }
+
   const char* name() const override { return "null"; }
   VoiceId Start(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) override;
   void Stop(VoiceId voice) override;

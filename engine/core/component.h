@@ -52,6 +52,10 @@ class Component : public Object {
   /// subclass that overrides OnEnable cannot leave a list out of date.
   virtual void Register() {}
   virtual void Unregister() {}
+  /// Called once when the component is added, active or not: a list it will
+  /// join when enabled makes room for it then, so that enabling a pooled
+  /// object in play allocates nothing.
+  virtual void ReserveRoom() {}
 
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // the object's, kept here so reaching it costs one load

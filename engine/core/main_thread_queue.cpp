@@ -2,7 +2,7 @@
 
 namespace updraft {
 
-void MainThreadQueue::Post(std::function<void()> task) {
+void MainThreadQueue::Post(MainThreadTask task) {
   std::lock_guard<std::mutex> lock(mutex_);
   queue_.push_back(std::move(task));
 }

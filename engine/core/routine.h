@@ -13,6 +13,7 @@
 // returns, when its behaviour's object is deactivated or destroyed, or when
 // stopped. Waits are counted from the frame that suspends: even a zero wait
 // resumes on the next frame at the earliest.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -44,6 +45,10 @@ class Routine {
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a fixed arena kept for the process (the heap only
+    // once it is full), so starting a routine in play allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

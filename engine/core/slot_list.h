@@ -7,6 +7,7 @@
 // later, keeping the order.
 //
 // `SlotOf` is a function object giving an item's slot: int& (T&).
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -67,6 +68,11 @@ class SlotList {
   typename std::vector<T*>::const_iterator begin() const { return items_.begin(); }
   typename std::vector<T*>::const_iterator end() const { return items_.end(); }
   void Reserve(std::size_t n) { items_.reserve(n); }
+  /// Room for `n` items, growing by at least doubling (so calling it for
+  /// every new member costs amortised O(1)).
+  void MakeRoom(std::size_t n) {
+    if (items_.capacity() < n) items_.reserve(std::max(n, 2 * items_.capacity()));
+  }
 
  private:
   std::vector<T*> items_;

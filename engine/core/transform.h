@@ -69,6 +69,11 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform& GetChild(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
   const std::vector<Transform*>& children() const { return children_; }
+  /// Children this transform can hold before its child list has to grow.
+  std::size_t childCapacity() const { return children_.capacity(); }
+  /// Makes room for `count` children, so that parenting up to that many here
+  /// allocates nothing.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   /// The direct child named `name` (exact, case-sensitive), or nullptr.
   Transform* Find(const std::string& name) const;
   Transform& root();

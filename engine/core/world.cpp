@@ -174,6 +174,7 @@ void World::ForEachSystem(Fn&& fn) {
 }
 
 void World::ComponentAdded(Component& component) {
+  component.ReserveRoom();
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&component);
     return;

@@ -63,6 +63,13 @@ Collider2D::~Collider2D() {
     physics_->UnregisterCollider(*this);
     physics_->DestroyFixtures(*this);
   }
+  if (roomIn_) roomIn_->MakeRoomForCollider(-1);
+}
+
+void Collider2D::ReserveRoom() {
+  if (roomIn_) return;
+  roomIn_ = &Physics2D::Of(world());
+  roomIn_->MakeRoomForCollider(1);
 }
 
 void Collider2D::OnEnable() {

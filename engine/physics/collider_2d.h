@@ -94,6 +94,7 @@ class Collider2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void ReserveRoom() override;
 
   /// Emits this collider's shapes in local space (offset applied, scale not).
   virtual void EmitShapes(ColliderShapeSink& sink) const = 0;
@@ -107,11 +108,13 @@ class Collider2D : public Component {
   friend class Rigidbody2D;
 
   Physics2D* physics_ = nullptr;
+  Physics2D* roomIn_ = nullptr;  // the system that made room for this collider
   Rigidbody2D* boundBody_ = nullptr;  // the body the fixtures are on; nullptr with ownBody_
   b2Body* ownBody_ = nullptr;         // internal static body of a collider without a Rigidbody2D
   std::vector<b2Fixture*> fixtures_;
   int activeSlot_ = -1;  // index in the physics system's active list
   bool queued_ = false;  // waiting to be built
+  bool parked_ = false;  // inactive, its shapes kept on its disabled body
 
   // What the fixtures were built from.
   bool builtTrigger_ = false;

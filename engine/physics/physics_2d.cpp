@@ -431,6 +431,30 @@ void Physics2D::ApplyDeferred() {
   }
 }
 
+// ---- Room ---------------------------------------------------------------------------------
+
+namespace {
+template <class T>
+void MakeRoom(std::vector<T>& list, std::size_t n) {
+  if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+}
+}  // namespace
+
+void Physics2D::MakeRoomForBody(int change) {
+  madeBodies_ = static_cast<std::size_t>(static_cast<long>(madeBodies_) + change);
+  if (change <= 0) return;
+  bodies_.MakeRoom(madeBodies_);
+  MakeRoom(deferredBodies_, madeBodies_);
+  MakeRoom(applyingBodies_, madeBodies_);
+}
+
+void Physics2D::MakeRoomForCollider(int change) {
+  madeColliders_ = static_cast<std::size_t>(static_cast<long>(madeColliders_) + change);
+  if (change <= 0) return;
+  colliders_.MakeRoom(madeColliders_);
+  MakeRoom(deferredColliders_, madeColliders_);
+}
+
 // ---- Bodies ------------------------------------------------------------------------------
 
 void Physics2D::RegisterBody(Rigidbody2D& rb) {
@@ -494,6 +518,11 @@ void Physics2D::RefreshBodyEnabled(Rigidbody2D& rb) {
   b2Body* body = rb.body_;
   if (body->IsEnabled() == desired) return;
   if (desired) {
+    // Parked shapes of colliders that do not come back with the body go now.
+    for (std::size_t i = rb.colliders_.size(); i-- > 0;) {
+      Collider2D* c = rb.colliders_[i];
+      if (c->activeSlot_ < 0 && !(c->enabled() && c->gameObject().activeInHierarchy())) DestroyFixtures(*c);
+    }
     // Back where the transform is now.
     Transform& t = rb.transform();
     Vector3 p = t.position();
@@ -523,6 +552,7 @@ void Physics2D::DestroyBody(Rigidbody2D& rb) {
   for (Collider2D* c : orphans) {
     c->fixtures_.clear();
     c->boundBody_ = nullptr;
+    c->parked_ = false;
   }
   // A collider that outlives its body becomes static (or joins a body above).
   for (Collider2D* c : orphans)
@@ -591,6 +621,8 @@ void Physics2D::SyncBody(Rigidbody2D& rb, float dt) {
 
 void Physics2D::RegisterCollider(Collider2D& c) {
   colliders_.Add(c);
+  // Parked shapes come back, where the transform is then, when a fresh build
+  // would happen: before the next step or query.
   DeferCollider(c);
 }
 
@@ -602,7 +634,48 @@ void Physics2D::UnregisterCollider(Collider2D& c) {
     DeferCollider(c);
     return;
   }
+  if (CanPark(c)) {
+    // Its body goes with it: the shapes stay, out of the world with the body.
+    if (c.queued_) {
+      deferredColliders_.erase(std::remove(deferredColliders_.begin(), deferredColliders_.end(), &c),
+                               deferredColliders_.end());
+      c.queued_ = false;
+    }
+    if (c.ownBody_) c.ownBody_->SetEnabled(false);
+    c.parked_ = true;
+    return;
+  }
   DestroyFixtures(c);
+}
+
+bool Physics2D::CanPark(const Collider2D& c) const {
+  // Queued for anything but coming back from a park: the build is due, not kept.
+  if (c.queued_ && !c.parked_) return false;
+  if (c.fixtures_.empty() || !c.enabled() || c.gameObject().activeInHierarchy()) return false;
+  if (c.ownBody_) return true;
+  return c.boundBody_ && c.boundBody_->body_ && !c.boundBody_->gameObject().activeInHierarchy();
+}
+
+bool Physics2D::Unpark(Collider2D& c) {
+  c.parked_ = false;
+  if (c.fixtures_.empty()) return false;
+  Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
+  if (rb != c.boundBody_ || (!rb && !c.ownBody_) || (rb && !rb->body_)) {
+    DestroyFixtures(c);
+    return false;
+  }
+  if (c.ownBody_) {
+    // Back where the transform is now, as a new body would be.
+    Transform& t = c.transform();
+    Vector3 p = t.position();
+    float angle = t.eulerZ();
+    c.ownBody_->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
+    c.pushedPosition_ = p;
+    c.pushedAngle_ = angle;
+    c.ownBody_->SetEnabled(true);
+  }
+  // A field, the layer or a placement changed while parked: the step's sync sees it.
+  return true;
 }
 
 void Physics2D::RefreshCollider(Collider2D& c) {
@@ -614,6 +687,7 @@ void Physics2D::RefreshCollider(Collider2D& c) {
     DestroyFixtures(c);
     return;
   }
+  if (c.parked_ && Unpark(c)) return;
   Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
   if (rb) {
     EnsureBody(*rb);
@@ -730,6 +804,7 @@ void Physics2D::DestroyFixtures(Collider2D& c) {
                              deferredColliders_.end());
     c.queued_ = false;
   }
+  c.parked_ = false;
   if (c.boundBody_) {
     Rigidbody2D* rb = c.boundBody_;
     if (rb->body_)

@@ -95,6 +95,13 @@ class Physics2D : public System {
   /// units. Colliders that contain `origin` are not hit. An empty hit when none.
   RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask = kAllLayers);
 
+  /// Builds now the shapes of every enabled collider still waiting for them
+  /// (they are otherwise built before the next step or query). Not during a
+  /// step. A pool calls it as it fills: a collider deactivated with its body
+  /// keeps its shapes, parked on the disabled body, so handing the object out
+  /// later builds nothing.
+  void BuildPending() { ApplyDeferred(); }
+
   /// Bodies and colliders in the world (for tools and tests).
   int bodyCount() const;
 
@@ -115,6 +122,10 @@ class Physics2D : public System {
   void ApplyDeferred();
   void FlushPairExits();
 
+  // Room in the lists for every collider and body made, enabled or not.
+  void MakeRoomForBody(int change);
+  void MakeRoomForCollider(int change);
+
   // Bodies.
   void RegisterBody(Rigidbody2D& rb);
   void UnregisterBody(Rigidbody2D& rb);
@@ -127,6 +138,10 @@ class Physics2D : public System {
   // Colliders.
   void RegisterCollider(Collider2D& c);
   void UnregisterCollider(Collider2D& c);
+  /// Whether a collider leaving can keep its shapes on a disabled body.
+  bool CanPark(const Collider2D& c) const;
+  /// Brings a parked collider's shapes back; false when they must be rebuilt.
+  bool Unpark(Collider2D& c);
   void RefreshCollider(Collider2D& c);
   void BuildCollider(Collider2D& c, Rigidbody2D* rb);
   void DestroyFixtures(Collider2D& c);
@@ -163,6 +178,7 @@ class Physics2D : public System {
   std::vector<Rigidbody2D*> deferredBodies_;   // asked for while Box2D was locked
   std::vector<Rigidbody2D*> applyingBodies_;   // the deferred ones being applied
   std::vector<Collider2D*> deferredColliders_; // to build before the next step or query
+  std::size_t madeBodies_ = 0, madeColliders_ = 0;  // alive, enabled or not
 
   std::vector<PendingEvent> events_;       // found since the last dispatch
   std::vector<PendingEvent> dispatching_;  // being dispatched

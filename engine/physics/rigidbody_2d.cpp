@@ -12,6 +12,13 @@ using namespace physics_internal;
 
 Rigidbody2D::~Rigidbody2D() {
   if (physics_) physics_->DestroyBody(*this);
+  if (roomIn_) roomIn_->MakeRoomForBody(-1);
+}
+
+void Rigidbody2D::ReserveRoom() {
+  if (roomIn_) return;
+  roomIn_ = &Physics2D::Of(world());
+  roomIn_->MakeRoomForBody(1);
 }
 
 void Rigidbody2D::OnEnable() {

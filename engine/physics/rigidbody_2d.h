@@ -52,6 +52,8 @@ enum class ForceMode2D {
 
 class Rigidbody2D : public Component {
  public:
+  // Room for the usual few colliders, so a pooled body's first build in play allocates nothing.
+  Rigidbody2D() { colliders_.reserve(2); }
   ~Rigidbody2D() override;
 
   // ---- Settings, read at every physics step ------------------------------------
@@ -122,12 +124,14 @@ class Rigidbody2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void ReserveRoom() override;
 
  private:
   friend class Physics2D;
   friend class Collider2D;
 
   Physics2D* physics_ = nullptr;
+  Physics2D* roomIn_ = nullptr;  // the system that made room for this body
   b2Body* body_ = nullptr;
   std::vector<Collider2D*> colliders_;
   int activeSlot_ = -1;

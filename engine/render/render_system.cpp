@@ -53,6 +53,8 @@ RenderSystem::RenderSystem()
   items_.reserve(kQuads);
   worldList_.vertices.reserve(4 * kQuads);
   worldList_.indices.reserve(6 * kQuads);
+  screenQuads_.reserve(kQuads);
+  screenItems_.reserve(kQuads);
 }
 
 Vector4 RenderSystem::WhiteRect() const {
@@ -133,6 +135,22 @@ void RenderSystem::RemoveRenderer(Renderer& renderer) {
   renderers_[slot]->renderSlot_ = static_cast<int>(slot);
   renderers_.pop_back();
   renderer.renderSlot_ = -1;
+}
+
+void RenderSystem::MakeRoomForRenderer(int change) {
+  madeRenderers_ = static_cast<std::size_t>(static_cast<long>(madeRenderers_) + change);
+  if (change > 0 && renderers_.capacity() < madeRenderers_)
+    renderers_.reserve(std::max(madeRenderers_, 2 * renderers_.capacity()));
+}
+
+Renderer::~Renderer() {
+  if (roomIn_) roomIn_->MakeRoomForRenderer(-1);
+}
+
+void Renderer::ReserveRoom() {
+  if (roomIn_) return;
+  roomIn_ = &RenderSystem::Of(world());
+  roomIn_->MakeRoomForRenderer(1);
 }
 
 void Renderer::Register() { RenderSystem::Of(world()).AddRenderer(*this); }

@@ -141,6 +141,8 @@ class RenderSystem : public System {
   friend class Camera;
   void AddRenderer(Renderer& renderer);
   void RemoveRenderer(Renderer& renderer);
+  /// Room on the list for every renderer made, enabled or not.
+  void MakeRoomForRenderer(int change);
   void EffectBlit(RenderTexture& source, RenderTexture& destination, const Material* material);
 
   struct WorldItem {
@@ -181,6 +183,7 @@ class RenderSystem : public System {
   // Active and enabled renderers and cameras; they join and leave as they are enabled and disabled.
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
+  std::size_t madeRenderers_ = 0;  // alive, enabled or not
   std::uint64_t submittingOwner_ = 0;
   Viewport viewport_;
   RenderStats stats_, lastStats_;

@@ -20,6 +20,7 @@ struct Bounds {
 
 class Renderer : public Component {
  public:
+  ~Renderer() override;
   /// Within a sorting layer, lower orders draw first.
   int sortingOrder = 0;
   /// Lower layers draw first.
@@ -38,7 +39,9 @@ class Renderer : public Component {
   // Active and enabled renderers are on the render system's list.
   void Register() override;
   void Unregister() override;
+  void ReserveRoom() override;
   int renderSlot_ = -1;
+  RenderSystem* roomIn_ = nullptr;  // the system that made room for this renderer
 };
 
 }  // namespace updraft

@@ -22,10 +22,20 @@ Tweens& Tweens::Of(World& world) {
 }
 
 Tweens::Tweens(World& world) : world_(world) {
+  // Entries and sequences for the tweens of a few pages at once, made up
+  // front: tweening in play allocates nothing until more run together.
+  constexpr std::uint32_t kEntries = 32, kSequences = 8;
   slots_.reserve(64);
   active_.reserve(64);
   free_.reserve(64);
   pendingFree_.reserve(64);
+  for (std::uint32_t i = 0; i < kEntries; ++i) slots_.push_back(std::make_unique<Entry>());
+  for (std::uint32_t i = kEntries; i-- > 0;) free_.push_back(i);
+  sequences_.reserve(2 * kSequences);
+  for (std::uint32_t i = 0; i < kSequences; ++i) {
+    sequences_.push_back(std::make_shared<Sequence::State>());
+    sequences_.back()->entries.reserve(8);
+  }
 }
 
 Tweens::~Tweens() = default;
@@ -108,8 +118,17 @@ Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, bool unscaled
 }
 
 Sequence Tweens::CreateSequence() {
+  // A state no sequence holds any more is reused, its list's room kept.
+  for (const std::shared_ptr<Sequence::State>& s : sequences_)
+    if (s.use_count() == 1) {
+      s->owner = this;
+      s->total = 0;
+      s->entries.clear();
+      return Sequence(s);
+    }
   auto state = std::make_shared<Sequence::State>();
   state->owner = this;
+  sequences_.push_back(state);
   return Sequence(std::move(state));
 }
 

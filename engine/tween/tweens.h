@@ -120,6 +120,7 @@ class Tweens : public System {
     std::uint32_t generation;
   };
   std::vector<ActiveRef> active_;  // in creation order; stale refs are skipped, then compacted
+  std::vector<std::shared_ptr<Sequence::State>> sequences_;  // every sequence state made, for reuse
   int liveCount_ = 0;
   bool advancing_ = false;
 };

@@ -66,6 +66,11 @@ void EnvSpwanerCtrl::OnDestroy() { Singleton<EnvSpwanerCtrl>::Clear(*this); }
 void EnvSpwanerCtrl::Start() {
   // The names are read once here; a change of kind is a table look-up.
   LevelIndex = IndexLevels(Levels);
+  // Tiles go under this object, their platforms and power-ups under the spawner parent.
+  if (ObjectPoolerCtrl* pool = ObjectPoolerCtrl::Instance) {
+    pool->MakeRoomUnder(gameObject());
+    if (GameObject* parent = world().FindWithTag("SpawnerParent")) pool->MakeRoomUnder(*parent);
+  }
   ChangeLevel(ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->currentLevelIndex : 0);
 }
 

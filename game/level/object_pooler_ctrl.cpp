@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/score_manager_ctrl.h"
 
@@ -34,7 +35,11 @@ Routine ObjectPoolerCtrl::Spawn() {
   levelPoolDictionary.clear();
   AddObjectToPool();
   AddObjectToLevelPool();
+  pooledObjects_ = gameObject().transform().children().size();
   filled_ = true;
+  for (const Ref<GameObject>& parent : roomAsked_)
+    if (GameObject* o = parent.Get()) ReserveRoomUnder(o->transform());
+  roomAsked_.clear();
   co_await WaitForSeconds{kFillSettleSeconds};
   SetPoolComplete(true);
 }
@@ -47,6 +52,8 @@ void ObjectPoolerCtrl::MakeCopies(const std::string& tag, const std::vector<Temp
       return;
     }
     GameObject& object = world().Instantiate(recipe, &gameObject());
+    // The shapes are built now and stay with the object while it waits.
+    Physics2D::Of(world()).BuildPending();
     object.SetActive(false);
     out.push_back(object);
   };
@@ -104,6 +111,18 @@ std::string_view ObjectPoolerCtrl::PoolKeyOf(const GameObject& object) {
   return {};
 }
 
+void ObjectPoolerCtrl::MakeRoomUnder(GameObject& parent) {
+  if (filled_)
+    ReserveRoomUnder(parent.transform());
+  else
+    roomAsked_.emplace_back(&parent);
+}
+
+void ObjectPoolerCtrl::ReserveRoomUnder(Transform& parent) {
+  // Every pooled object may end up there at once, besides its own children.
+  parent.ReserveChildren(parent.children().size() + pooledObjects_);
+}
+
 void ObjectPoolerCtrl::activateAllChildren(GameObject& objectToSpawn) {
   objectToSpawn.SetActive(true);
   for (Transform* child : objectToSpawn.transform().children()) activateAllChildren(child->gameObject());
@@ -140,6 +159,10 @@ bool ObjectPoolerCtrl::MeasureShift(GameObject& object, bool hasNoSpriteRenderer
 
 GameObject* ObjectPoolerCtrl::Place(GameObject& object, Vector3 postion, const Quaternion& rotation,
                                     GameObject& parentObject) {
+  // A parent nobody announced gets room at its first hand-out.
+  Transform& parent = parentObject.transform();
+  if (object.transform().parent() != &parent && parent.childCapacity() <= parent.children().size())
+    ReserveRoomUnder(parent);
   object.transform().SetPosition(postion);
   object.transform().SetRotation(rotation);
   object.transform().SetParent(&parentObject.transform(), true);

@@ -29,6 +29,7 @@
 namespace updraft {
 
 class GameObject;
+class Transform;
 
 class ObjectPoolerCtrl : public Behaviour {
  public:
@@ -81,6 +82,11 @@ class ObjectPoolerCtrl : public Behaviour {
                                             const Quaternion& rotation, bool xDirectionOffset,
                                             GameObject* parentObject, bool hasNoSpriteRenderer);
 
+  /// Makes room under `parent` for every pooled object (now, or when the
+  /// pool fills), so that handing objects out under it never allocates. A
+  /// spawner calls it at its start for the parents it spawns under.
+  void MakeRoomUnder(GameObject& parent);
+
   /// Activates `objectToSpawn` and every object below it, inactive ones included.
   static void activateAllChildren(GameObject& objectToSpawn);
 
@@ -124,11 +130,14 @@ class ObjectPoolerCtrl : public Behaviour {
   /// along x (or y) when `offset`, placed under `parentObject`.
   GameObject* SpawnFromQueue(std::string_view tag, const Vector3& postion, const Quaternion& rotation, bool offset,
                              GameObject* parentObject, bool hasNoSpriteRenderer, bool alongY);
+  void ReserveRoomUnder(Transform& parent);
   GameObject* Place(GameObject& object, Vector3 postion, const Quaternion& rotation, GameObject& parentObject);
 
   std::map<std::string, Queue, std::less<>> poolDictionary;
   std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> levelPoolDictionary;
   bool filled_ = false;
+  std::size_t pooledObjects_ = 0;
+  std::vector<Ref<GameObject>> roomAsked_;  // parents announced before the fill
   std::map<const GameObject*, std::string_view> keyOfObject_;
   std::size_t keyedObjects_ = 0;
 };

@@ -1,13 +1,43 @@
 #include "game/level/shoot_ctrl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "game/camera/view_height.h"
+#include "game/level/bullet_ctrl.h"
 
 namespace updraft {
+
+int ShootCtrl::BulletsInFlightAtMost() const {
+  // Shots at least an interval apart, each flying for the bullet's lifetime;
+  // a tiny interval is served by making more when all are out.
+  const float interval = std::max(spawnBulletEachTimeSeconds, 1e-3f);
+  return std::min(64, static_cast<int>(std::ceil(BulletCtrl::kLifetimeSeconds / interval)) + 1);
+}
+
+void ShootCtrl::Awake() {
+  if (!bulletTemplate) return;
+  bullets_.reserve(static_cast<std::size_t>(BulletsInFlightAtMost()));
+  for (int i = 0; i < BulletsInFlightAtMost(); ++i) MakeBullet();
+}
+
+GameObject& ShootCtrl::MakeBullet() {
+  GameObject& made = world().Instantiate(bulletTemplate, transform().position(), IdentityRotation());
+  made.SetActive(false);
+  bullets_.emplace_back(&made);
+  return made;
+}
+
+GameObject& ShootCtrl::TakeBullet() {
+  for (const Ref<GameObject>& ref : bullets_)
+    if (GameObject* b = ref.Get(); b && !b->activeSelf()) return *b;
+  return MakeBullet();
+}
 
 void ShootCtrl::Start() { Physics2D::Of(world()).IgnoreLayerCollision(kBulletLayer, kBulletLayer, true); }
 
@@ -19,9 +49,11 @@ void ShootCtrl::Update() {
   float cameraY = camera->transform().position().y;
   if (!(now > nextFire && y < cameraY + cameraHeight * 0.5f && y > cameraY - cameraHeight * 0.5f)) return;
   nextFire = now + spawnBulletEachTimeSeconds;
-  GameObject& made = world().Instantiate(bulletTemplate, transform().position(), IdentityRotation());
+  GameObject& made = TakeBullet();
   bullet = made;
+  made.transform().SetPosition(transform().position());
   made.transform().SetRotation(RotationZ(transform().eulerZ()));
+  made.SetActive(true);
   if (auto* body = made.GetComponent<Rigidbody2D>()) {
     Vector3 up = transform().rotation() * Vector3{0, 1, 0};
     body->AddForce(-Vector2{up.x, up.y} * bulletSpeed, ForceMode2D::Force);

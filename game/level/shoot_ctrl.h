@@ -4,6 +4,12 @@
 // turned like the shooter and pushed once along the shooter's down
 // direction. Bullets live on physics layer 12, whose members never collide
 // with one another.
+//
+// The copies are made when the shooter is (when its pool fills), as many as
+// can be in flight at once, and handed out again once they are back
+// (inactive): firing allocates nothing.
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
@@ -26,7 +32,11 @@ class ShootCtrl : public Behaviour {
   /// Half the visible height, refreshed every frame from the active virtual camera.
   float cameraHeight = 0;
 
+  /// Bullets made up front: one more than can fly at once at this interval.
+  int BulletsInFlightAtMost() const;
+
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;
@@ -34,8 +44,14 @@ class ShootCtrl : public Behaviour {
  private:
   /// Game time after which the next shot may go.
   float nextFire = 0;
-  /// The last bullet made.
+  /// The last bullet fired.
   Ref<GameObject> bullet;
+  /// Every bullet this shooter made, fired or waiting (inactive).
+  std::vector<Ref<GameObject>> bullets_;
+
+  GameObject& MakeBullet();
+  /// A bullet that is not flying, made only when all are.
+  GameObject& TakeBullet();
 };
 
 }  // namespace updraft

@@ -223,12 +223,13 @@ void PlayerAltJumpCtrl::OnPlayerFlyDisabled() {
   ChangeCameraYScreenOffset(cameraYPosClass.defaultPos);
 }
 
-Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::string stateName) {
+// `stateName` is a literal: the routine keeps only the view across frames.
+Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::string_view stateName) {
   flyStopRoutineIsRunning = true;
   const std::int32_t target = stateName == "DefaultState" ? defaultStateHash
                               : stateName == "PlayerPowerUpLossAnim"
                                   ? playerPowerUpLossAnimHash
-                                  : Animator::StringToHash(std::string(Animator::kBaseLayer) + "." + stateName);
+                                  : Animator::StringToHash(std::string(Animator::kBaseLayer) + "." + std::string(stateName));
   Animator* a = stopAnimator.Get();
   // Without the animator or its state the animation is skipped rather than
   // waited for: a wait that can never end would keep the character flying.

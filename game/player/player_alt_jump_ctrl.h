@@ -13,6 +13,7 @@
 // "GroundHit"; states "DefaultState" and "PlayerPowerUpLossAnim").
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/core/behaviour.h"
@@ -129,7 +130,7 @@ class PlayerAltJumpCtrl : public Behaviour {
 
  private:
   Routine DeathRoutine();
-  Routine FlyStopRoutine(Ref<Animator> animator, std::string stateName);
+  Routine FlyStopRoutine(Ref<Animator> animator, std::string_view stateName);
   /// The end of a flight: no flight, the collider solid, the normal look.
   void EndFlight();
   void ChangeCameraYScreenOffset(float offset);

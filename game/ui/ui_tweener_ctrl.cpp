@@ -6,6 +6,8 @@
 
 namespace updraft {
 
+void UITweenerCtrl::Awake() { Tweens::Of(world()); }
+
 Sequence UITweenerCtrl::OnClickAnimation(GameObject* animObject) {
   Sequence sequence = Tweens::Of(world()).CreateSequence();
   if (!animObject) {

@@ -46,6 +46,11 @@ class UITweenerCtrl : public Behaviour {
   /// Pulses the object endlessly between its current scale and 1, 0.5 s
   /// each way.
   Sequence RevealPingPongText(GameObject* object);
+
+ protected:
+  // The tween system comes with the scene, not with the first reveal (the
+  // game-over page), so raising a page allocates nothing.
+  void Awake() override;
 };
 
 }  // namespace updraft

@@ -3,6 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "game/player/player_alt_jump_ctrl.h"
+
 namespace updraft {
 namespace {
 
@@ -165,22 +175,94 @@ TEST(BotPlanner, ACharacterTouchingATopAsAStepBeginsLandsWhereItStands) {
   EXPECT_EQ(o.frames, 1);
 }
 
-TEST(BotPlanner, ARiseThatTopsOutJustShortOfATopDoesNotLandOnIt) {
-  // A launch tops out with the feet 5.239 above the platform it left. Just
-  // short of a top the physics does not land it there, and a bot that counts
-  // on it bounces in place for ever.
-  struct Case {
-    float top;
-    int landed;
-  } cases[] = {{5.25f, 0}, {5.20f, 1}};
-  for (const Case& k : cases) {
-    BotScene scene = Launched();
-    scene.surfaces.push_back(Platform(0, k.top - kTop));
-    BotPlanner planner;
-    BotPlanner::Outcome o = planner.Try(scene, planner.moves()[0]);
-    EXPECT_FALSE(o.dead) << k.top;
-    EXPECT_EQ(o.landed, k.landed) << k.top;
+// The game's two gravities, switched before each step as the character's controller does.
+struct TwoGravities : Behaviour {
+  void FixedUpdate() override {
+    const float vy = GetComponent<Rigidbody2D>()->velocity().y;
+    Physics2D::Of(world()).SetGravity(
+        {0, vy < 0 ? PlayerAltJumpCtrl::kFallingGravity : PlayerAltJumpCtrl::kRisingGravity});
   }
+};
+
+TEST(BotPlanner, LandsWhereThePhysicsLandsARiseThatTopsOutNearATop) {
+  // A rise topping out a little short of a one-way platform's top still lands
+  // on it; a little more short, it falls back. A model that is wrong either
+  // way bounces the bot in place for ever, under the platform or beside it.
+  for (float speed : {4.0f, 7.0f, 10.0f}) {
+    for (int k = -4; k <= 16; ++k) {
+      const float shortBy = 0.0025f * static_cast<float>(k);
+      World world;
+      GameObject& platform = world.CreateGameObject("Platform");
+      platform.transform().SetPosition({0, 10, 0});
+      auto& box = platform.AddComponent<BoxCollider2D>();
+      box.size = {2.25f, 0.25f};
+      box.oneWayPlatform = true;
+      GameObject& body = world.CreateGameObject("Character");
+      body.transform().SetPosition({0, 0, 0});
+      body.AddComponent<Rigidbody2D>();
+      body.AddComponent<BoxCollider2D>().size = {0.8f, 0.9f};
+      body.AddComponent<TwoGravities>();
+      world.RunFrames(1, BotPlanner::kStep);
+      const float top = box.bounds().max().y;
+      // Where the rise tops out, stepped as the physics steps.
+      float y = 0, vy = speed, peak = 0;
+      while (vy >= 0) {
+        vy += PlayerAltJumpCtrl::kRisingGravity * BotPlanner::kStep;
+        y += vy * BotPlanner::kStep;
+        peak = std::max(peak, y);
+      }
+      const float startY = top + 0.45f - shortBy - peak;
+      body.transform().SetPosition({0, startY, 0});
+      body.GetComponent<Rigidbody2D>()->SetVelocity({0, speed});
+
+      BotScene scene;
+      scene.character.position = {0, startY};
+      scene.character.velocity = {0, speed};
+      scene.view.center = {0, startY + 3};
+      BotSurface s = Platform(0, 10);
+      s.top = top;
+      scene.surfaces.push_back(s);
+      BotPlanner planner;
+      const bool modelLands = planner.Try(scene, planner.moves()[0]).landed == 0;
+
+      // Up and, landed or not, a second on.
+      world.RunFrames(120, BotPlanner::kStep);
+      const bool physicsLands = body.transform().position().y > top;
+      EXPECT_EQ(modelLands, physicsLands) << "launch " << speed << ", topping out " << shortBy << " short";
+    }
+  }
+}
+
+TEST(BotPlanner, FindsALandingOneFramesStepWide) {
+  // Seen in play, relative to the platform it bounces on: the only platform
+  // in reach is half under a gear, and the way onto it and up again is a
+  // landing between the gear's edge and the platform's, one frame's sideways
+  // step wide. A search that skips that steering length bounces in place.
+  BotScene scene;
+  scene.character.position = {1.6667f, 0.6289f};
+  scene.character.velocity = {0, 9.8367f};
+  scene.view.center = {0, 7.26f};
+  auto platform = [&](float x, float top) {
+    BotSurface s = Platform(x, top - kTop);
+    scene.surfaces.push_back(s);
+  };
+  platform(0.766f, 0);
+  platform(-3.529f, 2.782f);  // beside the gear
+  platform(-0.656f, 5.263f);  // out of reach
+  platform(3.150f, 7.359f);
+  auto gear = [&](float x, float y) {
+    BotHazard h;
+    h.center = {x, y};
+    h.circle = true;
+    h.radius = 1.35f;
+    scene.hazards.push_back(h);
+  };
+  gear(-4.154f, 3.114f);
+  gear(4.387f, -2.229f);
+  BotPlanner planner;
+  BotPlan plan = planner.Plan(scene);
+  EXPECT_TRUE(plan.survivable);
+  EXPECT_EQ(plan.landingSurface, 1);
 }
 
 TEST(BotPlanner, PlaysToLoseWhenAsked) {

@@ -14,12 +14,12 @@ namespace {
 using test_content::Replace;
 using test_content::ShippedText;
 
-const std::string kFile = "content/camera.json";
+const std::string kCameraFile = "content/camera.json";
 const std::string kRoot = UPDRAFT_SOURCE_DIR;
 
-std::string ErrorOf(const std::string& text) {
+std::string CameraErrorOf(const std::string& text) {
   try {
-    ParseCameraContent(text, kFile, kRoot);
+    ParseCameraContent(text, kCameraFile, kRoot);
   } catch (const ContentError& e) {
     return e.what();
   }
@@ -58,7 +58,7 @@ TEST(CameraContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
 
 TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
   const std::string good = ShippedText("camera.json");
-  ASSERT_EQ(ErrorOf(good), "");
+  ASSERT_EQ(CameraErrorOf(good), "");
   const struct {
     std::string text;
     std::string message;
@@ -94,9 +94,9 @@ TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
       {Replace(good, R"("ripple": {)", R"("rippel": {)"), "ripple: missing"},
       {"3", "(top level): must be an object"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), kFile + ": " + c.message);
+  for (const auto& c : cases) EXPECT_EQ(CameraErrorOf(c.text), kCameraFile + ": " + c.message);
   // Too large even for a double: the JSON library's own range error, still a ContentError.
-  EXPECT_EQ(ErrorOf(Replace(good, R"("screenX": 0.5)", R"("screenX": 1e999)")).rfind(kFile + ": not valid JSON (", 0),
+  EXPECT_EQ(CameraErrorOf(Replace(good, R"("screenX": 0.5)", R"("screenX": 1e999)")).rfind(kCameraFile + ": not valid JSON (", 0),
             0u);
 }
 
@@ -106,15 +106,15 @@ TEST(CameraContent, NoParallaxLayersIsAPlainSky) {
   const std::size_t to = text.find("],", from);
   ASSERT_NE(to, std::string::npos);
   text.replace(from, to - from + 1, R"("parallax": [])");
-  EXPECT_TRUE(ParseCameraContent(text, kFile, kRoot).parallax.empty());
+  EXPECT_TRUE(ParseCameraContent(text, kCameraFile, kRoot).parallax.empty());
 }
 
 TEST(CameraContent, SpritesAreLookedForUnderTheGivenRoot) {
   try {
-    ParseCameraContent(ShippedText("camera.json"), kFile, "/nonexistent");
+    ParseCameraContent(ShippedText("camera.json"), kCameraFile, "/nonexistent");
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
-    EXPECT_EQ(std::string(e.what()), kFile + ": rink.sprite: \"rink.png\" under assets/sprites/ cannot be used: cannot open: No such file or directory");
+    EXPECT_EQ(std::string(e.what()), kCameraFile + ": rink.sprite: \"rink.png\" under assets/sprites/ cannot be used: cannot open: No such file or directory");
   }
 }
 

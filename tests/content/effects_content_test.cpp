@@ -11,11 +11,11 @@ namespace {
 using test_content::Replace;
 using test_content::ShippedText;
 
-const std::string kFile = "content/effects.json";
+const std::string kEffectsFile = "content/effects.json";
 
-std::string ErrorOf(const std::string& text) {
+std::string EffectsErrorOf(const std::string& text) {
   try {
-    ParseEffectsContent(text, kFile);
+    ParseEffectsContent(text, kEffectsFile);
   } catch (const ContentError& e) {
     return e.what();
   }
@@ -51,11 +51,11 @@ TEST(EffectsContent, BadFieldsAreNamed) {
       {"\"shape\": \"cone\"", "\"shape\": \"star\"", "pickUpBursts.boost.shape"},
   };
   for (const Case& c : cases) {
-    const std::string error = ErrorOf(Replace(shipped, c.from, c.to));
-    EXPECT_NE(error.find(kFile + ": " + c.error), std::string::npos) << c.to << " gave: " << error;
+    const std::string error = EffectsErrorOf(Replace(shipped, c.from, c.to));
+    EXPECT_NE(error.find(kEffectsFile + ": " + c.error), std::string::npos) << c.to << " gave: " << error;
   }
-  EXPECT_EQ(ErrorOf(shipped), "");
-  EXPECT_NE(ErrorOf("[1, 2]").find("(top level): must be an object"), std::string::npos);
+  EXPECT_EQ(EffectsErrorOf(shipped), "");
+  EXPECT_NE(EffectsErrorOf("[1, 2]").find("(top level): must be an object"), std::string::npos);
 }
 
 }  // namespace

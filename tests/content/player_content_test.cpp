@@ -14,11 +14,11 @@ namespace {
 using test_content::Replace;
 using test_content::ShippedText;
 
-const std::string kFile = "content/player.json";
+const std::string kPlayerFile = "content/player.json";
 
-std::string ErrorOf(const std::string& text) {
+std::string PlayerErrorOf(const std::string& text) {
   try {
-    ParsePlayerContent(text, kFile);
+    ParsePlayerContent(text, kPlayerFile);
   } catch (const ContentError& e) {
     return e.what();
   }
@@ -60,7 +60,7 @@ TEST(PlayerContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
 
 TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
   const std::string good = ShippedText("player.json");
-  ASSERT_EQ(ErrorOf(good), "");
+  ASSERT_EQ(PlayerErrorOf(good), "");
   const std::string dust = R"("offset": [0, -0.5], "loop": false, "duration": 0.3,)";
   const struct {
     std::string text;
@@ -112,7 +112,7 @@ TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
       {Replace(good, R"({"x": -3.5, "y": 7.5})", "[-3.5, 7.5]"), "startColumn.spikes[0]: must be an object"},
       {"[]", "(top level): must be an object"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), kFile + ": " + c.message);
+  for (const auto& c : cases) EXPECT_EQ(PlayerErrorOf(c.text), kPlayerFile + ": " + c.message);
 }
 
 TEST(PlayerContent, ListsMustBeListsAndTheColumnNotEmpty) {
@@ -122,15 +122,15 @@ TEST(PlayerContent, ListsMustBeListsAndTheColumnNotEmpty) {
   ASSERT_NE(to, std::string::npos);
   std::string empty = good;
   empty.replace(from, to - from + 1, R"("platforms": [])");
-  EXPECT_EQ(ErrorOf(empty), kFile + ": startColumn.platforms: must list at least one platform");
-  EXPECT_EQ(ErrorOf(Replace(good, R"("bursts": [],)", R"("bursts": 0,)")),
-            kFile + ": character.particles.jumpTrail.bursts: must be an array");
-  EXPECT_EQ(ErrorOf(Replace(good, "\"spikes\": [\n      {\"x\": -3.5, \"y\": 7.5}\n    ]",
+  EXPECT_EQ(PlayerErrorOf(empty), kPlayerFile + ": startColumn.platforms: must list at least one platform");
+  EXPECT_EQ(PlayerErrorOf(Replace(good, R"("bursts": [],)", R"("bursts": 0,)")),
+            kPlayerFile + ": character.particles.jumpTrail.bursts: must be an array");
+  EXPECT_EQ(PlayerErrorOf(Replace(good, "\"spikes\": [\n      {\"x\": -3.5, \"y\": 7.5}\n    ]",
                             R"("spikes": {"x": -3.5, "y": 7.5})")),
-            kFile + ": startColumn.spikes: must be an array");
-  EXPECT_EQ(ErrorOf(good.substr(0, good.size() / 2)).rfind(kFile + ": not valid JSON (", 0), 0u);
+            kPlayerFile + ": startColumn.spikes: must be an array");
+  EXPECT_EQ(PlayerErrorOf(good.substr(0, good.size() / 2)).rfind(kPlayerFile + ": not valid JSON (", 0), 0u);
   // Too large even for a double: the JSON library's own range error, still a ContentError.
-  EXPECT_EQ(ErrorOf(Replace(good, R"("ringSize": 1.5)", R"("ringSize": 1e999)")).rfind(kFile + ": not valid JSON (", 0),
+  EXPECT_EQ(PlayerErrorOf(Replace(good, R"("ringSize": 1.5)", R"("ringSize": 1e999)")).rfind(kPlayerFile + ": not valid JSON (", 0),
             0u);
 }
 

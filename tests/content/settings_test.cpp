@@ -20,7 +20,7 @@ const char* kGood = R"({
 })";
 
 /// The message of the ContentError that parsing `json` throws, or "" if none.
-std::string ErrorOf(const std::string& json) {
+std::string SettingsErrorOf(const std::string& json) {
   try {
     ParseGameSettings(json, "content/settings.json");
   } catch (const ContentError& e) {
@@ -69,17 +69,17 @@ TEST(Settings, BadFieldsNameTheFileAndTheField) {
       {Replace(kGood, R"("links": {)", R"("linkz": {)"), "content/settings.json: links: missing"},
       {"[1, 2]", "content/settings.json: (top level): must be an object"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.json), c.message);
+  for (const auto& c : cases) EXPECT_EQ(SettingsErrorOf(c.json), c.message);
 }
 
 TEST(Settings, ErrorsNeverEchoTheKey) {
-  const std::string message = ErrorOf(Replace(kGood, "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwxy"));
+  const std::string message = SettingsErrorOf(Replace(kGood, "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwxy"));
   EXPECT_NE(message, "");
   EXPECT_EQ(message.find("abcdefghijklmnopqrstuvwxy"), std::string::npos);
 }
 
 TEST(Settings, BrokenJsonAndMissingFileAreContentErrors) {
-  EXPECT_EQ(ErrorOf("{\"saveKey\": ").rfind("content/settings.json: not valid JSON", 0), 0u);
+  EXPECT_EQ(SettingsErrorOf("{\"saveKey\": ").rfind("content/settings.json: not valid JSON", 0), 0u);
   EXPECT_THROW(LoadGameSettings("/nonexistent/settings.json"), ContentError);
 }
 

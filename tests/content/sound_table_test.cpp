@@ -11,7 +11,7 @@ namespace {
 
 const std::string kRoot = UPDRAFT_SOURCE_DIR;
 
-std::string ErrorOf(const std::string& json) {
+std::string SoundTableErrorOf(const std::string& json) {
   try {
     ParseSoundTable(json, "content/sounds.json", kRoot);
   } catch (const ContentError& e) {
@@ -65,7 +65,7 @@ TEST(SoundTable, BadEntriesNameTheFileAndTheField) {
       {R"({"sounds": [{"name": "A", "clip": "assets/sounds/Nope.ogg"}]})",
        "content/sounds.json: sounds[0].clip: cannot load assets/sounds/Nope.ogg"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.json), c.message);
+  for (const auto& c : cases) EXPECT_EQ(SoundTableErrorOf(c.json), c.message);
 }
 
 }  // namespace

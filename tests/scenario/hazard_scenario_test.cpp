@@ -17,7 +17,7 @@ namespace {
 
 using test_support::ShippedScene;
 
-constexpr float kTexel = 1.0f / 32.0f;
+constexpr float kHazardTexel = 1.0f / 32.0f;
 
 // The first object in `root`'s tree that is tagged "Enemy" and has a collider.
 GameObject* DeadlyPart(GameObject& root) {
@@ -58,7 +58,7 @@ TEST_P(HazardKind, KillsOnTouchWithAShakeAndTheGameOverPageFollows) {
   ASSERT_NE(part, nullptr) << GetParam() << " has no deadly part";
   s.PlacePlayer(part->transform().position());
   ASSERT_GT(s.StepUntil([&] { return s.character()->isDying(); }, 5), 0) << GetParam() << " did not kill";
-  EXPECT_GE(s.PeakViewOffset(20), kTexel) << GetParam() << " did not shake the view";
+  EXPECT_GE(s.PeakViewOffset(20), kHazardTexel) << GetParam() << " did not shake the view";
   EXPECT_GT(s.StepUntil([&] { return s.gameOverShown(); }, 90), 0);
   EXPECT_FALSE(s.player()->activeSelf());
 }

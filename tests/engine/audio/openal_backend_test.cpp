@@ -28,7 +28,7 @@ std::shared_ptr<AudioClip> Sine(double seconds) {
   return AudioClip::FromSamples("Sine", std::move(s), 44100);
 }
 
-int ErrorCount(const ScopedLogCapture& log) {
+int BackendErrorCount(const ScopedLogCapture& log) {
   int n = 0;
   for (const LogLine& l : log.lines()) n += l.level >= LogLevel::Warning;
   return n;
@@ -86,7 +86,7 @@ TEST(OpenALBackend, PlaysOnTheNullDevice) {
   looped.gameObject().SetActive(false);
   EXPECT_FALSE(looped.isPlaying());
   EXPECT_TRUE(audio.activeSources().empty());
-  EXPECT_EQ(ErrorCount(log), 0);
+  EXPECT_EQ(BackendErrorCount(log), 0);
 }
 
 // The wave driver writes what the device mixes to a file. OpenAL reads its

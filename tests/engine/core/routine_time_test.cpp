@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -139,6 +143,21 @@ TEST(MainThread, PostedTasksRunAtTheStartOfTheNextFrame) {
   world.Frame(1 / 60.f);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
   EXPECT_EQ(frameSeen, 1);
+}
+
+TEST(MainThread, LargeAndSmallTasksRunInPostingOrderAndFreeTheirCaptures) {
+  World world;
+  std::vector<int> ran;
+  auto shared = std::make_shared<int>(7);
+  std::array<int, 32> big{};  // past the inline room: kept on the heap
+  big[31] = 2;
+  world.mainThread().Post([&ran, shared] { ran.push_back(*shared - 6); });
+  world.mainThread().Post([&ran, big] { ran.push_back(big[31]); });
+  world.mainThread().Post(std::function<void()>([&ran] { ran.push_back(3); }));
+  EXPECT_EQ(shared.use_count(), 2);
+  world.Frame(1 / 60.f);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(shared.use_count(), 1);  // the task and its captures are gone once run
 }
 
 TEST(Random, IntegerRangesExcludeTheUpperBound) {

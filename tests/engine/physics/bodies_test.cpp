@@ -232,6 +232,40 @@ TEST_F(PhysicsTest, AddingABodyLaterMovesItsCollidersOntoIt) {
   EXPECT_TRUE(circle.isBuilt());
 }
 
+TEST_F(PhysicsTest, DeactivatedCollidersKeepTheirShapesAndComeBackWhereTheyAreNow) {
+  GameObject& ground = Box("Ground", {0, 0}, {4, 1});
+  GameObject& ball = Ball("Ball", {20, 0.6f});
+  GameObject& loose = Box("Loose", {-20, 0}, {1, 1});
+  GameObject& looseBall = Ball("LooseBall", {-30, 0}, 0.5f, RigidbodyType2D::Kinematic);
+  Frames(1);
+  const int bodies = physics.bodyCount();
+  ground.SetActive(false);
+  ball.SetActive(false);
+  // Parked with their bodies: out of every query, nothing destroyed.
+  EXPECT_EQ(physics.bodyCount(), bodies);
+  EXPECT_EQ(physics.OverlapCircle({0, 0}, 0.2f), nullptr);
+  EXPECT_EQ(physics.OverlapCircle({20, 0.6f}, 0.2f), nullptr);
+  ground.transform().SetPosition({5, 0, 0});
+  ball.transform().SetPosition({5, 2, 0});
+  // A collider switched off while parked does not come back with its object.
+  for (GameObject* o : {&loose, &looseBall}) {
+    o->SetActive(false);
+    o->GetComponent<Collider2D>()->SetEnabled(false);
+    o->SetActive(true);
+  }
+  ground.SetActive(true);
+  ball.SetActive(true);
+  GameObject& dropA = Ball("DropA", {-20, 2});
+  GameObject& dropB = Ball("DropB", {-30, 2});
+  Frames(120);
+  EXPECT_LT(dropA.transform().position().y, -5) << "fell through the switched-off box";
+  EXPECT_LT(dropB.transform().position().y, -5) << "fell through the switched-off ball";
+  EXPECT_EQ(physics.OverlapCircle({0, 0}, 0.2f), nullptr);
+  EXPECT_EQ(physics.OverlapCircle({5, 0}, 0.2f), ground.GetComponent<Collider2D>());
+  EXPECT_NEAR(ball.transform().position().x, 5, 1e-3);
+  EXPECT_NEAR(ball.transform().position().y, 1, 0.02);  // landed on the ground where it is now
+}
+
 TEST_F(PhysicsTest, StaticColliderFollowsItsMovedTransform) {
   GameObject& platform = Box("Platform", {20, 0}, {4, 1});
   GameObject& ball = Ball("Ball", {0, 2});

@@ -133,30 +133,62 @@ Template CountedBullet() {
   });
 }
 
-int LiveBullets(World& w) {
+Template Shooter(float interval) {
+  return Template("Shooter", [interval](GameObject& r) {
+    auto& shoot = r.AddComponent<ShootCtrl>();
+    shoot.bulletTemplate = CountedBullet();
+    shoot.spawnBulletEachTimeSeconds = interval;
+  });
+}
+
+int FlyingBullets(World& w) {
   int n = 0;
   for (const auto& o : w.objects())
-    if (!o->isDestroyed() && o->name() == "Bullet") ++n;
+    if (!o->isDestroyed() && o->activeInHierarchy() && o->name() == "Bullet") ++n;
+  return n;
+}
+
+int MadeBullets(World& w) {
+  int n = 0;
+  for (const auto& o : w.objects()) n += !o->isDestroyed() && o->name() == "Bullet";
   return n;
 }
 
 TEST(Shooter, FiresOncePerIntervalOnlyInTheMiddleHalfOfTheView) {
   LevelWorld w;  // half height 8: the middle half spans camera y ± 4
-  GameObject& shooter = w.world.CreateGameObject("Shooter");
-  shooter.transform().SetPosition({0, 3.9f, 0});
-  auto& shoot = shooter.AddComponent<ShootCtrl>();
-  shoot.bulletTemplate = CountedBullet();
-  shoot.spawnBulletEachTimeSeconds = 1;
+  GameObject& shooter = w.world.Instantiate(Shooter(1), {0, 3.9f, 0}, IdentityRotation());
+  auto& shoot = *shooter.GetComponent<ShootCtrl>();
+  const int made = MadeBullets(w.world);
+  EXPECT_EQ(made, shoot.BulletsInFlightAtMost());
   w.CameraAt(0);
   w.Frames(3 * 60 - 5);
-  EXPECT_EQ(LiveBullets(w.world), 3);
+  EXPECT_EQ(FlyingBullets(w.world), 3);
   EXPECT_TRUE(Physics2D::Of(w.world).GetIgnoreLayerCollision(12, 12));
   w.CameraAt(-0.2f);  // the shooter is now in the top quarter
   w.Frames(3 * 60);
-  EXPECT_EQ(LiveBullets(w.world), 3);
+  EXPECT_EQ(FlyingBullets(w.world), 3);
+  // Back in the middle for longer than a flight: the landed bullets are fired again.
+  w.CameraAt(0);
+  w.Frames(20 * 60);
+  EXPECT_EQ(FlyingBullets(w.world), 8);
+  EXPECT_EQ(MadeBullets(w.world), made);
 }
 
-TEST(Bullet, FliesDownAndIsGoneEightSecondsLater) {
+TEST(Shooter, MakesMoreBulletsOnlyWhenAllAreFlying) {
+  LevelWorld w;
+  GameObject& shooter = w.world.Instantiate(Shooter(1), {0, 0, 0}, IdentityRotation());
+  auto& shoot = *shooter.GetComponent<ShootCtrl>();
+  const int made = MadeBullets(w.world);
+  shoot.spawnBulletEachTimeSeconds = 0.25f;  // faster than the bullets were made for
+  w.CameraAt(0);
+  w.Frames(12 * 60);
+  // 8 s of flight at one shot per quarter second: about 32 out at once, and no more made.
+  EXPECT_GT(MadeBullets(w.world), made);
+  EXPECT_LE(MadeBullets(w.world), 34);
+  EXPECT_GE(FlyingBullets(w.world), 31);
+}
+
+TEST(Bullet, FliesDownAndLandsEightSecondsLater) {
   LevelWorld w;
   GameObject& bullet = w.world.Instantiate(CountedBullet(), {0, 0, 0}, RotationZ(90));
   Ref<GameObject> ref = bullet;
@@ -164,12 +196,17 @@ TEST(Bullet, FliesDownAndIsGoneEightSecondsLater) {
   // Its down is the world's +x after a quarter turn; 10 units per second.
   EXPECT_NEAR(bullet.transform().position().x, 10, 0.05f);
   w.Frames(7 * 60 - 2);
-  EXPECT_TRUE(ref);
+  EXPECT_TRUE(bullet.activeSelf());
   w.Frames(4);
-  EXPECT_FALSE(ref);
+  ASSERT_TRUE(ref);  // kept for the next shot
+  EXPECT_FALSE(bullet.activeSelf());
+  // Fired again, it flies a whole lifetime anew.
+  bullet.SetActive(true);
+  w.Frames(7 * 60);
+  EXPECT_TRUE(bullet.activeSelf());
 }
 
-TEST(Bullet, DestroyedOnTouchingTheCharacter) {
+TEST(Bullet, LandsOnTouchingTheCharacter) {
   LevelWorld w;
   GameObject& player = w.world.CreateGameObject("Player");
   player.SetTag("Player");
@@ -178,7 +215,8 @@ TEST(Bullet, DestroyedOnTouchingTheCharacter) {
   player.AddComponent<CircleCollider2D>().radius = 0.4f;
   Ref<GameObject> bullet = w.world.Instantiate(CountedBullet(), {0, 1, 0}, IdentityRotation());
   w.Frames(30);
-  EXPECT_FALSE(bullet);
+  ASSERT_TRUE(bullet);
+  EXPECT_FALSE(bullet->activeSelf());
 }
 
 TEST(RotateAndActivate, RandomWholeDegreesBelow120AndEverythingActive) {
@@ -239,10 +277,8 @@ TEST(LevelScene, TilesStayStackedAboveTheViewAsTheCharacterClimbs) {
   for (const auto& o : world.objects())
     if (o->activeInHierarchy() && o->transform().parent() == &env->transform()) ++activeTiles;
   EXPECT_GT(activeTiles, 3);
-  // Only bullets may come and go during play; the pool made everything else up front.
-  int bullets = 0;
-  for (const auto& o : world.objects()) bullets += o->name() == "Bullet";
-  EXPECT_LE(world.objects().size(), objectsAtStart + static_cast<std::size_t>(bullets));
+  // Nothing comes or goes during play: the pools (the shooters' bullets too) made everything up front.
+  EXPECT_EQ(world.objects().size(), objectsAtStart);
 }
 
 }  // namespace

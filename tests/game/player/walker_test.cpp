@@ -153,16 +153,16 @@ TEST(PhysicsObject, BeforeItsFirstGroundItMovesNoDistanceSideways) {
 
 // PlayerMovement on a grounded PlayerALTCtrl: the arrow keys walk it that way,
 // no key leaves it standing.
-struct SteerCase {
+struct WalkerSteerCase {
   const char* name;
   Key key;  // Key::Count: none held
   int direction;
 };
 
-class PlayerMovementSteering : public testing::TestWithParam<SteerCase> {};
+class PlayerMovementSteering : public testing::TestWithParam<WalkerSteerCase> {};
 
 TEST_P(PlayerMovementSteering, TheKeysWalkTheCharacter) {
-  const SteerCase c = GetParam();
+  const WalkerSteerCase c = GetParam();
   World w;
   constexpr int kGround = 8;
   GameObject& floor = w.CreateGameObject("Floor");
@@ -197,9 +197,12 @@ TEST_P(PlayerMovementSteering, TheKeysWalkTheCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PlayerMovementSteering,
-                         testing::Values(SteerCase{"Right", Key::Right, 1}, SteerCase{"D", Key::D, 1},
-                                         SteerCase{"Left", Key::Left, -1}, SteerCase{"None", Key::Count, 0}),
-                         [](const testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+                         testing::Values(WalkerSteerCase{"Right", Key::Right, 1}, WalkerSteerCase{"D", Key::D, 1},
+                                         WalkerSteerCase{"Left", Key::Left, -1},
+                                         WalkerSteerCase{"None", Key::Count, 0}),
+                         [](const testing::TestParamInfo<WalkerSteerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace updraft::test
