@@ -11,8 +11,15 @@
 namespace updraft {
 namespace {
 
+// The sanitizers watch each frame on the heap (GCC names them, clang answers __has_feature).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPoolFrames = false;  // the sanitizers watch each frame on the heap
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
 #else
 constexpr bool kPoolFrames = true;
 #endif

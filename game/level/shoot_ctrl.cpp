@@ -22,8 +22,22 @@ int ShootCtrl::BulletsInFlightAtMost() const {
 
 void ShootCtrl::Awake() {
   if (!bulletTemplate) return;
+  // Made active, so that they are set up (and their shapes built) with the
+  // shooter as its pool fills; they wait inactive from the shooter's first
+  // deactivation or start on.
   bullets_.reserve(static_cast<std::size_t>(BulletsInFlightAtMost()));
-  for (int i = 0; i < BulletsInFlightAtMost(); ++i) MakeBullet();
+  for (int i = 0; i < BulletsInFlightAtMost(); ++i)
+    bullets_.emplace_back(&world().Instantiate(bulletTemplate, transform().position(), IdentityRotation()));
+  bulletsSettling_ = true;
+}
+
+void ShootCtrl::OnDisable() { SettleBullets(); }
+
+void ShootCtrl::SettleBullets() {
+  if (!bulletsSettling_) return;
+  bulletsSettling_ = false;
+  for (const Ref<GameObject>& ref : bullets_)
+    if (GameObject* b = ref.Get()) b->SetActive(false);
 }
 
 GameObject& ShootCtrl::MakeBullet() {
@@ -39,7 +53,10 @@ GameObject& ShootCtrl::TakeBullet() {
   return MakeBullet();
 }
 
-void ShootCtrl::Start() { Physics2D::Of(world()).IgnoreLayerCollision(kBulletLayer, kBulletLayer, true); }
+void ShootCtrl::Start() {
+  SettleBullets();
+  Physics2D::Of(world()).IgnoreLayerCollision(kBulletLayer, kBulletLayer, true);
+}
 
 void ShootCtrl::Update() {
   Camera* camera = Camera::main(world());

@@ -37,6 +37,7 @@ class ShootCtrl : public Behaviour {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;
@@ -49,6 +50,10 @@ class ShootCtrl : public Behaviour {
   /// Every bullet this shooter made, fired or waiting (inactive).
   std::vector<Ref<GameObject>> bullets_;
 
+  /// The bullets made at Awake are active until this runs once.
+  bool bulletsSettling_ = false;
+
+  void SettleBullets();
   GameObject& MakeBullet();
   /// A bullet that is not flying, made only when all are.
   GameObject& TakeBullet();

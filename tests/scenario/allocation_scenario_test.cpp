@@ -13,11 +13,24 @@
 
 #include "tests/support/shipped_scene.h"
 
+// Under the sanitizers routine frames live on the heap.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UPDRAFT_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UPDRAFT_TEST_SANITIZED 1
+#endif
+#endif
+
 namespace {
 thread_local bool countAllocations = false;
 thread_local long allocationsCounted = 0;
 }  // namespace
 
+// The sanitizers bring their own allocator (every form of operator new):
+// replacing some forms there would pair one allocator's new with the other's
+// delete, so the count exists only without them.
+#ifndef UPDRAFT_TEST_SANITIZED
 // GCC cannot see that the replaced operator new is the malloc one.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -29,6 +42,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace updraft {
 namespace {
@@ -45,7 +59,7 @@ long AllocationsIn(Play&& play) {
 }
 
 TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef UPDRAFT_TEST_SANITIZED
   GTEST_SKIP() << "the sanitizers keep routine frames on the heap";
 #endif
   ShippedScene s;
