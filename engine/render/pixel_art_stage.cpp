@@ -83,12 +83,14 @@ std::shared_ptr<Shader> SharpSpriteShader() {
   return shader;
 }
 
+// A full-screen pass: the blit's vertex stage with a fragment stage of its own.
+std::shared_ptr<Shader> BlitPass(const char* name, const char* fragment) {
+  const std::shared_ptr<Shader> blit = Shader::Find("Hidden/Blit");
+  return std::make_shared<Shader>(name, blit ? blit->vertexSource() : std::string(), fragment);
+}
+
 std::shared_ptr<Shader> NearestUpscaleShader() {
-  static const std::shared_ptr<Shader> shader = [] {
-    const std::shared_ptr<Shader> blit = Shader::Find("Hidden/Blit");
-    return std::make_shared<Shader>("Hidden/NearestUpscale", blit ? blit->vertexSource() : std::string(),
-                                    kNearestUpscale);
-  }();
+  static const std::shared_ptr<Shader> shader = BlitPass("Hidden/NearestUpscale", kNearestUpscale);
   return shader;
 }
 
@@ -96,11 +98,7 @@ std::shared_ptr<Shader> NearestUpscaleShader() {
 int WholeScale(int art, int screen) { return art > 0 && screen % art == 0 ? screen / art : 0; }
 
 std::shared_ptr<Shader> SharpUpscaleShader() {
-  static const std::shared_ptr<Shader> shader = [] {
-    const std::shared_ptr<Shader> blit = Shader::Find("Hidden/Blit");
-    return std::make_shared<Shader>("Hidden/SharpUpscale", blit ? blit->vertexSource() : std::string(),
-                                    kSharpUpscale);
-  }();
+  static const std::shared_ptr<Shader> shader = BlitPass("Hidden/SharpUpscale", kSharpUpscale);
   return shader;
 }
 
