@@ -80,7 +80,7 @@ Vector2 Center(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0
 
 class Bot : public System {
  public:
-  Bot() : kindArena_(kindBuffer_.get(), kKindArenaBytes) {
+  Bot() : kindArena_(kKindArenaBytes) {
     runs.reserve(kLivesReserved);
     for (std::string& n : names_) n.reserve(kNameLength);
     tracks_.reserve(kMaxTracked + 1);
@@ -150,8 +150,7 @@ class Bot : public System {
 
  private:
   // Before the lives that keep their level kinds in it.
-  std::unique_ptr<std::byte[]> kindBuffer_{new std::byte[kKindArenaBytes]};
-  std::pmr::monotonic_buffer_resource kindArena_;
+  BotKindArena kindArena_;
 
  public:
   std::vector<BotRun> runs;
@@ -229,7 +228,7 @@ class Bot : public System {
 
   void OpenLife() {
     lifeOpen_ = true;
-    runs.push_back(BotRun{.levelKinds = std::pmr::vector<std::pmr::string>(&kindArena_), .death = {}});
+    runs.push_back(BotRun{.levelKinds = decltype(BotRun::levelKinds)(BotKindAllocator<std::string_view>(&kindArena_)), .death = {}});
     runs.back().continued = continuing_;
     continuing_ = false;
     doomed_ = 0;
@@ -276,7 +275,11 @@ class Bot : public System {
       return;
     const std::string& name = env->Levels[static_cast<std::size_t>(env->currentLevelIndex)].name;
     auto& kinds = runs.back().levelKinds;
-    if (kinds.empty() || std::string_view(kinds.back()) != name) kinds.emplace_back(name);
+    if (!kinds.empty() && kinds.back() == name) return;
+    // Every kind's name is a level name (checked when the content loads);
+    // its static text outlives the scene that named it.
+    EnvSpwanerCtrl::LevelNames level;
+    if (EnvSpwanerCtrl::TryParse(name, level)) kinds.emplace_back(EnvSpwanerCtrl::ToString(level));
   }
 
   // ---- Play ------------------------------------------------------------------

@@ -34,62 +34,89 @@ void main() {
 }
 )";
 
+// Where the screen is a whole number of pixels per texel both ways (the
+// picture is sized so, see ArtSize), the sharp rule lands every pixel on a
+// texel's centre: the picture is copied texel by texel, which costs a
+// software renderer far less than filtering. _Upscale maps the game area's
+// 0..1 to texels: (pixels across / scale, pixels up / scale, 0, the pixels
+// cut off below / scale).
+constexpr const char* kNearestUpscale = R"(in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+uniform vec4 _Upscale;
+out vec4 o_color;
+void main() {
+  ivec2 texel = ivec2(floor(v_uv * _Upscale.xy + _Upscale.zw));
+  o_color = texelFetch(_MainTex, min(texel, textureSize(_MainTex, 0) - 1), 0);
+}
+)";
+
 // The same rule for sprites of any size at any scale: the scale comes from
-// the screen-space rate of change of the texel coordinate, and the blend is
-// done by hand from four fetched texels, so the texture's own filter (pixel
-// art is nearest) does not matter. Fetches clamp to the texture's edge.
+// the screen-space rate of change of the texel coordinate. The blend between
+// texels is the sampler's: the backend samples this shader's _MainTex
+// bilinearly with its edges clamped, whatever the texture's own filter
+// (pixel art is nearest), so one lookup does what four fetches would.
 constexpr const char* kSharpSprite = R"(in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
 out vec4 o_color;
-vec4 Fetch(ivec2 p, ivec2 size) {
-  return texelFetch(_MainTex, clamp(p, ivec2(0), size - 1), 0);
-}
 void main() {
-  ivec2 size = textureSize(_MainTex, 0);
-  vec2 texel = v_uv * vec2(size);
+  vec2 size = vec2(textureSize(_MainTex, 0));
+  vec2 texel = v_uv * size;
   vec2 scale = max(1.0 / max(fwidth(texel), vec2(1e-4)), vec2(1.0));
   vec2 base = floor(texel);
   vec2 offset = texel - base - 0.5;
   vec2 plateau = 0.5 - 0.5 / scale;
   offset = (offset - clamp(offset, -plateau, plateau)) * scale;
-  vec2 p = base + offset;
-  ivec2 i = ivec2(floor(p));
-  vec2 t = p - floor(p);
-  vec4 c = mix(mix(Fetch(i, size), Fetch(i + ivec2(1, 0), size), t.x),
-               mix(Fetch(i + ivec2(0, 1), size), Fetch(i + ivec2(1, 1), size), t.x), t.y);
-  o_color = c * v_color;
+  o_color = texture(_MainTex, (base + 0.5 + offset) / size) * v_color;
 }
 )";
 
 std::shared_ptr<Shader> SharpSpriteShader() {
   static const std::shared_ptr<Shader> shader = [] {
     const std::shared_ptr<Shader> sprite = Shader::Find("Sprites/Default");
-    return std::make_shared<Shader>("UI/SharpSprite", sprite ? sprite->vertexSource() : std::string(),
-                                    kSharpSprite);
+    auto made = std::make_shared<Shader>("UI/SharpSprite", sprite ? sprite->vertexSource() : std::string(),
+                                         kSharpSprite);
+    made->bilinearMainTexture = true;
+    return made;
   }();
   return shader;
 }
 
+// A full-screen pass: the blit's vertex stage with a fragment stage of its own.
+std::shared_ptr<Shader> BlitPass(const char* name, const char* fragment) {
+  const std::shared_ptr<Shader> blit = Shader::Find("Hidden/Blit");
+  return std::make_shared<Shader>(name, blit ? blit->vertexSource() : std::string(), fragment);
+}
+
+std::shared_ptr<Shader> NearestUpscaleShader() {
+  static const std::shared_ptr<Shader> shader = BlitPass("Hidden/NearestUpscale", kNearestUpscale);
+  return shader;
+}
+
+// Pixels per texel when `screen` pixels hold a whole number of `art` texels; else 0.
+int WholeScale(int art, int screen) { return art > 0 && screen % art == 0 ? screen / art : 0; }
+
 std::shared_ptr<Shader> SharpUpscaleShader() {
-  static const std::shared_ptr<Shader> shader = [] {
-    const std::shared_ptr<Shader> blit = Shader::Find("Hidden/Blit");
-    return std::make_shared<Shader>("Hidden/SharpUpscale", blit ? blit->vertexSource() : std::string(),
-                                    kSharpUpscale);
-  }();
+  static const std::shared_ptr<Shader> shader = BlitPass("Hidden/SharpUpscale", kSharpUpscale);
   return shader;
 }
 
 }  // namespace
 
-PixelArtStage::PixelArtStage() : material_(SharpUpscaleShader()), uiMaterial_(SharpSpriteShader()) {}
+PixelArtStage::PixelArtStage()
+    : material_(SharpUpscaleShader()), nearest_(NearestUpscaleShader()), uiMaterial_(SharpSpriteShader()) {}
 
 PixelArtStage::Size PixelArtStage::ArtSize(const Camera& camera, int screenW, int screenH) {
   const float ppu = camera.pixelArtPixelsPerUnit;
   if (!(ppu > 0) || screenW <= 0 || screenH <= 0) return {};
   const Vector2 view = camera.visibleSize();
-  const Size art{static_cast<int>(std::lround(view.x * ppu)), static_cast<int>(std::lround(view.y * ppu))};
+  Size art{static_cast<int>(std::lround(view.x * ppu)), static_cast<int>(std::lround(view.y * ppu))};
   if (art.width <= 0 || art.height <= 0 || screenW <= art.width || screenH <= art.height) return {};
+  // A whole number of pixels per texel across: as many up, the picture a
+  // part of a texel taller than the screen where the height is no multiple
+  // (Upscale centres it). Every texel is then the same square, no row blended.
+  if (const int scale = WholeScale(art.width, screenW)) art.height = (screenH + scale - 1) / scale;
   return art;
 }
 
@@ -111,6 +138,14 @@ std::uint32_t PixelArtStage::Target(RenderBackend& backend, Size art) {
 }
 
 void PixelArtStage::Upscale(RenderBackend& backend, std::uint32_t sourceId, Size art, int screenW, int screenH) {
+  const int scale = WholeScale(art.width, screenW);
+  if (scale > 0 && scale * art.height >= screenH && scale * (art.height - 1) < screenH) {
+    const float s = static_cast<float>(scale);
+    const float below = static_cast<float>((scale * art.height - screenH) / 2);
+    nearest_.SetVector("_Upscale", {static_cast<float>(screenW) / s, static_cast<float>(screenH) / s, 0, below / s});
+    backend.Blit(sourceId, &nearest_);
+    return;
+  }
   const float w = static_cast<float>(art.width), h = static_cast<float>(art.height);
   material_.SetVector("_ArtSize", {w, h, 1.0f / w, 1.0f / h});
   material_.SetVector("_PixelsPerTexel", {static_cast<float>(screenW) / w, static_cast<float>(screenH) / h, 0, 0});

@@ -32,9 +32,11 @@ class PixelArtStage {
 
   /// The art-resolution picture for `camera` drawn on a `screenW` x
   /// `screenH` game area: the camera's view in texels at its
-  /// pixelArtPixelsPerUnit, rounded. Empty (the stage is off) when the
-  /// camera does not ask for it or the screen has no more pixels than that
-  /// picture (nothing to enlarge).
+  /// pixelArtPixelsPerUnit, rounded. Where the screen is a whole number of
+  /// pixels per texel across, the picture is that many pixels per texel up
+  /// too: as many texels as cover the screen's height, the last one cut
+  /// short. Empty (the stage is off) when the camera does not ask for it or
+  /// the screen has no more pixels than that picture (nothing to enlarge).
   static Size ArtSize(const Camera& camera, int screenW, int screenH);
   /// World to clip space for drawing `camera`'s view into a picture of
   /// `art`: exactly 1 / pixelArtPixelsPerUnit world units per texel across
@@ -44,7 +46,9 @@ class PixelArtStage {
   /// The stage's own picture of `art`'s size (made or remade on a change).
   std::uint32_t Target(RenderBackend& backend, Size art);
   /// Draws the picture `sourceId` of `art`'s size enlarged over all of the
-  /// current target, which is `screenW` x `screenH` pixels.
+  /// current target, which is `screenW` x `screenH` pixels; a picture sized
+  /// for a whole scale is copied texel by texel, centred (what the sharp
+  /// rule gives there, for less).
   void Upscale(RenderBackend& backend, std::uint32_t sourceId, Size art, int screenW, int screenH);
   /// Frees the stage's picture (before its backend goes).
   void Release();
@@ -54,6 +58,7 @@ class PixelArtStage {
 
  private:
   Material material_;
+  Material nearest_;
   Material uiMaterial_;
   RenderBackend* backend_ = nullptr;
   std::uint32_t target_ = 0;

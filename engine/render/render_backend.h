@@ -24,7 +24,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
 
-  /// Start of a frame; the whole drawable is cleared to black (any side bars).
+  /// Start of a frame; the drawable outside the game area (any side bars) is
+  /// cleared to black. The game area is left as it is: every frame covers it.
   virtual void BeginFrame(const Viewport& viewport) { (void)viewport; }
   /// Makes a GPU picture of `width` x `height`; returns its id (0 in the null backend).
   virtual std::uint32_t CreateTarget(int width, int height) { (void)width; (void)height; return 0; }

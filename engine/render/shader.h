@@ -41,6 +41,11 @@ class Shader {
   /// Unique per shader object; the backend keys its compiled programs on it.
   std::uint64_t id() const { return id_; }
 
+  /// The backend samples _MainTex bilinearly, its edges clamped, whatever
+  /// the texture's own filter and wrap (for shaders that choose where to
+  /// sample between the texels of pixel art drawn nearest elsewhere).
+  bool bilinearMainTexture = false;
+
  private:
   std::string name_, vertexSource_, fragmentSource_;
   std::uint64_t id_;

@@ -7,43 +7,54 @@
 // screen through an image effect could cost). Budget: level / bare at least
 // 0.9. Prints the figures and writes them to build-web/bench/web_fps.json.
 //
-//   node tests/web/fps.js [SECONDS]   (./dev.sh web-test runs it after the tests)
+// A shared machine's load comes and goes within seconds, so the two sides
+// take turns in short rounds on one page (same canvas box, device pixel
+// ratio and animation-frame clock), in the order level-bare, bare-level,
+// ... ; each round's first frames, which still pay for the switch, are left
+// out. The figure is the median of the ratios of the rounds taken side by
+// side. The level is played by the built-in bot, and a level round counts
+// only when the run was in play all through it (steering, landings,
+// scrolling), never a menu, a how-to-play card or a game over.
+//
+//   node tests/web/fps.js [--same-buffer] [ROUNDS [ROUND_SECONDS]]   (./dev.sh web-test runs it after the tests)
+//
+// --same-buffer adds a third side, without a budget: the same bare pass at
+// the game's own drawing-buffer size, which leaves out what the game gains
+// by its pixel-ratio cap.
 const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./helpers');
 
-const SECONDS = Number(process.argv[2] || 4);
+const args = process.argv.slice(2);
+const SAME_BUFFER = args.includes('--same-buffer');
+const [ROUNDS, ROUND_SECONDS] = [Number(args.filter((a) => !a.startsWith('--'))[0] || 6),
+                                 Number(args.filter((a) => !a.startsWith('--'))[1] || 0.6)];
+const SKIP_FRAMES = 2;
 const BUDGET = 0.9;
 // A tall phone at device pixel ratio 3, where the fill cost shows.
 const PHONE3 = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
 
-async function levelFps(page) {
-  await h.tap(page, 0.5, 0.565);
-  await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX), null, 60000);
-  const finger = await h.hold(page, 0.85, 0.85);  // a run in play: steering, landings, scrolling
-  await page.waitForTimeout(500);
-  const fps = await page.evaluate((seconds) => new Promise((resolve) => {
-    const f0 = Module.updraftFrames, t0 = performance.now();
-    setTimeout(() => resolve((Module.updraftFrames - f0) * 1000 / (performance.now() - t0)), seconds * 1000);
-  }), SECONDS);
-  await finger.release();
-  return fps;
-}
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
 
-// The game's loop stops; a second canvas over it, at the device's full
-// resolution, runs the bare pass for as long.
-function bareFps(page) {
-  return page.evaluate((seconds) => new Promise((resolve, reject) => {
-    Module.pauseMainLoop();
-    const game = document.getElementById('canvas');
+// Sets up a bare pass beside the game (window.updraftBare[name]), hidden
+// until its rounds: a canvas over the game's, the same box, with a drawing
+// buffer of `scale` times the box (the device's pixel ratio: the screen's
+// full resolution; or the game's own buffer's) and nothing a bare pass does
+// not need (no depth, stencil, alpha or multisampling).
+function setUpBare(page, name, scale) {
+  return page.evaluate(({ name, scale }) => {
+    const game = Module.canvas;
     const box = game.getBoundingClientRect();
     const c = document.createElement('canvas');
-    c.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;width:${box.width}px;height:${box.height}px`;
-    c.width = Math.round(box.width * devicePixelRatio);
-    c.height = Math.round(box.height * devicePixelRatio);
+    c.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;width:${box.width}px;height:${box.height}px;display:none`;
+    c.width = scale ? Math.round(box.width * devicePixelRatio) : game.width;
+    c.height = scale ? Math.round(box.height * devicePixelRatio) : game.height;
     document.body.appendChild(c);
-    const gl = c.getContext('webgl2', { antialias: false, depth: false, stencil: false });
-    if (!gl) return reject(new Error('no WebGL2'));
+    const gl = c.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false });
+    if (!gl) throw new Error('no WebGL2');
     const shader = (type, text) => {
       const s = gl.createShader(type);
       gl.shaderSource(s, '#version 300 es\nprecision mediump float;\n' + text);
@@ -65,22 +76,58 @@ function bareFps(page) {
     gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
     gl.useProgram(program);
     const t = gl.getUniformLocation(program, 't');
-    let frames = 0, t0 = 0;
+    window.updraftBare = window.updraftBare || {};
+    window.updraftBare[name] = {
+      canvas: c,
+      frame(now) {
+        gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, fbo);
+        gl.viewport(0, 0, c.width, c.height);
+        gl.uniform1f(t, now / 1000);
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+        gl.bindFramebuffer(gl.READ_FRAMEBUFFER, fbo);
+        gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
+        gl.blitFramebuffer(0, 0, c.width, c.height, 0, 0, c.width, c.height, gl.COLOR_BUFFER_BIT, gl.NEAREST);
+      },
+    };
+    return { width: c.width, height: c.height };
+  }, { name, scale });
+}
+
+// One round of one side: frames per second between the animation frames
+// after the first SKIP_FRAMES and the last. Only one canvas is shown and
+// drawn at a time; the game's loop stands still in a bare pass's rounds.
+function round(page, side) {
+  return page.evaluate(({ side, seconds, skip }) => new Promise((resolve) => {
+    const bare = side === 'level' ? null : window.updraftBare[side];
+    const game = Module.canvas;
+    if (bare) {
+      Module.pauseMainLoop();
+      game.style.visibility = 'hidden';
+      bare.canvas.style.display = 'block';
+    }
+    const count = () => (bare ? seen : Module.updraftFrames);
+    let seen = 0, t0 = 0, f0 = 0;
+    const y0 = Module.updraftPlayerY;
     const frame = (now) => {
-      if (!t0) t0 = now;
-      gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, fbo);
-      gl.viewport(0, 0, c.width, c.height);
-      gl.uniform1f(t, now / 1000);
-      gl.drawArrays(gl.TRIANGLES, 0, 3);
-      gl.bindFramebuffer(gl.READ_FRAMEBUFFER, fbo);
-      gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
-      gl.blitFramebuffer(0, 0, c.width, c.height, 0, 0, c.width, c.height, gl.COLOR_BUFFER_BIT, gl.NEAREST);
-      ++frames;
-      if (now - t0 < seconds * 1000) requestAnimationFrame(frame);
-      else resolve({ fps: (frames - 1) * 1000 / (now - t0), width: c.width, height: c.height });
+      if (bare) bare.frame(now);
+      ++seen;
+      if (seen === skip + 1) {
+        t0 = now;
+        f0 = count();
+      }
+      if (seen <= skip + 1 || now - t0 < seconds * 1000) return requestAnimationFrame(frame);
+      const fps = (count() - f0) * 1000 / (now - t0);
+      const inPlay = Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX) &&
+                     Module.updraftPlayerY !== y0 && !Module.updraftPaused;
+      if (bare) {
+        bare.canvas.style.display = 'none';
+        game.style.visibility = '';
+        Module.resumeMainLoop();
+      }
+      resolve({ fps, inPlay });
     };
     requestAnimationFrame(frame);
-  }), SECONDS);
+  }), { side, seconds: ROUND_SECONDS, skip: SKIP_FRAMES });
 }
 
 async function main() {
@@ -89,22 +136,66 @@ async function main() {
   const browser = await h.launch();
   try {
     const context = await browser.newContext(PHONE3);
+    await context.addInitScript(() => { window.updraftArguments = ['--bot', '--seed', '7']; });
     const page = await h.openGame(context, url);
-    await h.waitForFrames(page, 30);
-    const level = await levelFps(page);
-    const buffer = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    const bare = await bareFps(page);
-    const ratio = level / bare.fps;
+    await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX),
+                       null, 60000);
+    // The first run opens with how to play, the character held still, until
+    // its button is pressed (the bot would, after a while): play has begun
+    // once the character moves.
+    const y0 = await page.evaluate(() => Module.updraftPlayerY);
+    await h.tap(page, 0.5, 0.715);
+    await h.waitInGame(page, (y) => Math.abs(Module.updraftPlayerY - y) > 0.5, y0, 60000);
+    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 10);
+    const levelBuffer = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
+    const bareBuffer = await setUpBare(page, 'bare', true);
+    const sameBuffer = SAME_BUFFER ? await setUpBare(page, 'same', false) : null;
+    const sides = SAME_BUFFER ? ['level', 'bare', 'same'] : ['level', 'bare'];
+    const fps = { level: [], bare: [], same: [] }, ratios = [], sameRatios = [];
+    const inRun = () => Module.updraftScene === 'LevelVertical' && !Number.isNaN(Module.updraftPlayerX);
+    let dropped = 0;
+    for (let i = 0; ratios.length < ROUNDS; ++i) {
+      // A run the bot lost is played again; rounds that were not all in
+      // play are measured again (on a slow machine the bot loses more).
+      if (dropped > 2 * ROUNDS) throw new Error(`the bot's run was out of play in ${dropped} level rounds`);
+      await h.waitInGame(page, inRun, null, 60000);
+      // Each side first, middle and last in turn, so that a trend in the
+      // machine's load falls on all three alike.
+      const order = sides.map((_, k) => sides[(k + i) % sides.length]);
+      if (i % 2) order.reverse();
+      const got = {};
+      for (const side of order) got[side] = await round(page, side);
+      if (!got.level.inPlay) {
+        ++dropped;
+        continue;
+      }
+      for (const side of sides) fps[side].push(got[side].fps);
+      ratios.push(got.level.fps / got.bare.fps);
+      if (SAME_BUFFER) sameRatios.push(got.level.fps / got.same.fps);
+    }
+    const ratio = median(ratios);
+    const round2 = (xs) => xs.map((x) => +x.toFixed(2));
     const result = {
-      viewport: PHONE3.viewport, devicePixelRatio: PHONE3.deviceScaleFactor, seconds: SECONDS,
-      levelFps: level, levelBuffer: { width: buffer[0], height: buffer[1] },
-      bareFps: bare.fps, bareBuffer: { width: bare.width, height: bare.height },
+      viewport: PHONE3.viewport, devicePixelRatio: PHONE3.deviceScaleFactor, rounds: ROUNDS, roundSeconds: ROUND_SECONDS,
+      levelFps: median(fps.level), levelBuffer,
+      bareFps: median(fps.bare), bareBuffer,
       ratio, budget: BUDGET, pass: ratio >= BUDGET,
+      roundsLevelFps: round2(fps.level), roundsBareFps: round2(fps.bare), droppedRounds: dropped,
     };
+    if (SAME_BUFFER) {
+      Object.assign(result, { sameBufferBareFps: median(fps.same), sameBufferRatio: median(sameRatios),
+                              sameBuffer, roundsSameBufferBareFps: round2(fps.same) });
+    }
     fs.mkdirSync(path.join(h.buildDir, 'bench'), { recursive: true });
     fs.writeFileSync(path.join(h.buildDir, 'bench', 'web_fps.json'), JSON.stringify(result, null, 2) + '\n');
-    console.log(`browser level ${level.toFixed(1)} fps (${buffer[0]}x${buffer[1]}) / bare pass ${bare.fps.toFixed(1)} fps ` +
-                `(${bare.width}x${bare.height}) = ${ratio.toFixed(2)} (budget >= ${BUDGET}) ${result.pass ? 'PASS' : 'FAIL'}`);
+    const size = (b) => `${b.width}x${b.height}`;
+    console.log(`browser level ${result.levelFps.toFixed(1)} fps (${size(levelBuffer)}) / bare pass ` +
+                `${result.bareFps.toFixed(1)} fps (${size(bareBuffer)}) = ${ratio.toFixed(2)} (budget >= ${BUDGET}) ` +
+                `${result.pass ? 'PASS' : 'FAIL'}; medians of ${ROUNDS} rounds of ${ROUND_SECONDS} s, round ratios ` +
+                `${ratios.map((r) => r.toFixed(2)).join(' ')}`);
+    if (SAME_BUFFER) console.log(`  against the bare pass at the game's buffer size (${size(sameBuffer)}): ` +
+                `${result.sameBufferBareFps.toFixed(1)} fps, ratio ${result.sameBufferRatio.toFixed(2)} ` +
+                `(rounds ${sameRatios.map((r) => r.toFixed(2)).join(' ')})`);
     if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   } finally {
     await browser.close();

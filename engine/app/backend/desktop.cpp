@@ -85,6 +85,12 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // Nothing is depth tested. A browser clears whatever buffers the canvas
+    // has before every frame, and a software one pays for a depth buffer's
+    // pixels as for the picture's.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!out.window) continue;

@@ -67,6 +67,13 @@ GlRenderBackend::GlRenderBackend() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  // For shaders that place their own samples between pixel art's texels.
+  glGenSamplers(1, &bilinear_);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(bilinear_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
   // A full-target quad in clip space for blits.
   const Vector3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
   blitQuad_.Begin(nullptr, nullptr, false, {0, 0, -1, -1});
@@ -88,6 +95,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteTextures(1, &t.texture);
   }
   glDeleteTextures(1, &white_);
+  glBindSampler(0, 0);
+  glDeleteSamplers(1, &bilinear_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteVertexArrays(1, &vao_);
@@ -181,8 +190,13 @@ void GlRenderBackend::BeginFrame(const Viewport& viewport) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, viewport.drawableWidth, viewport.drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // A game area that fills the drawable is covered by the frame itself; a
+  // clear of it first would be one more full-screen fill.
+  if (viewport.x > 0 || viewport.y > 0 || viewport.width < viewport.drawableWidth ||
+      viewport.height < viewport.drawableHeight) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   uploaded_ = nullptr;
 }
 
@@ -261,12 +275,16 @@ void GlRenderBackend::UseProgram(const Material* material, bool text, unsigned m
   static const std::shared_ptr<Shader> textShader = Shader::Find("Hidden/Text");
   const Shader* shader = material && material->shader ? material->shader.get() : (text ? textShader.get() : sprite.get());
   Program* p = ProgramFor(*shader);
-  if (!p) p = ProgramFor(*sprite);
+  if (!p) {
+    shader = sprite.get();
+    p = ProgramFor(*shader);
+  }
   if (!p) return;
   glUseProgram(p->id);
   glUniformMatrix4fv(Uniform(*p, "u_viewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mainTexture);
+  SampleMainTexture(shader->bilinearMainTexture);
   glUniform1i(Uniform(*p, "_MainTex"), 0);
   if (!material) return;
   int unit = 1;
@@ -286,6 +304,13 @@ void GlRenderBackend::UseProgram(const Material* material, bool text, unsigned m
     }
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::SampleMainTexture(bool bilinear) {
+  const unsigned sampler = bilinear ? bilinear_ : 0;
+  if (sampler == boundSampler_) return;
+  glBindSampler(0, sampler);
+  boundSampler_ = sampler;
 }
 
 void GlRenderBackend::Draw(const DrawList& list, std::size_t first, std::size_t count, const Matrix4& viewProjection) {
@@ -328,6 +353,7 @@ void GlRenderBackend::Blit(std::uint32_t sourceId, const Material* material) {
     glUniformMatrix4fv(Uniform(*p, "u_viewProjection"), 1, GL_FALSE, &identity[0][0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, it->second.texture);
+    SampleMainTexture(false);
     glUniform1i(Uniform(*p, "_MainTex"), 0);
   }
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);

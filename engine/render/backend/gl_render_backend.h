@@ -54,11 +54,14 @@ class GlRenderBackend : public RenderBackend {
   unsigned TextureFor(const Texture* texture);
   void Upload(const DrawList& list);
   void UseProgram(const Material* material, bool text, unsigned mainTexture, const Matrix4& viewProjection);
+  /// Unit 0 through the bilinear sampler, or through the texture's own filter.
+  void SampleMainTexture(bool bilinear);
   void DropUnusedTextures();
 
   std::string versionLine_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   unsigned white_ = 0;
+  unsigned bilinear_ = 0, boundSampler_ = 0;
   const DrawList* uploaded_ = nullptr;
   std::map<std::uint64_t, Program> programs_;
   std::map<std::uint64_t, GpuTexture> textures_;

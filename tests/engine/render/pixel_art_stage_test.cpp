@@ -18,6 +18,10 @@ TEST(PixelArtStage, TheArtPictureIsTheViewInTexelsWhenThereIsAnythingToEnlarge) 
       {450, 800, 32, 320, 569},    // 10 x 17.8 units of view
       {720, 1280, 32, 320, 569},
       {1170, 2532, 32, 320, 693},  // a taller phone: more texels up, the same across
+      // Three pixels a texel across: as many up, the last row cut short
+      // (2077 / 3 = 692.3, where rounding would leave rows of 3.0014 pixels).
+      {960, 2077, 32, 320, 693},
+      {960, 2076, 32, 320, 692},
       {320, 569, 32, 0, 0},        // no more pixels than texels: nothing to enlarge
       {720, 1280, 0, 0, 0},        // the camera does not ask for it
   };

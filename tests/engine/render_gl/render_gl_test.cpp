@@ -146,5 +146,49 @@ TEST(RenderGl, PixelArtTexelsAreEvenlySizedWhenTheScreenIsNoWholeMultiple) {
   std::remove(path.c_str());
 }
 
+TEST(RenderGl, PixelArtAtAWholeScaleIsCopiedTexelByTexelWhateverTheHeight) {
+  const std::string path = (std::filesystem::temp_directory_path() / "updraft_render_gl_whole_scale.png").string();
+  std::remove(path.c_str());
+  World world;
+  GameObject& cam = world.CreateGameObject("Main Camera");
+  cam.SetTag("MainCamera");
+  Camera& camera = cam.AddComponent<Camera>();
+  // 45 texels across 90 pixels: two pixels a texel, on a game area 161
+  // pixels tall, which holds 80.5 texel rows.
+  camera.orthographicSize = 8.05f;
+  camera.pixelArtPixelsPerUnit = 5;
+  // A checkerboard of single texels over the whole picture (45 x 81).
+  constexpr int kW = 45, kH = 81;
+  std::vector<std::uint8_t> board(static_cast<std::size_t>(kW) * kH * 4, 255);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x + y) % 2 == 0)
+        for (int c = 0; c < 3; ++c) board[(static_cast<std::size_t>(y) * kW + x) * 4 + c] = 0;
+  auto texture = std::make_shared<Texture>(kW, kH, board);
+  GameObject& sprite = world.CreateGameObject("Board");
+  sprite.AddComponent<SpriteRenderer>().sprite = Sprite::FromTexture(texture, camera.pixelArtPixelsPerUnit);
+
+  DesktopOptions options = ShotOf90x160(path);
+  options.height = 161;
+  ASSERT_EQ(RunDesktop(world, options), 0);
+  auto shot = Texture::LoadPng(path);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->height(), 161);
+
+  // Every pixel is wholly dark or light, in squares of exactly 2 x 2 from
+  // the bottom left; the top row is half of the last texel row.
+  int blended = 0, wrong = 0;
+  for (int yUp = 0; yUp < 161; ++yUp)
+    for (int x = 0; x < 90; ++x) {
+      const float v = shot->GetPixel(x, yUp).r;
+      if (v > 0.02f && v < 0.98f) ++blended;
+      const bool dark = (x / 2 + yUp / 2) % 2 == 0;
+      if ((v < 0.5f) != dark) ++wrong;
+    }
+  EXPECT_EQ(blended, 0);
+  EXPECT_EQ(wrong, 0);
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace updraft
