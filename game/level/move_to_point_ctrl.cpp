@@ -21,7 +21,7 @@ Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
 
 }  // namespace
 
-void MoveToPointCtrl::Start() {
+void MoveToPointCtrl::Awake() {
   startPositions_.clear();
   for (const Ref<GameObject>& ref : gameObjects) {
     GameObject* g = ref.Get();
