@@ -141,6 +141,8 @@ class PlayerAltJumpCtrl : public Behaviour {
   bool isDying_ = false;
   /// The flight-stop routine while flyStopRoutineIsRunning.
   RoutineId flyStopRoutine_{};
+  /// World x of what killed the character; the tumble goes the other way.
+  float hitFromX_ = 0;
 };
 
 }  // namespace updraft
