@@ -6,7 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/score_manager_ctrl.h"
 #include "game/level/object_pooler_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
@@ -120,6 +123,61 @@ TEST(HonestScreenScenario, ASecondImmunityRingTakenWhileTheFirstBlinksOutGivesAF
   EXPECT_FALSE(s.collider()->isTrigger);
   EXPECT_FALSE(s.character()->imunityRing->activeSelf());
 }
+
+// The screen rectangle (pixels, y from the bottom) of what `object`'s renderer draws.
+Rect ScreenRectOf(World& world, const SpriteRenderer& renderer) {
+  Camera* camera = Camera::main(world);
+  const Bounds b = renderer.bounds();
+  const Vector3 lo = camera->WorldToScreenPoint(b.min());
+  const Vector3 hi = camera->WorldToScreenPoint(b.max());
+  return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+struct ScreenSize {
+  int width, height;
+};
+
+class CountdownOnScreen : public testing::TestWithParam<ScreenSize> {};
+
+// After a continue the game waits out a countdown: the player must see where
+// the run resumes, so its badge and banner keep clear of the character.
+TEST_P(CountdownOnScreen, TheBadgeAndBannerKeepClearOfTheCharacter) {
+  ShippedScene s;
+  s.world().screen() = {GetParam().width, GetParam().height};
+  ScoreManagerCtrl::instance->enableCountDown = true;
+  s.world().LoadSceneNow("LevelVertical");
+  s.Step();
+  ASSERT_NE(s.FindPlayerAgain(), nullptr);
+  ASSERT_EQ(s.world().time().timeScale(), 0) << "the countdown holds the game";
+  GameObject* badge = s.world().Find("Backing");
+  GameObject* banner = s.world().Find("Banner");
+  ASSERT_TRUE(badge && banner);
+  auto* look = s.player()->GetComponent<SpriteRenderer>();
+  int frames = 0;
+  while (s.world().time().timeScale() == 0 && frames < 600) {
+    const Rect character = ScreenRectOf(s.world(), *look);
+    EXPECT_FALSE(Overlap(character, badge->GetComponent<RectTransform>()->GetScreenRect()))
+        << "the badge hides the character, frame " << frames;
+    EXPECT_FALSE(Overlap(character, banner->GetComponent<RectTransform>()->GetScreenRect()))
+        << "the banner hides the character, frame " << frames;
+    if (HasFailure()) break;
+    s.Step();
+    ++frames;
+  }
+  EXPECT_GT(frames, 60) << "the countdown ran";
+}
+
+// From a 3:4 tablet to a 9:21 phone.
+INSTANTIATE_TEST_SUITE_P(Shipped, CountdownOnScreen,
+                         testing::Values(ScreenSize{1080, 1440}, ScreenSize{720, 1280}, ScreenSize{1080, 1920},
+                                         ScreenSize{1170, 2532}, ScreenSize{1080, 2520}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace updraft
