@@ -14,6 +14,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/math/types.h"
+#include "game/flow/run_end.h"
 
 namespace updraft {
 
@@ -50,6 +51,8 @@ class ScoreManagerCtrl : public Behaviour {
   bool showedRewaredAds = false;
   /// Written by the object pool: true once it has filled. Nothing waits on it.
   bool isObjectPoolComplete = false;
+  /// What ended the last run (a hazard or a fall), for the game-over page.
+  RunEnd lastRunEnd;
 
   /// Where ResetVariables puts a registered character.
   static inline const Vector3 kPlayerStartPosition{0, -9.39f, 10};
