@@ -211,7 +211,7 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
        "Boost.effect: must be \"immunity\" or \"boost\""},
       {"a hazard with two shapes", "objects.json", R"("radius": 1.35)", R"("radius": 1.35, "box": [1, 1])",
        "LargeGear.box: give either box or radius"},
-      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.2]})",
+      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.18]})",
        R"("beam": 6)", "LaserLeft.beam: must be an object"},
       {"an order past the range", "objects.json", R"("order": 4)", R"("order": 40000)",
        "bullet.order: must be a whole number from -32768 to 32767"},
