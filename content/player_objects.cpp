@@ -151,6 +151,7 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
     look.risingSprite = renderer.sprite;
     look.fallingSprite = LoadWorldSprite(content.fallSprite);
     look.wornWings = wings;
+    look.endBlinks = content.ringBlinks;
 
     auto& area = root.AddComponent<PlayerLevingGameAreaCtrl>();
     area.isGameOverOnCollision = false;

@@ -34,7 +34,17 @@ void PlayerLookCtrl::LateUpdate() {
   // Wings show in a wings flight (the ring marks an immune one) on a living character.
   GameObject* ring = ctrl ? ctrl->imunityRing.Get() : nullptr;
   const bool wings = flying && !(ring && ring->activeSelf()) && renderer->enabled();
-  if (GameObject* worn = wornWings.Get(); worn && worn->activeSelf() != wings) worn->SetActive(wings);
+  if (GameObject* worn = wornWings.Get()) {
+    if (worn->activeSelf() != wings) worn->SetActive(wings);
+    if (auto* wingsLook = worn->GetComponent<SpriteRenderer>()) {
+      bool shown = true;
+      const float left = ctrl ? ctrl->playerFlyObject.duration - world().time().time() : kEndWarningSeconds;
+      if (wings && left < kEndWarningSeconds)
+        for (float edge : endBlinks)
+          if (kEndWarningSeconds - left >= edge) shown = !shown;
+      if (wingsLook->color.a != (shown ? 1.0f : 0.0f)) wingsLook->color.a = shown ? 1.0f : 0.0f;
+    }
+  }
 
   if (speedY > kLaunchSpeed && lastSpeedY_ <= kLaunchSpeed * 0.5f && !flying)
     stretchLeft_ = 2 * stretchFrameSeconds;

@@ -1,11 +1,13 @@
 #pragma once
 // PlayerLookCtrl: the character's poses, on the character's object beside
 // PlayerAltJumpCtrl. It shows the rising or the falling sprite by the
-// vertical speed, the worn wings behind the character during a wings flight,
-// and a short stretch of the sprite (whole texels, no blur) on each launch.
+// vertical speed, the worn wings behind the character during a wings flight
+// (blinking out over its last second, in the rhythm of the immunity ring's
+// loss blink, so the player sees the end coming), and a short stretch of the sprite (whole texels, no blur) on each launch.
 // It only reads the controller's state and the body: the rules of play stay
 // with the controller.
 #include <memory>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -26,6 +28,11 @@ class PlayerLookCtrl : public Behaviour {
   std::shared_ptr<const Sprite> fallingSprite;
   /// The child drawn behind the character while a wings flight is under way. Setting, may be empty.
   Ref<GameObject> wornWings;
+  /// When the worn wings blink over a wings flight's last second: seconds
+  /// into that second at which they go out, come back, go out... (the ring's
+  /// loss blink). Setting; empty: they show to the end.
+  std::vector<float> endBlinks;
+  static constexpr float kEndWarningSeconds = 1;
   /// The sprite's draw size at rest, world units.
   Vector2 restSize{1, 1};
   /// Draw sizes of the stretch, held in turn for `stretchFrameSeconds` each

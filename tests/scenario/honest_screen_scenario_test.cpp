@@ -124,6 +124,35 @@ TEST(HonestScreenScenario, ASecondImmunityRingTakenWhileTheFirstBlinksOutGivesAF
   EXPECT_FALSE(s.character()->imunityRing->activeSelf());
 }
 
+// A wings flight ends at a moment the player could not see coming: its worn
+// wings now blink out over its last second, as the immunity ring does.
+TEST(HonestScreenScenario, WornWingsBlinkOutOverTheFlightsLastSecond) {
+  ShippedScene s;
+  s.Step(30);
+  s.PlacePlayer({0, 60, 0});
+  GameObject* wings = s.Spawn("Wings", s.playerPosition());
+  ASSERT_NE(wings, nullptr);
+  ASSERT_GT(s.StepUntil([&] { return !wings->activeSelf(); }, 5), 0);
+  GameObject* worn = s.world().Find("WornWings");
+  ASSERT_NE(worn, nullptr);
+  auto* look = worn->GetComponent<SpriteRenderer>();
+  const float end = s.character()->playerFlyObject.duration;
+  int hiddenBefore = 0, hiddenFrames = 0, shownAgain = 0;
+  bool wasHidden = false;
+  while (s.character()->playerFlyObject.isFlyActivated && s.time() < end + 1) {
+    s.Step();
+    if (!s.character()->playerFlyObject.isFlyActivated) break;
+    const bool hidden = !worn->activeInHierarchy() || look->color.a < 0.5f;
+    if (hidden && end - s.time() > 1.0f) ++hiddenBefore;
+    if (hidden) ++hiddenFrames;
+    if (wasHidden && !hidden) ++shownAgain;
+    wasHidden = hidden;
+  }
+  EXPECT_EQ(hiddenBefore, 0) << "the wings blinked before their last second";
+  EXPECT_GT(hiddenFrames, 0) << "the wings never blinked before the flight ended";
+  EXPECT_GE(shownAgain, 2) << "a blink, not a fade: out and back, more than once";
+}
+
 // The screen rectangle (pixels, y from the bottom) of what `object`'s renderer draws.
 Rect ScreenRectOf(World& world, const SpriteRenderer& renderer) {
   Camera* camera = Camera::main(world);
