@@ -153,6 +153,40 @@ TEST(HonestScreenScenario, WornWingsBlinkOutOverTheFlightsLastSecond) {
   EXPECT_GE(shownAgain, 2) << "a blink, not a fade: out and back, more than once";
 }
 
+// The side edges wrap: what leaves one is drawn entering the other, so the
+// wrap reads as a wrap and no part of the character is lost off the screen.
+TEST(HonestScreenScenario, TheCharacterCrossingASideEdgeShowsEnteringTheOtherInAWingsFlight) {
+  ShippedScene s;
+  s.Step(30);
+  s.ClearLevel();
+  s.PlacePlayer({0, 60, 0});
+  GameObject* wings = s.Spawn("Wings", s.playerPosition());
+  ASSERT_NE(wings, nullptr);
+  ASSERT_GT(s.StepUntil([&] { return !wings->activeSelf(); }, 5), 0);
+  s.Press(0.1f);  // hold the left side all the way across
+  auto* look = s.player()->GetComponent<SpriteRenderer>();
+  const float viewHalf = 5;  // the field's half width
+  int crossing = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    s.Step();
+    const float x = s.playerPosition().x - s.cameraPosition().x;
+    const float half = look->size().x * 0.5f;
+    if (std::fabs(x) <= viewHalf - half) continue;
+    ++crossing;
+    // Whatever part is past the edge shows at the other side.
+    GameObject* copy = s.world().Find("WrapCopy");
+    ASSERT_NE(copy, nullptr) << "frame " << frame << ": nothing drawn at the other edge, x " << x;
+    auto* drawn = copy->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(drawn->sprite.get(), look->sprite.get());
+    const float copyX = copy->transform().position().x - s.cameraPosition().x;
+    EXPECT_LT(x * copyX, 0.0f) << "the copy is at the other edge";
+    EXPECT_GT(std::fabs(copyX) + half, viewHalf) << "the copy enters from the edge";
+    EXPECT_NE(s.world().Find("WrapWingsCopy"), nullptr) << "the wings cross too";
+  }
+  EXPECT_GT(crossing, 0) << "the character never reached the edge";
+  s.Release();
+}
+
 // The screen rectangle (pixels, y from the bottom) of what `object`'s renderer draws.
 Rect ScreenRectOf(World& world, const SpriteRenderer& renderer) {
   Camera* camera = Camera::main(world);
