@@ -369,7 +369,7 @@ class Desktop {
   World& world_;
   const DesktopOptions& options_;
   Window& window_;
-  SdlGamepads* gamepads_;
+  [[maybe_unused]] SdlGamepads* gamepads_;  // always null in the browser
   Viewport viewport_;
   float pixelScaleX_ = 1, pixelScaleY_ = 1;
   bool mouseDown_ = false;
