@@ -236,10 +236,14 @@ std::shared_ptr<const AnimatorController> BounceController(const std::string& re
 }
 
 /// "BreakTile" plays the breaking frames, then switches the whole platform off.
-std::shared_ptr<const AnimatorController> BreakController(const FramesData& breaking) {
+std::shared_ptr<const AnimatorController> BreakController(const std::string& whole, const FramesData& breaking) {
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("BreakTile");
-  c->AddState("Intact", 1, true);
+  // Intact puts the whole frame back: a platform the pool hands out again
+  // would otherwise still show its last scraps while it launches.
+  auto intact = std::make_shared<AnimationClip>();
+  intact->Sprites("Collider", {{0, LoadWorldSprite(whole)}});
+  c->AddState("Intact", 1, true, intact);
   auto clip = std::make_shared<AnimationClip>();
   clip->Sprites("Collider", Keys(breaking));
   c->AddState("Breaking", Length(breaking), false, clip);
@@ -268,7 +272,7 @@ LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectK
   const FramesData frames = FramesField(shared.Child(breakable ? "breaking" : "bounce"));
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool) {
-    const auto controller = breakable ? BreakController(frames) : BounceController(sprite, frames);
+    const auto controller = breakable ? BreakController(sprite, frames) : BounceController(sprite, frames);
     const std::optional<ShakeData> landing = feel.landing;
     return Template(name, [=](GameObject& root) {
       GameObject& collider = root.world().CreateGameObject("Collider", &root);

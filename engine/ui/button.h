@@ -44,7 +44,8 @@ class Button : public Component {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   /// Keys that click the button when they go down, as a tap would (a
   /// keyboard's shortcut). A key clicks one active, interactable button per
-  /// frame: the first registered. Empty (default): none.
+  /// frame: the first registered. A button covered by something drawn over
+  /// it (a page's dim) ignores its keys, as it would a tap. Empty (default): none.
   std::vector<Key> shortcutKeys;
   /// Makes this a default choice of its menu: a submit key (a controller's
   /// A or Start, EventSystem::submitKeys) clicks, of the active, interactable

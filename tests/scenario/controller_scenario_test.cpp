@@ -75,6 +75,26 @@ TEST(ControllerScenario, AOnTheMenuPlaysAndTheCardNamesTheControllerUntilItGoes)
   EXPECT_FALSE(s.world().FindObjectOfType<UIMenuCtrl>()->isPaused()) << "and did not pause";
 }
 
+TEST(ControllerScenario, StartPausesARunAndResumesIt) {
+  ShippedScene s;
+  s.Step(10);
+  if (s.world().Find("Ok Button")) PressPadButton(s, Key::GamepadA);
+  s.Step(2);
+  ASSERT_EQ(s.world().time().timeScale(), 1);
+  PressPadButton(s, Key::GamepadStart);
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 0; }, 30), 0) << "paused";
+  const Vector3 held = s.playerPosition();
+  s.Step(30);
+  EXPECT_EQ(s.playerPosition(), held);
+  PressPadButton(s, Key::GamepadStart);
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 30), 0) << "resumed";
+  // Paused, A resumes as well: the pause's default choice.
+  PressPadButton(s, Key::GamepadStart);
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 0; }, 30), 0);
+  PressPadButton(s, Key::GamepadA);
+  EXPECT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 30), 0);
+}
+
 SimulatedAdSettings ControllerQuickAds(double loadDelaySeconds) {
   SimulatedAdSettings ads;
   ads.loadDelaySeconds = loadDelaySeconds;

@@ -1,9 +1,11 @@
 // The shipped game scene on a desktop: the arrow and A/D keys and a
 // controller's D-pad or stick steer (a finger still comes first), and
-// Escape, P or a controller's Start pauses the run and resumes it.
+// Escape or P pauses the run and resumes it (a controller's Start:
+// controller_scenario_test.cpp).
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "game/flow/score_manager_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
 namespace updraft {
@@ -79,7 +81,26 @@ TEST_P(PauseKey, PausesTheRunAndResumesIt) {
   EXPECT_NE(s.world().Find("Pause Button"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, PauseKey, testing::Values(Key::Escape, Key::P, Key::GamepadStart));
+TEST_P(PauseKey, DoesNothingOnTheGameOverPage) {
+  ShippedScene s;
+  s.Step(10);
+  if (GameObject* ok = s.world().Find("Ok Button")) s.Tap(*ok);
+  s.Step(2);
+  ScoreManagerCtrl::instance->GameOverPage();
+  ASSERT_TRUE(s.gameOverShown());
+  s.Step(60);  // the page has come in over the run's buttons
+  const float scale = s.world().time().timeScale();
+  Input& input = Input::Of(s.world());
+  input.SetKey(GetParam(), true);
+  s.Step();
+  input.SetKey(GetParam(), false);
+  s.Step(30);
+  EXPECT_EQ(s.world().time().timeScale(), scale);
+  GameObject* resume = s.world().Find("Resume Button");
+  EXPECT_TRUE(resume == nullptr || !resume->activeInHierarchy()) << "the covered pause button was pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PauseKey, testing::Values(Key::Escape, Key::P));
 
 }  // namespace
 }  // namespace updraft

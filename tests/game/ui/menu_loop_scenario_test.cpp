@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
+#include "content/common_objects.h"
 #include "content/game_content.h"
+#include "content/menu_scene.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -27,7 +31,17 @@ using testing_ui::Tap;
 
 class MenuLoopTest : public ::testing::Test {
  protected:
-  void Start(bool adsFail = false) {
+  /// As Start, with the menu's link addresses set (the shipped settings have none).
+  void StartWithLinks(const std::string& photoUrl, const std::string& supportUrl) {
+    Start(false, [photoUrl, supportUrl](World& w) {
+      auto content = std::make_shared<ContentData>(LoadContentData());
+      content->settings.instagramUrl = photoUrl;
+      content->settings.youtubeUrl.clear();
+      content->settings.patreonUrl = supportUrl;
+      w.RegisterScene("Menu", [content](World& scene) { BuildMenuScene(scene, *content); });
+    });
+  }
+  void Start(bool adsFail = false, const std::function<void(World&)>& registerMore = {}) {
     world = std::make_unique<World>(test_support::SeededSettings(3, dir.path()));
     SimulatedAdSettings ads;
     ads.loadDelaySeconds = 0.01;
@@ -35,6 +49,7 @@ class MenuLoopTest : public ::testing::Test {
     ads.failLoads = adsFail;
     SimulatedAdNetwork::Install(*world, ads);
     RegisterGameScenes(*world);
+    if (registerMore) registerMore(*world);
     world->LoadSceneNow(kFirstScene);
     world->Frame(kFrame);
   }
@@ -71,7 +86,7 @@ class MenuLoopTest : public ::testing::Test {
 };
 
 TEST_F(MenuLoopTest, FirstLaunchShowsZeroAndALinkOpensAfterItsPressAnimation) {
-  Start();
+  StartWithLinks("https://photos.test/updraft", "https://support.test/updraft");
   EXPECT_EQ(TextOf("HighScore"), "0");
   testing_ui::RunSeconds(*world, 0.5f);  // the link buttons have popped in
   Tap(*world, Need("Photo Button"));
@@ -79,7 +94,22 @@ TEST_F(MenuLoopTest, FirstLaunchShowsZeroAndALinkOpensAfterItsPressAnimation) {
   EXPECT_TRUE(world->device().openedUrls().empty()) << "not during the press animation";
   world->RunFrames(3, kFrame);
   ASSERT_EQ(world->device().openedUrls().size(), 1u);
-  EXPECT_EQ(world->device().openedUrls()[0].rfind("https://", 0), 0u);
+  EXPECT_EQ(world->device().openedUrls()[0], "https://photos.test/updraft");
+}
+
+TEST_F(MenuLoopTest, ALinkWithoutAnAddressHasNoButton) {
+  StartWithLinks("", "https://support.test/updraft");
+  EXPECT_EQ(world->Find("Photo Button"), nullptr);
+  EXPECT_EQ(world->Find("Video Button"), nullptr);
+  EXPECT_NE(world->Find("Support Button"), nullptr);
+  EXPECT_NE(world->Find("Links Caption"), nullptr);
+}
+
+TEST_F(MenuLoopTest, TheShippedMenuShowsNoLinkToAPageThatDoesNotExist) {
+  Start();
+  // The shipped settings name no page of the game's own yet: no button, no caption.
+  for (const char* name : {"Photo Button", "Video Button", "Support Button", "Links Caption"})
+    EXPECT_EQ(world->Find(name), nullptr) << name;
 }
 
 TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
