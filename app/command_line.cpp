@@ -246,7 +246,8 @@ int Run(const Options& options) {
       // pause would not be in the input, and the replay would part from it.
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
-        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
+        // At once: a page hidden straight after would wait out the press animation.
+        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>()) menu->PauseNow();
       };
     }
     status = RunDesktop(world, desktop);

@@ -163,6 +163,13 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
       {"info",
        {{"Panel", kUiRect}, {"Title", kText}, {"Lines", kText | kUiStep | kUiGap}, {"Ok Button", kUiColour},
         {"Ok Label", kText}}},
+      {"pause",
+       {{"Title", kText},
+        {"Resume Button", kUiColour},
+        {"Resume Icon", kUiColour},
+        {"Resume Label", kText},
+        {"Home Button", kUiColour},
+        {"Restart Button", kUiColour}}},
       {"countdown",
        {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
   };

@@ -77,7 +77,8 @@ TEST_P(PauseKey, PausesTheRunAndResumesIt) {
   s.Step(30);
   EXPECT_EQ(s.playerPosition(), held) << "nothing moves while paused";
   press();
-  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 30), 0);
+  // Resuming goes through the pause screen's countdown, about four seconds.
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 60 * 5), 0);
   EXPECT_NE(s.world().Find("Pause Button"), nullptr);
 }
 

@@ -156,8 +156,11 @@ TEST_F(MenuLoopTest, PauseAndResumeThroughTheirButtons) {
   testing_ui::RunSeconds(*world, 0.25f);
   EXPECT_EQ(world->time().timeScale(), 0);
   Tap(*world, Need("Resume Button"));
-  EXPECT_EQ(world->time().timeScale(), 1);
+  // The run moves again after the resume's countdown.
   EXPECT_NE(world->Find("Pause Button"), nullptr);
+  EXPECT_EQ(world->time().timeScale(), 0);
+  testing_ui::RunSeconds(*world, 4.5f);
+  EXPECT_EQ(world->time().timeScale(), 1);
 }
 
 TEST_F(MenuLoopTest, AFailedAdLoadLeavesTheContinueButtonUnusable) {
