@@ -73,11 +73,10 @@ UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
       m->OnPlayButtonClicked();
   }, ui);
   // On a keyboard, Escape or P pauses a run and resumes it again; so does a
-  // controller's Start while no menu shows. Paused, A resumes too.
+  // controller's Start while no menu shows.
   for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
     if (GameObject* b = pauseOrResume.Get())
       b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P, Key::GamepadStart};
-  if (GameObject* resume = menu.playGameBtnObj.Get()) resume->GetComponent<Button>()->defaultRank = 1;
   menu.enableAudioGameObj =
       AddRoundButton(world, "Sound On Button", safe, at("Sound On Button"), "icon_sound_on.png", [handler] {
         if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
@@ -231,9 +230,10 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
   AddLabel(world, "Title", content, at("Title"), "PAUSED");
   GameObject& resume = AddRect(world, "Resume Button", content, at("Resume Button"));
+  // A controller's A or Start resumes.
   AddButton(resume, UiSprite("ui_button.png"), at("Resume Button").color, [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnResumeClicked();
-  }, ui);
+  }, ui).defaultRank = 1;
   AddImage(AddRect(world, "Icon", resume, at("Resume Icon")), UiSprite("icon_play.png"), at("Resume Icon").color);
   AddLabel(world, "Label", resume, at("Resume Label"), "RESUME");
   AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {

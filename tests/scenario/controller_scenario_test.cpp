@@ -87,12 +87,14 @@ TEST(ControllerScenario, StartPausesARunAndResumesIt) {
   s.Step(30);
   EXPECT_EQ(s.playerPosition(), held);
   PressPadButton(s, Key::GamepadStart);
-  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 30), 0) << "resumed";
-  // Paused, A resumes as well: the pause's default choice.
+  // Resuming goes through the pause screen's countdown, a few seconds.
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 60 * 5), 0) << "resumed";
+  // Paused, A resumes as well: the pause screen's default choice.
   PressPadButton(s, Key::GamepadStart);
   ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 0; }, 30), 0);
+  s.Step(30);  // the pause screen has come in
   PressPadButton(s, Key::GamepadA);
-  EXPECT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 30), 0);
+  EXPECT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 60 * 5), 0);
 }
 
 SimulatedAdSettings ControllerQuickAds(double loadDelaySeconds) {
