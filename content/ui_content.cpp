@@ -153,6 +153,7 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Ok Label", kText}}},
       {"countdown",
        {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
+      {"daily", {{"Menu Button", kUiColour}, {"Menu Label", kText}}},
   };
   return screens;
 }
