@@ -6,6 +6,7 @@
 
 #include "content/asset_root.h"
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -215,14 +216,6 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   const UiElementData& playLabel = at("Play Label");
   AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 
-  const UiElementData& dailyLook = ui.at("daily", "Menu Button");
-  GameObject& daily = AddRect(world, "Daily Button", canvas, dailyLook);
-  AddButton(daily, UiSprite("ui_button.png"), dailyLook.color, [handler] {
-    if (MainMenuCtrl* m = handler.Get()) m->onClickDailyBtn();
-  }, ui);
-  const UiElementData& dailyLabel = ui.at("daily", "Menu Label");
-  AddText(AddRect(world, "Label", daily, dailyLabel), "DAILY", dailyLabel.fontSize, dailyLabel.color);
-
   const UiElementData& linksCaption = at("Links Caption");
   AddText(AddRect(world, "Links Caption", canvas, linksCaption), "FOLLOW UPDRAFT", linksCaption.fontSize,
           linksCaption.color);
@@ -245,6 +238,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
                                         }, ui);
     menu.*link.field = button;
   }
+  AddDailyMenuObjects(world, canvas, ui);
 }
 
 }  // namespace updraft

@@ -153,7 +153,22 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Ok Label", kText}}},
       {"countdown",
        {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
-      {"daily", {{"Menu Button", kUiColour}, {"Menu Label", kText}}},
+      {"daily",
+       {{"Menu Button", kUiColour},
+        {"Menu Label", kText},
+        {"Dim", kUiColour},
+        {"Panel", kUiRect},
+        {"Title", kText},
+        {"Date", kText},
+        {"Best Caption", kText},
+        {"Best", kText},
+        {"Streak", kText},
+        {"Row Date", kText | kUiStep},
+        {"Row Score", kText | kUiStep},
+        {"Back Button", kUiColour},
+        {"Back Label", kText},
+        {"Climb Button", kUiColour},
+        {"Climb Label", kText}}},
   };
   return screens;
 }

@@ -16,6 +16,8 @@
 #include "game/flow/daily_climb.h"
 #include "game/flow/daily_date.h"
 #include "game/flow/daily_store.h"
+#include "engine/ui/text.h"
+#include "game/ui/daily_panel_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
 #include "tests/support/shipped_scene.h"
 #include "tests/support/temp_dir.h"
@@ -201,6 +203,36 @@ TEST(DailyClimbScenario, TheDailyButtonLaysOutTheDaysClimbWhateverCameBefore) {
   EXPECT_GT(a.size(), 100u);
   EXPECT_EQ(a, b) << "another seed and another wait on the menu: the same climb";
   EXPECT_NE(RunFromMenu(1, 5, false), RunFromMenu(2, 47, false)) << "play lays out the session's own climb";
+}
+
+TEST(DailyClimbScenario, TheDailyButtonOpensTheHistoryAndItsClimbStartsTheDay) {
+  ShippedScene scene(3, "Menu");
+  const DayNumber today = 20821;
+  DailyClimb& daily = DailyClimb::Of(scene.world());
+  daily.clock = [today] { return std::int64_t{today} * 86400 + 60; };
+  for (DayNumber day : {today - 1, today - 2, today - 4})
+    daily.store().StoreBestIfHigher(DailyStore::DayKey(day), 10 + static_cast<int>(today - day));
+  scene.Step(30);
+  auto* panel = scene.world().FindObjectOfType<DailyPanelCtrl>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isOpen());
+  GameObject* button = scene.world().Find("Daily Button");
+  ASSERT_NE(button, nullptr);
+  scene.Tap(*button);
+  scene.Step(2);
+  ASSERT_TRUE(panel->isOpen()) << "DAILY opens the history";
+  EXPECT_EQ(panel->shownBest(), "NOT YET");
+  EXPECT_EQ(panel->shownStreak(), "STREAK: 2 DAYS") << "yesterday and the day before; the day before that was missed";
+  EXPECT_EQ(panel->rowScoreTxtObjs.size(), panel->rowDateTxtObjs.size());
+  std::vector<std::string> rows;
+  for (const Ref<GameObject>& row : panel->rowScoreTxtObjs) rows.push_back(row.Get()->GetComponent<Text>()->text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"11", "12", "-", "14"}));
+
+  GameObject* climb = scene.world().Find("Daily Climb Button");
+  ASSERT_NE(climb, nullptr);
+  scene.Tap(*climb);
+  ASSERT_GT(scene.StepUntil([&] { return scene.world().activeSceneName() == "LevelVertical"; }, 600), 0);
+  EXPECT_EQ(daily.runDay(), today);
 }
 
 }  // namespace
