@@ -1,46 +1,18 @@
 #include "game/flow/daily_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/keep_larger_save.h"
 #include "engine/core/log.h"
 
 namespace updraft {
 namespace {
 
 constexpr const char* kRecordHeader = "updraft daily record 1";
-
-/// Holds an exclusive advisory lock on a record's lock file while it lives.
-class DailyRecordLock {
- public:
-  explicit DailyRecordLock(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      ::close(fd_);
-      fd_ = -1;
-      return;
-    }
-  }
-  ~DailyRecordLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
-  }
-  DailyRecordLock(const DailyRecordLock&) = delete;
-  DailyRecordLock& operator=(const DailyRecordLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 std::optional<DayNumber> DayOfFileName(const std::string& name, const char* extension) {
   const std::size_t ext = std::strlen(extension);
@@ -94,6 +66,26 @@ std::optional<int> DailyStore::ReadBest(const std::string& key, bool keepDamaged
 
 std::optional<int> DailyStore::Best(const std::string& key) const { return ReadBest(key, true); }
 
+NumberCodec DailyStore::CodecOf(const std::string& key) {
+  NumberCodec codec;
+  codec.decode = [key](const Bytes& bytes) {
+    StoredNumber out;
+    if (std::optional<int> best = ParseRecord(key, std::string(bytes.begin(), bytes.end()))) {
+      out.state = StoredNumber::State::Valid;
+      out.value = *best;
+    } else {
+      out.state = StoredNumber::State::Damaged;
+      out.why = "not a daily record";
+    }
+    return out;
+  };
+  codec.encode = [key](std::int64_t value) {
+    const std::string text = FormatRecord(key, static_cast<int>(value));
+    return Bytes(text.begin(), text.end());
+  };
+  return codec;
+}
+
 bool DailyStore::StoreBestIfHigher(const std::string& key, int score, std::string* error) {
   if (error) error->clear();
   auto fail = [&](const std::string& why) {
@@ -104,14 +96,16 @@ bool DailyStore::StoreBestIfHigher(const std::string& key, int score, std::strin
   if (score < 0) return false;
   std::string why;
   if (!EnsureDirectory(directory_, &why)) return fail(directory_ + ": " + why);
-  // Read, compare and write under one lock: a second writer waits here and
-  // then reads the first one's record, so the higher score always stays.
-  DailyRecordLock lock(PathOf(key, ".lock"));
-  if (!lock.held()) return fail(PathOf(key, ".lock") + ": cannot be locked: " + std::strerror(errno));
-  RemoveLeftoverTemporaries(PathOf(key, ".best"));
-  if (std::optional<int> stored = ReadBest(key, true); stored && *stored >= score) return false;
-  if (!WriteFileAtomically(PathOf(key, ".best"), FormatRecord(key, score), &why)) return fail(why);
-  return true;
+  const std::string path = PathOf(key, ".best");
+  RemoveLeftoverTemporaries(path);
+  // Read, compare and write under one lock of the record: a second writer
+  // waits, then reads the first one's record, so the higher score stays.
+  const KeepLargerResult result = SaveKeepingLarger(path, PathOf(key, ".lock"), score, CodecOf(key), kMaxRecordBytes);
+  if (result.found.state == StoredNumber::State::Damaged)
+    Log::Warning(path + ": the daily record is damaged (" + result.found.why + "); " +
+                 (result.keptAs.empty() ? std::string("left in place") : "kept as " + result.keptAs));
+  if (!result.ok) return fail(result.error);
+  return result.wrote;
 }
 
 std::vector<DailyEntry> DailyStore::History(DayNumber today) const {

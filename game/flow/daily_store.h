@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/file_io.h"
+#include "engine/core/keep_larger_save.h"
 #include "game/flow/daily_date.h"
 
 namespace updraft {
@@ -74,6 +75,7 @@ class DailyStore {
 
  private:
   std::optional<int> ReadBest(const std::string& key, bool keepDamagedAside) const;
+  static NumberCodec CodecOf(const std::string& key);
 
   std::string directory_;
 };
