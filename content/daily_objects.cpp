@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ui/daily_panel_ctrl.h"
+#include "game/ui/daily_share_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
 
 namespace updraft {
@@ -67,6 +68,18 @@ void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& 
   }, ui);
   AddDailyLabel(world, "Label", climb, at("Climb Label"), "CLIMB");
   panelCtrl.panelObj = root;
+}
+
+void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("daily", element); };
+  auto& share = canvas.AddComponent<DailyShareCtrl>();
+  Ref<DailyShareCtrl> handler(share);
+  GameObject& button = AddRect(world, "Share Button", content, at("Share Button"));
+  AddButton(button, UiSprite("ui_button.png"), at("Share Button").color, [handler] {
+    if (DailyShareCtrl* s = handler.Get()) s->onClickShareBtn();
+  }, ui);
+  share.labelTxtObj = AddDailyLabel(world, "Label", button, at("Share Label"), "SHARE");
+  share.shareButtonObj = button;
 }
 
 }  // namespace updraft

@@ -13,4 +13,8 @@ struct UiContentData;
 /// children, so the panel covers them.
 void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& ui);
 
+/// Adds the SHARE button (DailyShareCtrl on `canvas`) to the game-over
+/// page's `content`, the part the page shows and hides.
+void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, const UiContentData& ui);
+
 }  // namespace updraft

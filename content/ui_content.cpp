@@ -180,7 +180,9 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Back Button", kUiColour},
         {"Back Label", kText},
         {"Climb Button", kUiColour},
-        {"Climb Label", kText}}},
+        {"Climb Label", kText},
+        {"Share Button", kUiColour},
+        {"Share Label", kText}}},
   };
   return screens;
 }

@@ -5,10 +5,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/flow/share_line.h"
+#include "game/level/env_spwaner_ctrl.h"
 
 namespace updraft {
+namespace {
+
+// Far more kinds than a run meets; past it the list stops growing.
+constexpr std::size_t kLevelKindsRoom = 256;
+
+}  // namespace
 
 DailyClimb::DailyClimb(World& world) : world_(world), store_(world.device().dataDirectory()) {
+  runLevelKinds_.reserve(kLevelKindsRoom);
   clock = [] {
     return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
@@ -43,6 +52,9 @@ std::string DailyClimb::RunKey() const {
 
 void DailyClimb::SeedRun(bool continuing) {
   if (continuing) return;
+  runLevelKinds_.clear();
+  levelsSeen_ = nullptr;
+  levelIndexSeen_ = -1;
   if (!runDay_ && pinnedDay) BeginNormalRun();  // a run started without the menu (--scene)
   if (runDay_) world_.Reseed(DailySeed(*runDay_));
   else if (pinnedSeed) world_.Reseed(*pinnedSeed);
@@ -72,6 +84,25 @@ void DailyClimb::Prune() {
   // purpose, must not age out today's records.
   const DayNumber today = DayFromUnixSeconds(clock ? clock() : 0);
   if (IsDailyDay(today)) store_.Prune(today);
+}
+
+std::string DailyClimb::ShareLine(int score) const {
+  if (!runDay_) return {};
+  return DailyShareLine(*runDay_, score, runLevelKinds_);
+}
+
+void DailyClimb::LateFrame(World&) {
+  const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
+  if (!levels || (levels == levelsSeen_ && levels->currentLevelIndex == levelIndexSeen_)) return;
+  levelsSeen_ = levels;
+  levelIndexSeen_ = levels->currentLevelIndex;
+  if (levelIndexSeen_ < 0 || static_cast<std::size_t>(levelIndexSeen_) >= levels->Levels.size()) return;
+  EnvSpwanerCtrl::LevelNames name{};
+  if (!EnvSpwanerCtrl::TryParse(levels->Levels[static_cast<std::size_t>(levelIndexSeen_)].name, name)) return;
+  const std::string_view kind = EnvSpwanerCtrl::ToString(name);
+  // A continue reloads the scene in the same kind: still one entry.
+  if (!runLevelKinds_.empty() && runLevelKinds_.back() == kind) return;
+  if (runLevelKinds_.size() < kLevelKindsRoom) runLevelKinds_.push_back(kind);
 }
 
 }  // namespace updraft

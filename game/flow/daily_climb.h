@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -65,11 +66,24 @@ class DailyClimb : public System {
 
   DailyStore& store() { return store_; }
 
+  /// The level kinds the run in play reached, in order (a kind met again
+  /// after another is listed again). Static texts of the level names.
+  const std::vector<std::string_view>& runLevelKinds() const { return runLevelKinds_; }
+  /// The line to share after a daily run that scored `score`
+  /// (DailyShareLine); "" when the run in play is no daily one.
+  std::string ShareLine(int score) const;
+
+  /// Notes the level kind in play (no allocation in play: the list has room).
+  void LateFrame(World& world) override;
+
  private:
   World& world_;
   DailyStore store_;
   std::optional<DayNumber> runDay_;
   int runBest_ = 0;
+  std::vector<std::string_view> runLevelKinds_;
+  const void* levelsSeen_ = nullptr;
+  int levelIndexSeen_ = -1;
 };
 
 }  // namespace updraft
