@@ -211,7 +211,7 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
        "Boost.effect: must be \"immunity\" or \"boost\""},
       {"a hazard with two shapes", "objects.json", R"("radius": 1.35)", R"("radius": 1.35, "box": [1, 1])",
        "LargeGear.box: give either box or radius"},
-      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.2]})",
+      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.18]})",
        R"("beam": 6)", "LaserLeft.beam: must be an object"},
       {"an order past the range", "objects.json", R"("order": 4)", R"("order": 40000)",
        "bullet.order: must be a whole number from -32768 to 32767"},
@@ -228,7 +228,12 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
        "countdown.Count.fontSize: must be a whole number from 1 to 1000"},
       {"a palette without a colour the code uses", "ui.json", R"("infoDim")", R"("infoDimmed")", "palette.infoDim: missing"},
       {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
-       "character.box: each part must be more than 0 and at most 100"},
+       "character.box: each part must be from 0.05 to 100"},
+      // Sizes the physics cannot build are refused here, not logged in play.
+      {"a spike box too small to collide", "objects.json", R"("box": [0.8, 0.8], "turnsAtRandom": true)",
+       R"("box": [1e-30, 1e-30], "turnsAtRandom": true)", "Spike.box: each part must be from 0.05 to 100"},
+      {"a gear radius too small to collide", "objects.json", R"("radius": 1.35)", R"("radius": 0.001)",
+       "LargeGear.radius: must be from 0.05 to 100"},
       {"ring blinks out of order", "player.json", "[0.2, 0.35, 0.55", "[0.2, 0.15, 0.55",
        "character.ring.blinks[1]: must be later than the one before"},
   };
