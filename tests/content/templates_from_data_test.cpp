@@ -230,8 +230,10 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
       {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
        "character.box: each part must be from 0.05 to 100"},
       // Sizes the physics cannot build are refused here, not logged in play.
-      {"a spike box too small to collide", "objects.json", R"("box": [0.8, 0.8], "turnsAtRandom": true)",
-       R"("box": [1e-30, 1e-30], "turnsAtRandom": true)", "Spike.box: each part must be from 0.05 to 100"},
+      {"a spike too small to collide", "objects.json", R"("radius": 0.42, "turnsAtRandom": true)",
+       R"("radius": 1e-30, "turnsAtRandom": true)", "Spike.radius: must be from 0.05 to 100"},
+      {"a spike bar box too small to collide", "objects.json", R"("box": [3, 0.45])", R"("box": [3, 1e-30])",
+       "SpikeBar.box: each part must be from 0.05 to 100"},
       {"a gear radius too small to collide", "objects.json", R"("radius": 1.35)", R"("radius": 0.001)",
        "LargeGear.radius: must be from 0.05 to 100"},
       {"ring blinks out of order", "player.json", "[0.2, 0.35, 0.55", "[0.2, 0.15, 0.55",
