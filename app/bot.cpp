@@ -63,6 +63,10 @@ constexpr std::size_t kKindArenaBytes = 64 * 1024;
 // second, the ring over its loss blink; the first blink is seen this long
 // after the blinking began.
 constexpr float kWingsWarningSeconds = PlayerLookCtrl::kEndWarningSeconds;
+// A platform that was seen in the view and scrolled out below it is kept in
+// mind (where it was seen) down to this far below the view: the camera only
+// climbs, and a player remembers it. Nothing else outside the view is known.
+constexpr float kRememberedBelow = 4.0f;
 
 enum class Kind : std::uint8_t { Ignore, Surface, Hazard, PowerUp };
 
@@ -77,6 +81,8 @@ struct Track {
   // The x range seen, and whether it was seen turning back at either end.
   float minX = 1e9f, maxX = -1e9f;
   bool turnedAtMin = false, turnedAtMax = false;
+  // Where it was last seen inside the view (platforms are remembered there).
+  Bounds2D seenBounds;
 };
 
 // Two walls closing in on each other stop with at least this gap between them.
@@ -401,15 +407,26 @@ class Bot : public System {
     // The view: what is outside it is not on the screen.
     const Vector2 lo = view.center - view.halfSize;
     const Vector2 hi = view.center + view.halfSize;
-    const Vector2 middle = (lo + hi) * 0.5f;
+    const Vector2 below{lo.x, lo.y - kRememberedBelow};
+    const Vector2 middle = (below + hi) * 0.5f;
     float radius = std::hypot(hi.x - middle.x, hi.y - middle.y) + 1;
     Physics2D::Of(world).OverlapCircleAll(middle, radius, Physics2D::kAllLayers, found_);
     for (Collider2D* collider : found_) {
       GameObject& o = collider->gameObject();
       if (&o == &player) continue;
       Bounds2D b = collider->bounds();
-      if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < lo.y || b.min().y > hi.y) continue;
+      if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < below.y || b.min().y > hi.y) continue;
+      if (b.max().y < lo.y) {
+        // Below the view: only a platform seen in it, where it was seen.
+        Track* seen = FindTrack(*collider);
+        if (seen && seen->kind == Kind::Surface) {
+          seen->seenFrame = frame_;
+          AddSurface(*collider, seen->seenBounds);
+        }
+        continue;
+      }
       Track& t = TrackOf(*collider);
+      t.seenBounds = b;
       Vector2 center = collider->WorldCenter();
       if (t.seenFrame == frame_ - 1 && dt > 0) {
         Vector2 d = center - t.center;
@@ -441,6 +458,12 @@ class Bot : public System {
                                  [this](const Track& t) { return t.seenFrame < frame_ - kForgetFrames; }),
                   tracks_.end());
     return true;
+  }
+
+  Track* FindTrack(const Collider2D& collider) {
+    for (Track& t : tracks_)
+      if (t.collider == &collider) return &t;
+    return nullptr;
   }
 
   Track& TrackOf(const Collider2D& collider) {

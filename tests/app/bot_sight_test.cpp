@@ -3,6 +3,10 @@
 // only by how they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/bot.h"
 #include "app/bot_planner.h"
 #include "tests/support/shipped_scene.h"
@@ -12,20 +16,33 @@ namespace {
 
 using test_support::ShippedScene;
 
-TEST(BotSight, TheBotSeesNothingOutsideTheView) {
+TEST(BotSight, TheBotSeesNothingOutsideTheViewButPlatformsItSawScrollOut) {
   ShippedScene s;
   InstallBot(s.world());
   int planned = 0;
+  std::vector<Vector2> seenInView;
   for (int frame = 0; frame < 60 * 30; ++frame) {
     s.Step();
     const BotScene* scene = BotLastScene(s.world());
     if (!scene) continue;
     ++planned;
     const BotView& view = scene->view;
-    // Nothing whose every part lies outside the view (a platform is as wide as it is drawn).
+    const float bottom = view.center.y - view.halfSize.y, top = view.center.y + view.halfSize.y;
+    for (const BotHazard& hazard : scene->hazards) {
+      ASSERT_GE(hazard.center.y, bottom - 3) << "a hazard below the view, frame " << frame;
+      ASSERT_LE(hazard.center.y, top + 3) << "a hazard above the view, frame " << frame;
+    }
     for (const BotSurface& surface : scene->surfaces) {
-      ASSERT_GE(surface.top, view.center.y - view.halfSize.y - 0.5f) << "a platform below the view, frame " << frame;
-      ASSERT_LE(surface.top, view.center.y + view.halfSize.y + 0.5f) << "a platform above the view, frame " << frame;
+      ASSERT_LE(surface.top, top + 0.5f) << "a platform above the view, frame " << frame;
+      if (surface.top >= bottom) {
+        seenInView.push_back(surface.center);
+        continue;
+      }
+      // Out of the view below: one it saw scroll out, where it saw it.
+      const bool seen = std::any_of(seenInView.begin(), seenInView.end(), [&](Vector2 c) {
+        return std::fabs(c.x - surface.center.x) + std::fabs(c.y - surface.center.y) < 1e-3f;
+      });
+      ASSERT_TRUE(seen) << "a platform below the view it never saw, frame " << frame;
     }
   }
   EXPECT_GT(planned, 600);
