@@ -27,7 +27,8 @@ std::shared_ptr<Texture> TextureOf(const std::string& file, std::string* error) 
   auto it = cache.find(path);
   if (it == cache.end()) {
     Entry entry;
-    entry.texture = Texture::LoadPng(path, &entry.error);
+    entry.error = AssetPathProblem(AssetRoot(), "assets/sprites/" + file);
+    if (entry.error.empty()) entry.texture = Texture::LoadPng(path, &entry.error);
     if (entry.texture) entry.texture->name = file;
     it = cache.emplace(path, std::move(entry)).first;
   }
