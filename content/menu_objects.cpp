@@ -217,7 +217,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   GameObject& play = AddRect(world, "Play Button", canvas, playLook);
   AddButton(play, UiSprite("ui_button.png"), playLook.color, [handler] {
     if (MainMenuCtrl* m = handler.Get()) m->onClickPlayBtn();
-  }, ui);
+  }, ui).defaultRank = 1;
   const UiElementData& playLabel = at("Play Label");
   AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 
