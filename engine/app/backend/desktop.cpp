@@ -46,6 +46,26 @@ EM_JS(void, updraft_page_safe_insets, (int* out), {
 });
 
 // True once after the page saw something that may move the insets (web/pre.js).
+// The page's share sheet (Web Share API) where the browser has one, else its
+// clipboard: 2 for the share sheet, 1 for the clipboard (both answer
+// asynchronously), 0 when the page has neither.
+EM_JS(int, updraft_page_share_text, (const char* text), {
+  var line = UTF8ToString(text);
+  if (navigator.share && (!navigator.canShare || navigator.canShare({text: line}))) {
+    navigator.share({text: line}).catch(function (e) {
+      if (e && e.name !== 'AbortError' && navigator.clipboard) navigator.clipboard.writeText(line).catch(function () {});
+    });
+    Module['updraftShared'] = line;
+    return 2;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(line).catch(function (e) { err('The line could not be copied: ' + e); });
+    Module['updraftShared'] = line;
+    return 1;
+  }
+  return 0;
+});
+
 EM_JS(int, updraft_page_safe_area_changed, (), {
   var changed = Module['updraftSafeAreaChanged'];
   Module['updraftSafeAreaChanged'] = false;
@@ -426,6 +446,20 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       world.device().SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
       });
+      world.device().SetTextSharer([](const std::string& text) {
+#ifdef __EMSCRIPTEN__
+        // The share sheet or the clipboard answer later; the tap that asked
+        // still counts as the user's gesture for both.
+        switch (updraft_page_share_text(text.c_str())) {
+          case 2: return Device::ShareResult::Shared;
+          case 1: return Device::ShareResult::Copied;
+          default: break;
+        }
+#endif
+        if (SDL_SetClipboardText(text.c_str()) == 0) return Device::ShareResult::Copied;
+        Log::Warning(std::string("Cannot copy to the clipboard: ") + SDL_GetError());
+        return Device::ShareResult::Failed;
+      });
 #ifdef __EMSCRIPTEN__
       if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
       (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
@@ -439,6 +473,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       // The GL objects go while their context still exists.
       render.SetBackend(nullptr);
       world.device().SetUrlOpener(nullptr);
+      world.device().SetTextSharer(nullptr);
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
