@@ -207,11 +207,17 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   AddDisplayText(world, best, "0", bestLook.fontSize, bestLook.color, 7);
   menu.highScoreObj = best;
 
+  const UiElementData& noticeLook = at("Save Notice");
+  GameObject& notice = AddRect(world, "Save Notice", canvas, noticeLook);
+  AddText(notice, "", noticeLook.fontSize, noticeLook.color);
+  notice.SetActive(false);
+  menu.saveNoticeObj = notice;
+
   const UiElementData& playLook = at("Play Button");
   GameObject& play = AddRect(world, "Play Button", canvas, playLook);
   AddButton(play, UiSprite("ui_button.png"), playLook.color, [handler] {
     if (MainMenuCtrl* m = handler.Get()) m->onClickPlayBtn();
-  }, ui);
+  }, ui).defaultRank = 1;
   const UiElementData& playLabel = at("Play Label");
   AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 

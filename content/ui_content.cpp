@@ -151,6 +151,7 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
        {{"Logo", kUiRect},
         {"Best Caption", kText},
         {"HighScore", kText},
+        {"Save Notice", kText},
         {"Play Button", kUiColour},
         {"Play Label", kText},
         {"Links Caption", kText},

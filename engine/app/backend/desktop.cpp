@@ -18,6 +18,7 @@
 #include "engine/app/game_area.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/backend/sdl_gamepads.h"
 #include "engine/input/input.h"
 #include "engine/render/backend/gl_render_backend.h"
 #include "engine/render/render_system.h"
@@ -120,7 +121,9 @@ bool IsInputEvent(Uint32 type) {
   switch (type) {
     case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
-    case SDL_KEYDOWN: case SDL_KEYUP: return true;
+    case SDL_KEYDOWN: case SDL_KEYUP:
+    case SDL_CONTROLLERDEVICEADDED: case SDL_CONTROLLERDEVICEREMOVED: case SDL_CONTROLLERDEVICEREMAPPED:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION: return true;
     default: return false;
   }
 }
@@ -141,8 +144,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
 
 class Desktop {
  public:
-  Desktop(World& world, const DesktopOptions& options, Window& window)
-      : world_(world), options_(options), window_(window) {}
+  Desktop(World& world, const DesktopOptions& options, Window& window, SdlGamepads* gamepads = nullptr)
+      : world_(world), options_(options), window_(window), gamepads_(gamepads) {}
 
   void UpdateViewport() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -189,6 +192,9 @@ class Desktop {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (!options_.liveInput && IsInputEvent(e.type)) continue;
+#ifndef __EMSCRIPTEN__
+      if (gamepads_ && gamepads_->HandleEvent(e)) continue;
+#endif
       switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
@@ -196,6 +202,9 @@ class Desktop {
           if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
               options_.liveInput) {
             input.ReleaseAll();
+#ifndef __EMSCRIPTEN__
+            if (gamepads_) gamepads_->ReleaseAll();
+#endif
             mouseDown_ = false;
             if (options_.onFocusChanged) options_.onFocusChanged(false);
           }
@@ -360,6 +369,7 @@ class Desktop {
   World& world_;
   const DesktopOptions& options_;
   Window& window_;
+  [[maybe_unused]] SdlGamepads* gamepads_;  // always null in the browser
   Viewport viewport_;
   float pixelScaleX_ = 1, pixelScaleY_ = 1;
   bool mouseDown_ = false;
@@ -407,7 +417,10 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
       (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
 #else
-      Desktop desktop(world, options, window);
+      // Only live play reads controllers; a replay feeds its own input.
+      std::unique_ptr<SdlGamepads> gamepads;
+      if (options.liveInput) gamepads = std::make_unique<SdlGamepads>(Input::Of(world));
+      Desktop desktop(world, options, window, gamepads.get());
       result = desktop.Run();
 #endif
       // The GL objects go while their context still exists.

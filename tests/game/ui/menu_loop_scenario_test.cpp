@@ -18,6 +18,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_ctrl.h"
+#include "game/flow/data_encrypt_ctrl.h"
+#include "game/flow/nrbf_byte_array.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -146,6 +148,29 @@ TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
   EXPECT_EQ(world->Find("Loading Screen"), nullptr) << "home loads the menu directly";
   EXPECT_EQ(TextOf("HighScore"), "60") << "the best score, read again from the save store";
   EXPECT_EQ(ScoreManagerCtrl::instance->currentScore, 0);
+}
+
+TEST_F(MenuLoopTest, ABestThatHoldsNoNumberIsKeptAndTheMenuSaysSoOnce) {
+  using testing_flow::BytesOf;
+  using testing_flow::ShippedSettings;
+  // Decrypts with valid pad bytes, yet is no best: damage, not a best of 0.
+  const Bytes damage = NrbfByteArray::Encode(
+      DataEncryptCtrl::Encrypt("abc", BytesOf(ShippedSettings().saveKey), BytesOf(ShippedSettings().saveIv)));
+  dir.Write("PL_DATA.dat", damage);
+  Start();
+  EXPECT_EQ(TextOf("HighScore"), "0");
+  EXPECT_EQ(TextOf("Save Notice"), "YOUR SAVED BEST COULD NOT BE READ\nIT IS KEPT AS PL_DATA.dat.damaged");
+  EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage);
+  Tap(*world, Need("Play Button"));
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  Tap(*world, Need("Ok Button"));
+  LoseWith(9);
+  Tap(*world, Need("Home Button"));
+  world->Frame(kFrame);
+  ASSERT_EQ(world->activeSceneName(), "Menu");
+  EXPECT_EQ(TextOf("HighScore"), "9");
+  EXPECT_EQ(world->Find("Save Notice"), nullptr) << "told once";
+  EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage) << "the kept copy stays";
 }
 
 TEST_F(MenuLoopTest, PauseAndResumeThroughTheirButtons) {
