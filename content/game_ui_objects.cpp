@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "content/menu_objects.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -164,6 +165,7 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   AddRoundButton(world, "Play Again Button", content, at("Play Again Button"), "icon_replay.png", [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
   }, ui).GetComponent<Button>()->defaultRank = 1;
+  AddDailyShareButton(world, canvas, content, ui);
   return page;
 }
 

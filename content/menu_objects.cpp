@@ -6,6 +6,7 @@
 
 #include "content/asset_root.h"
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -255,6 +256,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
                                         }, ui);
     menu.*link.field = button;
   }
+  AddDailyMenuObjects(world, canvas, ui);
 }
 
 }  // namespace updraft
