@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include <stb/stb_image_write.h>
@@ -16,6 +18,7 @@
 
 #include "engine/app/frame_pacing.h"
 #include "engine/app/game_area.h"
+#include "engine/app/window_place.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/backend/sdl_gamepads.h"
@@ -88,7 +91,17 @@ struct Window {
   }
 };
 
-bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
+// The usable areas of the displays now connected.
+std::vector<WindowRect> DisplayAreas() {
+  std::vector<WindowRect> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+bool CreateWindowAndContext(const DesktopOptions& options, const WindowPlace& place, Window& out) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -113,8 +126,9 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
     // pixels as for the picture's.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
-    out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    out.window = SDL_CreateWindow(options.title.c_str(), place.centred ? SDL_WINDOWPOS_CENTERED : place.x,
+                                  place.centred ? SDL_WINDOWPOS_CENTERED : place.y, std::max(place.width, 1),
+                                  std::max(place.height, 1), flags);
     if (!out.window) continue;
     out.context = SDL_GL_CreateContext(out.window);
     if (out.context) return true;
@@ -232,6 +246,9 @@ class Desktop {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED)
+            NoteWindowRect();
           if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
               options_.liveInput) {
             input.ReleaseAll();
@@ -292,6 +309,28 @@ class Desktop {
     return true;
   }
 
+  /// Keeps the window's rect while it is a normal window (not fullscreen,
+  /// maximised or minimised), to be remembered at the end.
+  void NoteWindowRect() {
+    if (!options_.rememberWindow) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_.window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+      return;
+    WindowRect r;
+    SDL_GetWindowPosition(window_.window, &r.x, &r.y);
+    SDL_GetWindowSize(window_.window, &r.width, &r.height);
+    normalRect_ = r;
+  }
+
+  /// Stores the last normal rect. The preferences are read again first: a
+  /// second copy of the game may have changed them since this one started.
+  void RememberWindowRect() {
+    if (!options_.rememberWindow || !normalRect_) return;
+    Prefs& prefs = world_.prefs();
+    prefs.Load();
+    SaveWindowRect(prefs, *normalRect_);
+  }
+
   void ApplySwapInterval() {
     const int want = world_.device().vSyncCount > 0 ? 1 : 0;
     if (want == swapInterval_) return;
@@ -311,6 +350,7 @@ class Desktop {
 
   int Run() {
     UpdateViewport();
+    NoteWindowRect();
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     std::vector<std::uint8_t> shot;
@@ -339,6 +379,7 @@ class Desktop {
         deadline = Clock::now();
       }
     }
+    RememberWindowRect();
     if (!options_.screenshotPath.empty()) {
       if (!haveShot) {
         Log::Error("No frame to write to " + options_.screenshotPath + " (frames must be above 0)");
@@ -407,6 +448,7 @@ class Desktop {
   float pixelScaleX_ = 1, pixelScaleY_ = 1;
   bool mouseDown_ = false;
   int swapInterval_ = -1;
+  std::optional<WindowRect> normalRect_;
 #ifdef __EMSCRIPTEN__
   Clock::time_point last_;
   int browserFrames_ = 0;
@@ -438,7 +480,13 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 #else
     Window window;
 #endif
-    if (CreateWindowAndContext(options, window)) {
+    WindowPlace place;
+    place.width = options.width;
+    place.height = options.height;
+    if (options.rememberWindow)
+      place = PlaceWindow(LoadWindowRect(world.prefs()), options.width, options.height, options.sizeAsked,
+                          DisplayAreas());
+    if (CreateWindowAndContext(options, place, window)) {
       SetIcon(window.window, options.iconPath);
       RenderSystem& render = RenderSystem::Of(world);
       render.SetBackend(std::make_unique<GlRenderBackend>());
