@@ -13,8 +13,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "content/player_objects.h"
+#include "content/sprite_library.h"
+#include "engine/anim/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ui/best_line_ctrl.h"
 #include "game/ui/controller_hint_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/level_banner_ctrl.h"
 #include "game/ui/pause_screen_ctrl.h"
 #include "game/ui/safe_area_ctrl.h"
 #include "game/ui/score_pop_ctrl.h"
@@ -246,6 +252,38 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   }, ui);
 }
 
+/// The banner that names a new level kind, on its own canvas over the game.
+void AddLevelBanner(World& world, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("banner", element); };
+  GameObject& canvas = AddCanvas(world, "Level Banner", 8, ui);
+  auto& banner = canvas.AddComponent<LevelBannerCtrl>();
+  GameObject& band = AddRect(world, "Band", canvas, at("Band"));
+  AddImage(band, nullptr, at("Band").color);
+  banner.bannerObj = band;
+  banner.labelObj = AddLabel(world, "Label", band, at("Label"), "").gameObject();
+  banner.kindNames = ui.levelKinds;
+  banner.showSeconds = ui.bannerSeconds;
+  banner.slideSeconds = ui.bannerSlideSeconds;
+  banner.slideDistance = ui.referenceResolution.x;
+}
+
+/// The line in the world at the height where the run beats the best score.
+void AddBestLine(World& world, const UiContentData& ui) {
+  GameObject& object = world.CreateGameObject("Best Line");
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  renderer.sprite = LoadWorldSprite(ui.bestLineSprite);
+  renderer.SetSize(ui.bestLineSize);
+  renderer.sortingOrder = ui.bestLineOrder;
+  auto& best = object.AddComponent<BestLineCtrl>();
+  best.line = renderer;
+  best.color = ui.bestLineColour;
+  best.passedColor = ui.bestLinePassedColour;
+  // Sparkles all along the line when the record falls.
+  ParticleSystem& ps = AddParticleLook(world, object, "Sparkles", "star.png", ui.bestLineSparkles);
+  ps.main.startColor = ui.bestLinePassedColour;
+  best.burst = ps;
+}
+
 }  // namespace
 
 void AddGameUiObjects(World& world, const ContentData& content) {
@@ -255,6 +293,8 @@ void AddGameUiObjects(World& world, const ContentData& content) {
   page.infoPanelObj = AddInfoAndCountdown(world, content.ui);
   if (GameObject* driver = world.Find("Touch To Play"))
     if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) AddPauseScreen(world, content.ui, menu, *countdown);
+  AddLevelBanner(world, content.ui);
+  AddBestLine(world, content.ui);
 }
 
 }  // namespace updraft

@@ -27,7 +27,8 @@ std::shared_ptr<Texture> TextureOf(const std::string& file, std::string* error) 
   auto it = cache.find(path);
   if (it == cache.end()) {
     Entry entry;
-    entry.texture = Texture::LoadPng(path, &entry.error);
+    entry.error = AssetPathProblem(AssetRoot(), "assets/sprites/" + file);
+    if (entry.error.empty()) entry.texture = Texture::LoadPng(path, &entry.error);
     if (entry.texture) entry.texture->name = file;
     it = cache.emplace(path, std::move(entry)).first;
   }
@@ -113,6 +114,7 @@ const std::vector<std::string>& GameSpriteFiles() {
       "wings.png",
       "platform_bounce_1.png", "platform_bounce_2.png", "player_fall.png",
       "ui_button_pressed.png", "wings_worn.png",       "star.png",
+      "best_line.png",
   };
   return files;
 }
