@@ -189,20 +189,30 @@ int Run(const Options& options) {
 
   RunTracker tracker;
   RunStory story(options.verbose ? stdout : nullptr);
-  std::string line;
+  // The marks of a recording hash the exact line; the trace file takes the form asked for.
+  const TraceNumbers traceNumbers = options.traceExact ? TraceNumbers::kExact : TraceNumbers::kDecimal;
+  std::string line, exactLine;
   line.reserve(1024);
+  exactLine.reserve(1024);
   auto afterFrame = [&]() {
     if (!log) return;
     if (checker) checker->PutBackNotes(world, *log);
-    if (trace.isOpen() || recorder || checker) {
-      line.clear();
-      TraceWriter::FormatFrame(world, log->events(), line);
+    if (recorder || checker) {
+      exactLine.clear();
+      TraceWriter::FormatFrame(world, log->events(), exactLine, TraceNumbers::kExact);
     }
-    if (recorder) recorder->FrameDone(world, log->events(), line);
-    if (checker) checker->Check(world, line);
+    if (trace.isOpen() && traceNumbers == TraceNumbers::kDecimal) {
+      line.clear();
+      TraceWriter::FormatFrame(world, log->events(), line, traceNumbers);
+    } else if (trace.isOpen() && !(recorder || checker)) {
+      exactLine.clear();
+      TraceWriter::FormatFrame(world, log->events(), exactLine, traceNumbers);
+    }
+    if (recorder) recorder->FrameDone(world, log->events(), exactLine);
+    if (checker) checker->Check(world, exactLine);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) trace.WriteLine(line);
+    if (trace.isOpen()) trace.WriteLine(traceNumbers == TraceNumbers::kExact ? exactLine : line);
     log->Clear();
   };
 
