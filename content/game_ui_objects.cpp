@@ -124,6 +124,14 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
                  newBestLabel.color, 9);
   page.newBestObj = newBest;
 
+  // What ended the run, under the scores: the hazard's own sprite and its name, or "fell".
+  GameObject& causeIcon = AddRect(world, "Cause Icon", panel, at("Cause Icon"));
+  AddImage(causeIcon, nullptr, Color::White());
+  page.causeIconObj = causeIcon;
+  page.causeTxtObj = AddLabel(world, "Cause Label", panel, at("Cause Label"), "", TextAnchor::MiddleLeft).gameObject();
+  page.fallIcon = UiSprite("player_fall.png");
+  page.causeTexts = ui.causes;
+
   GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
   AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();

@@ -72,6 +72,27 @@ std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return 
 
 std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return Load(file, 100.0f); }
 
+std::shared_ptr<const Sprite> LoadWorldSilhouette(const std::string& file) {
+  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
+  Requested().insert(file);
+  if (auto it = cache.find(file); it != cache.end()) return it->second;
+  std::shared_ptr<const Sprite> sprite;
+  std::string error;
+  if (std::shared_ptr<Texture> texture = TextureOf(file, &error)) {
+    auto white = std::make_shared<Texture>(texture->width(), texture->height(), texture->pixels());
+    std::vector<std::uint8_t>& pixels = white->mutablePixels();
+    // Every texel that shows turns white; its alpha stays, so the outline is the sprite's.
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    const std::string name = file + " (white)";
+    white->name = name;
+    sprite = InAtlas(name, std::move(white), kSpritePixelsPerUnit);
+  } else {
+    Log::Error("Cannot read image assets/sprites/" + file + ": " + error);
+  }
+  cache.emplace(file, sprite);
+  return sprite;
+}
+
 const std::vector<std::string>& GameSpriteFiles() {
   static const std::vector<std::string> files = {
       "bg_far.png",          "bg_mid.png",        "boost.png",

@@ -137,6 +137,8 @@ class PlayerAltJumpCtrl : public Behaviour {
 
   Ref<Collider2D> collider_;
   bool isDying_ = false;
+  /// World x of what killed the character; the tumble goes the other way.
+  float hitFromX_ = 0;
 };
 
 }  // namespace updraft
