@@ -89,7 +89,13 @@ int Run(const Options& options) {
   // A window needs a display; without one (and with no screenshot asked) run headless.
   const bool windowed = !options.headless && (HasDisplay() || !options.screenshotPath.empty());
   const bool replaying = !options.replayPath.empty();
+#ifdef __EMSCRIPTEN__
+  // The page keeps a recording of the session for its download and its
+  // tests (PageHooks::RecordingBytes); it has no file to write it to.
+  const bool recording = !replaying;
+#else
   const bool recording = !options.recordPath.empty();
+#endif
   std::string error;
 
   std::optional<Replay> replay;
@@ -158,7 +164,7 @@ int Run(const Options& options) {
   TraceWriter trace;
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, &error)) return Refuse(error);
   std::FILE* recordFile = nullptr;
-  if (recording) {
+  if (!options.recordPath.empty()) {
     // Opened now, so a path that cannot be written stops the run before it starts.
     recordFile = std::fopen(options.recordPath.c_str(), "wb");
     if (!recordFile) return Refuse(options.recordPath + ": cannot be written");
@@ -230,7 +236,20 @@ int Run(const Options& options) {
     // The page's hooks (the screen wake lock, its tests) follow each frame;
     // the browser has no command line, so nothing observes the run.
     PageHooks* hooks = new PageHooks(world);
-    desktop.afterFrame = [hooks] { hooks->Publish(); };
+    hooks->KeepRecording(recorder);
+    // Each frame's exact line goes to the recorder (its marks), as on the desktop.
+    std::string* exact = new std::string();
+    exact->reserve(1024);
+    World* page = &world;
+    desktop.afterFrame = [hooks, log, recorder, exact, page] {
+      if (log && recorder) {
+        exact->clear();
+        TraceWriter::FormatFrame(*page, log->events(), *exact, TraceNumbers::kExact);
+        recorder->FrameDone(*page, log->events(), *exact);
+        log->Clear();
+      }
+      hooks->Publish();
+    };
 #else
     desktop.afterFrame = afterFrame;
 #endif
@@ -250,10 +269,12 @@ int Run(const Options& options) {
       // of the same seed and input plays: every frame lasts 1/60 s.
       if (!options.screenshotPath.empty()) desktop.frameSeconds = [](int) { return 1.0f / 60.0f; };
     }
-    if (!replay && !recording) {
+    if (!replay && options.recordPath.empty()) {
       // Like a phone app sent to the background: losing focus pauses a run;
-      // the player resumes with the play button. Not while recording: the
-      // pause would not be in the input, and the replay would part from it.
+      // the player resumes with the play button. Not while recording with
+      // --record: the pause would not be in the input, and the replay would
+      // part from it. The page's own recording keeps it: a phone must pause
+      // (a replay of such a session says where it parted).
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
         if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
