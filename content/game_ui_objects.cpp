@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "content/menu_objects.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "game/ui/controller_hint_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/pause_screen_ctrl.h"
 #include "game/ui/safe_area_ctrl.h"
 #include "game/ui/score_pop_ctrl.h"
 #include "game/ui/touch_to_play_ctrl.h"
@@ -42,7 +45,7 @@ std::shared_ptr<const AnimatorController> GameOverController(const UiContentData
   return c;
 }
 
-void AddInGameMenu(World& world, const UiContentData& ui) {
+UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
   auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("inGame", element); };
   GameObject& canvas = AddCanvas(world, "In-Game Menu", 10, ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
@@ -61,12 +64,20 @@ void AddInGameMenu(World& world, const UiContentData& ui) {
   menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, at("Pause Button"), "icon_pause.png", [handler] {
     if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
   }, ui);
+  // With the pause screen, every way back into the run goes through its countdown.
   menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, at("Resume Button"), "icon_play.png", [handler] {
-    if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
+    UIMenuCtrl* m = handler.Get();
+    if (!m) return;
+    if (auto* screen = m->GetComponent<PauseScreenCtrl>())
+      screen->OnResumeClicked();
+    else
+      m->OnPlayButtonClicked();
   }, ui);
-  // On a keyboard, Escape or P pauses a run and resumes it again.
+  // On a keyboard, Escape or P pauses a run and resumes it again; so does a
+  // controller's Start while no menu shows.
   for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
-    if (GameObject* b = pauseOrResume.Get()) b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P};
+    if (GameObject* b = pauseOrResume.Get())
+      b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P, Key::GamepadStart};
   menu.enableAudioGameObj =
       AddRoundButton(world, "Sound On Button", safe, at("Sound On Button"), "icon_sound_on.png", [handler] {
         if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
@@ -81,6 +92,7 @@ void AddInGameMenu(World& world, const UiContentData& ui) {
   AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
   score.AddComponent<ScorePopCtrl>();
   menu.scoreCalGameObj = score;
+  return menu;
 }
 
 /// A Text label on a child `name` of `parent` with the rect, size and colour of `look`.
@@ -133,9 +145,10 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   page.causeTexts = ui.causes;
 
   GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
+  // A controller's A or Start takes the continue while it is offered, else plays again.
   AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();
-  }, ui);
+  }, ui).defaultRank = 2;
   AddImage(AddRect(world, "Icon", resume, at("Continue Icon")), UiSprite("icon_video.png"), at("Continue Icon").color);
   AddLabel(world, "Label", resume, at("Continue Label"), "CONTINUE");
   page.rewardAdsObj = resume;
@@ -145,7 +158,8 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   }, ui);
   AddRoundButton(world, "Play Again Button", content, at("Play Again Button"), "icon_replay.png", [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
-  }, ui);
+  }, ui).GetComponent<Button>()->defaultRank = 1;
+  AddDailyShareButton(world, canvas, content, ui);
   return page;
 }
 
@@ -162,11 +176,18 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   AddLabel(world, "Title", panel, info_at("Title"), "HOW TO PLAY");
   // One label per line: the pixel font packs lines tight, these get air
   // between them (`step` down after a line, `gap` for an empty one).
+  // With a game controller connected the card names it and its controls.
   const char* lines[] = {"HOLD THE LEFT OR", "RIGHT SIDE TO STEER.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  const char* controllerLines[] = {"{controller}:", "STICK OR D-PAD STEERS.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  auto& hint = panel.AddComponent<ControllerHintCtrl>();
   UiElementData line = info_at("Lines");
-  for (const char* text : lines) {
-    if (*text) AddLabel(world, "Line", panel, line, text);
-    line.position.y -= *text ? line.step : line.gap;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    if (*lines[i]) {
+      hint.lines.emplace_back(AddLabel(world, "Line", panel, line, lines[i]));
+      hint.touchLines.emplace_back(lines[i]);
+      hint.controllerLines.emplace_back(controllerLines[i]);
+    }
+    line.position.y -= *lines[i] ? line.step : line.gap;
   }
 
   GameObject& countdown = AddCanvas(world, "Count Down", 30, ui);
@@ -188,20 +209,52 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   touch.touchToPlayPanel = info;
   Ref<TouchToPlayCtrl> handler(touch);
   GameObject& ok = AddRect(world, "Ok Button", info, info_at("Ok Button"));
+  // Over the run, so it comes before the pause.
   AddButton(ok, UiSprite("ui_button.png"), info_at("Ok Button").color, [handler] {
     if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
-  }, ui);
+  }, ui).defaultRank = 3;
   AddLabel(world, "Label", ok, info_at("Ok Label"), "GOT IT");
   return info;
+}
+
+/// The screen over a paused run, on a canvas just under the in-game menu's,
+/// so the score, the resume button and the sound pair stay above its dim.
+void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, TouchToPlayCtrl& countdown) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("pause", element); };
+  GameObject& canvas = AddCanvas(world, "Pause Screen", 9, ui);
+  auto& screen = menu.gameObject().AddComponent<PauseScreenCtrl>();
+  screen.menu = menu;
+  screen.countdown = countdown;
+  Ref<PauseScreenCtrl> handler(screen);
+  GameObject& content = AddStretched(world, "Content", canvas);
+  screen.screenObj = content;
+  // The dim catches presses: a paused game takes no steering.
+  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
+  AddLabel(world, "Title", content, at("Title"), "PAUSED");
+  GameObject& resume = AddRect(world, "Resume Button", content, at("Resume Button"));
+  // A controller's A or Start resumes.
+  AddButton(resume, UiSprite("ui_button.png"), at("Resume Button").color, [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnResumeClicked();
+  }, ui).defaultRank = 1;
+  AddImage(AddRect(world, "Icon", resume, at("Resume Icon")), UiSprite("icon_play.png"), at("Resume Icon").color);
+  AddLabel(world, "Label", resume, at("Resume Label"), "RESUME");
+  AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnHomeClicked();
+  }, ui);
+  AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
+  }, ui);
 }
 
 }  // namespace
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
-  AddInGameMenu(world, content.ui);
+  UIMenuCtrl& menu = AddInGameMenu(world, content.ui);
   GameOverMenuCtrl& page = AddGameOverCanvas(world, content.ui);
   page.infoPanelObj = AddInfoAndCountdown(world, content.ui);
+  if (GameObject* driver = world.Find("Touch To Play"))
+    if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) AddPauseScreen(world, content.ui, menu, *countdown);
 }
 
 }  // namespace updraft

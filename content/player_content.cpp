@@ -95,7 +95,7 @@ PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   const Fields fields(character, file, "character");
   d.look = WorldLookField(fields);
   d.fallSprite = SpriteField(fields, "fallSprite");
-  d.box = fields.Size("box", kMaxSize);
+  d.box = fields.Size("box", kMinSolidSize, kMaxSize);
   d.wrapWidth = fields.Positive("wrapWidth", kMaxSize);
   d.fieldWidth = fields.Positive("fieldWidth", kMaxSize);
   const Fields wings = fields.Child("wornWings");

@@ -3,7 +3,7 @@
 # under Xvfb, at 450x800 and 720x1280: the menu, the loading screen, the
 # first-time info panel, play in a later level kind, a game over with a new
 # best and the continue's countdown; and a hit: the flash, the tumble and the
-# page that names the hazard. The play is the built-in bot's run of a
+# page that names the hazard; the pause screen and the countdown of its resume. The play is the built-in bot's run of a
 # fixed seed; a screenshot run steps 1/60 s a frame like a headless one, so
 # the frames to take are read from a headless trace of that run first.
 # Usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]
@@ -52,6 +52,9 @@ PY
 # comes at frame 133 (the flash), the page a second later.
 printf '1 key right down\n46 key right up\n' >"$scratch/hit.input"
 hit=(--scene LevelVertical --input "$scratch/hit.input")
+# Escape pauses a run at frame 20 and resumes it at frame 80, through the countdown.
+printf '20 key escape down\n22 key escape up\n80 key escape down\n82 key escape up\n' >"$scratch/pause.input"
+pause=(--scene LevelVertical --input "$scratch/pause.input")
 
 shot() {  # name size frames [fresh] [options...]
   local name=$1 size=$2 frames=$3
@@ -74,6 +77,8 @@ for size in 450x800 720x1280; do
   shot play "$size" "$play" "${run[@]}" & pids+=($!); sleep 1
   shot game-over "$size" "$over" "${run[@]}" & pids+=($!); sleep 1
   shot countdown "$size" "$countdown" "${run[@]}" & pids+=($!); sleep 1
+  shot pause "$size" 60 "${pause[@]}" & pids+=($!); sleep 1
+  shot pause-resume "$size" 120 "${pause[@]}" & pids+=($!); sleep 1
   shot hit-flash "$size" 134 "${hit[@]}" & pids+=($!); sleep 1
   shot hit-tumble "$size" 150 "${hit[@]}" & pids+=($!); sleep 1
   shot hit-game-over "$size" 225 "${hit[@]}" & pids+=($!); sleep 1

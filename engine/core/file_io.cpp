@@ -160,6 +160,22 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
   return true;
 }
 
+bool CanReplaceFile(const std::string& path, std::string* error) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error) *error = "not a regular file";
+    return false;
+  }
+  std::string temp;
+  int fd = CreateTemporary(path, temp);
+  if (fd < 0) {
+    if (error) *error = std::string("cannot be written: ") + std::strerror(errno);
+    return false;
+  }
+  CloseAndUnlink(fd, temp);
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
   return WriteFileAtomically(path, Bytes(text.begin(), text.end()), error);
 }

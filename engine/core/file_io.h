@@ -33,6 +33,11 @@ std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes
 bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
 
+/// True when WriteFileAtomically could replace `path` now: it is a regular
+/// file or absent, and its directory takes a new file (one is created and
+/// removed). Leaves `path` itself untouched. `error`: why not.
+bool CanReplaceFile(const std::string& path, std::string* error = nullptr);
+
 /// Removes the temporary files that writes of `path` killed mid-way left
 /// behind. A temporary that a live writer still holds is left alone (writers
 /// hold a lock on theirs). Returns how many were removed.

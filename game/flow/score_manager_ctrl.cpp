@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/singleton.h"
 #include "game/flow/score_view.h"
@@ -120,6 +121,7 @@ Routine ScoreManagerCtrl::GetSceneLoadProgress() {
 
 void ScoreManagerCtrl::GameOverPage() {
   CalculateHighScore();
+  DailyClimb::Of(world()).RecordRunScore(currentScore);
   GameObject* canvas = CanvasGameOverObj.Get();
   if (!canvas) return;
   if (auto* view = canvas->GetComponent<ScoreView>()) view->SetupVariables();

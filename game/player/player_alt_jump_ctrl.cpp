@@ -169,6 +169,13 @@ GameObject* PlayerAltJumpCtrl::GetVcamCamreaObject() {
 // ---- Flight ------------------------------------------------------------------------------
 
 void PlayerAltJumpCtrl::SetPlayerFlyVariables(float duration, float jumpForce, bool imunity) {
+  // An ending flight's stop routine would end this new one too, a moment
+  // after it began: call it off and show the ring whole again.
+  if (flyStopRoutineIsRunning) {
+    StopCoroutine(flyStopRoutine_);
+    if (Animator* a = anim.Get(); a && a->controller && a->controller->FindState("DefaultState") >= 0)
+      a->Play("DefaultState");
+  }
   if (GameObject* ring = imunityRing.Get()) ring->SetActive(imunity);
   playerFlyObject.duration = world().time().time() + duration;
   playerFlyObject.isFlyActivated = true;
@@ -188,7 +195,7 @@ void PlayerAltJumpCtrl::MakePlayerFly() {
   if (world().time().time() > playerFlyObject.duration && !flyStopRoutineIsRunning) {
     GameObject* ring = imunityRing.Get();
     if (ring && ring->activeSelf()) {
-      StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
+      flyStopRoutine_ = StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
     } else {
       EndFlight();
     }

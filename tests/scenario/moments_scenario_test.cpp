@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "game/player/death_tumble_ctrl.h"
+#include "game/ui/pause_screen_ctrl.h"
+#include "game/ui/touch_to_play_ctrl.h"
+#include "game/ui/ui_menu_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
 namespace updraft {
@@ -60,6 +66,118 @@ TEST(DeathMoment, FlashesHoldsThenTumblesOutOfTheViewBeforeThePageComesOneSecond
   // The death routine's second of game time is kept: the page comes one second after the hit.
   EXPECT_NEAR(s.time() - hit, 1.0f, 2.5f / 60);
   EXPECT_FALSE(s.player()->activeSelf());
+}
+
+// ---- The pause screen ---------------------------------------------------------------------
+
+struct PauseParts {
+  UIMenuCtrl* menu = nullptr;
+  PauseScreenCtrl* screen = nullptr;
+  TouchToPlayCtrl* countdown = nullptr;
+};
+
+PauseParts FindPauseParts(ShippedScene& s) {
+  PauseParts p;
+  p.menu = s.world().FindObjectOfType<UIMenuCtrl>();
+  p.screen = p.menu ? p.menu->GetComponent<PauseScreenCtrl>() : nullptr;
+  p.countdown = s.world().FindObjectOfType<TouchToPlayCtrl>();
+  return p;
+}
+
+GameObject& OnScreen(PauseScreenCtrl& screen, const std::string& name) {
+  Transform* found = screen.screenObj->transform().Find(name);
+  if (!found) throw std::runtime_error("no " + name + " on the pause screen");
+  return found->gameObject();
+}
+
+TEST(PauseScreen, PauseDimsAndOffersResumeWhichCountsDownBeforeTheRunMovesAgain) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  ASSERT_NE(p.countdown, nullptr);
+  EXPECT_FALSE(p.screen->shown());
+
+  s.Tap(*p.menu->pauseGameBtnObj);
+  ASSERT_GT(s.StepUntil([&] { return p.screen->shown(); }, 60), 0);
+  EXPECT_EQ(s.world().time().timeScale(), 0.0f);
+  const float pausedAt = s.time();
+  const Vector3 heldAt = s.playerPosition();
+  s.Step(120);
+  EXPECT_EQ(s.time(), pausedAt) << "the game stands still behind the screen";
+  EXPECT_EQ(s.playerPosition().y, heldAt.y);
+  // The in-game menu's own controls stay: its resume and the sound pair.
+  EXPECT_TRUE(p.menu->playGameBtnObj->activeInHierarchy());
+  EXPECT_TRUE(p.menu->enableAudioGameObj->activeInHierarchy() || p.menu->muteAudioGameObj->activeInHierarchy());
+
+  s.Tap(OnScreen(*p.screen, "Resume Button"));
+  EXPECT_FALSE(p.screen->shown());
+  EXPECT_FALSE(p.menu->isPaused());
+  EXPECT_TRUE(p.countdown->showCountDown());
+  EXPECT_EQ(s.world().time().timeScale(), 0.0f) << "still frozen while it counts";
+  std::string seen;
+  const float countStart = s.world().time().unscaledTime();
+  ASSERT_GT(s.StepUntil(
+                [&] {
+                  const std::string& now = p.countdown->countDownTxt->GetComponent<Text>()->text;
+                  if (!now.empty() && (seen.empty() || seen.back() != now.back())) seen += now;
+                  return s.world().time().timeScale() == 1.0f;
+                },
+                60 * 6),
+            0);
+  EXPECT_EQ(seen, "3210");
+  EXPECT_NEAR(s.world().time().unscaledTime() - countStart, 4.0f, 0.1f);
+  s.Step();
+  EXPECT_GT(s.time(), pausedAt) << "the run moves again";
+}
+
+TEST(PauseScreen, TheInGameResumeButtonAndLostFocusGoTheSameWay) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  // Lost focus or a hidden page: paused at once, with the screen.
+  p.menu->PauseNow();
+  s.Step();
+  EXPECT_TRUE(p.screen->shown());
+  s.Tap(*p.menu->playGameBtnObj);
+  EXPECT_FALSE(p.screen->shown());
+  EXPECT_TRUE(p.countdown->showCountDown());
+  // During the countdown the game already stands still: no pause, so nothing is stuck at 0.
+  p.menu->PauseNow();
+  EXPECT_FALSE(p.menu->isPaused());
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1.0f; }, 60 * 6), 0);
+}
+
+TEST(PauseScreen, RestartKeepsANewBestAndStartsAFreshRunAtFullTime) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  manager->highScore = 5;
+  manager->currentScore = 9;
+  p.menu->PauseNow();
+  s.Step();
+  const std::size_t loads = manager->loadsStarted().size();
+  s.Tap(OnScreen(*p.screen, "Restart Button"));
+  EXPECT_EQ(manager->highScore, 9);
+  EXPECT_EQ(manager->currentScore, 0);
+  EXPECT_EQ(manager->loadsStarted().size(), loads + 1);
+  EXPECT_EQ(s.world().time().timeScale(), 1.0f);
+  ASSERT_GT(s.StepUntil([&] { return s.FindPlayerAgain() && FindPauseParts(s).screen != p.screen; }, 600), 0);
+}
+
+TEST(PauseScreen, HomeGoesToTheMenuWithTheTimeGivenBack) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  p.menu->PauseNow();
+  s.Step();
+  s.Tap(OnScreen(*p.screen, "Home Button"));
+  ASSERT_GT(s.StepUntil([&] { return s.world().FindWithTag("MainMenu") != nullptr; }, 30), 0);
+  EXPECT_EQ(s.world().time().timeScale(), 1.0f);
 }
 
 }  // namespace
