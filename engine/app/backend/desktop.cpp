@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 #include <thread>
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #ifdef __EMSCRIPTEN__
@@ -25,6 +25,7 @@
 #include "engine/input/input.h"
 #include "engine/render/backend/gl_render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 
 #ifdef __EMSCRIPTEN__
 // The page's safe-area insets (web/index.html pads #safe-area with
@@ -140,15 +141,27 @@ bool CreateWindowAndContext(const DesktopOptions& options, const WindowPlace& pl
 
 void SetIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!pixels) return;  // an icon is optional
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  // The sprites' checked path: a PNG only, its size known and bounded before
+  // any pixel is allocated (a 35-byte file may claim 16000 x 16000 pixels).
+  std::string why;
+  std::shared_ptr<Texture> icon = Texture::LoadPng(path, &why);
+  if (!icon) {
+    Log::Warning("window icon not set: " + why);  // an icon is optional
+    return;
+  }
+  // Textures keep the bottom row first; a surface wants the top row first.
+  const int w = icon->width(), h = icon->height();
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
+                icon->pixels().data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row),
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
   }
-  stbi_image_free(pixels);
 }
 
 bool IsInputEvent(Uint32 type) {
