@@ -226,6 +226,10 @@ int Run(const Options& options) {
 
   const auto wallStart = std::chrono::steady_clock::now();
   int status = 0;
+#ifdef __EMSCRIPTEN__
+  // Before the first scene makes the feel settings from it.
+  world.device().prefersReducedMotion = PagePrefersReducedMotion();
+#endif
   world.LoadSceneNow(first);
   if (windowed) {
     InstallOpenAL(world);

@@ -69,6 +69,13 @@ EM_JS(int, updraft_page_share_text, (const char* text), {
   return 0;
 });
 
+// A phone's vibration where the browser has one (not every phone's does).
+EM_JS(void, updraft_page_vibrate, (int milliseconds), {
+  if (navigator.vibrate) {
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+  }
+});
+
 EM_JS(int, updraft_page_safe_area_changed, (), {
   var changed = Module['updraftSafeAreaChanged'];
   Module['updraftSafeAreaChanged'] = false;
@@ -494,6 +501,16 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       world.device().SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
       });
+      world.device().SetVibrator([](int milliseconds) {
+#ifdef __EMSCRIPTEN__
+        updraft_page_vibrate(milliseconds);
+#else
+        // Every controller that is open and can rumble does; the others are passed over.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+          if (SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            SDL_JoystickRumble(stick, 0x6000, 0xC000, static_cast<Uint32>(milliseconds));
+#endif
+      });
       world.device().SetTextSharer([](const std::string& text) {
 #ifdef __EMSCRIPTEN__
         // The share sheet or the clipboard answer later; the tap that asked
@@ -522,6 +539,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       render.SetBackend(nullptr);
       world.device().SetUrlOpener(nullptr);
       world.device().SetTextSharer(nullptr);
+      world.device().SetVibrator(nullptr);
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
