@@ -238,6 +238,10 @@ int Run(const Options& options) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.fullscreen = options.fullscreen;
     desktop.iconPath = AssetPath(GameIconFile());
+#ifdef UPDRAFT_APP_ID
+    // The installed desktop entry's id (cmake/Install.cmake), so the desktop shows its name and icon.
+    desktop.windowClass = UPDRAFT_APP_ID;
+#endif
 #ifdef __EMSCRIPTEN__
     // The page's hooks (the screen wake lock, its tests) follow each frame;
     // the browser has no command line, so nothing observes the run.
