@@ -249,6 +249,11 @@ int Run(const Options& options) {
       // A screenshot shows the frame asked for of the very run a headless run
       // of the same seed and input plays: every frame lasts 1/60 s.
       if (!options.screenshotPath.empty()) desktop.frameSeconds = [](int) { return 1.0f / 60.0f; };
+#ifndef __EMSCRIPTEN__
+      // A player's window opens where it was left; a screenshot's always at its asked size.
+      desktop.rememberWindow = options.screenshotPath.empty();
+      desktop.sizeAsked = options.windowWidth > 0;
+#endif
     }
     if (!replay && !recording) {
       // Like a phone app sent to the background: losing focus pauses a run;

@@ -60,6 +60,11 @@ W_BASE = hexc("c98a4b")
 W_SHADE = hexc("93582f")
 W_NAIL = hexc("c9c5dc")
 
+# A platform that only crumbles (it never launches): dry, pale sandstone.
+CR_LIGHT = hexc("e3d6bf")
+CR_BASE = hexc("b3a28a")
+CR_SHADE = hexc("7d6d60")
+
 # Hazards: red means danger everywhere.
 R_HI = hexc("ffc2b8")
 R_LIGHT = hexc("ff7a6e")
@@ -582,6 +587,23 @@ def draw_breakable():
 
 def sprite_platform_breakable():
     return draw_breakable()
+
+
+def sprite_platform_crumbling():
+    """The breakable plank's shape in pale sandstone, cracked through, with
+    crumbs dropping from it: it gives way without launching."""
+    img = draw_breakable()
+    tone = {W_LIGHT: CR_LIGHT, W_BASE: CR_BASE, W_SHADE: CR_SHADE, W_NAIL: CR_SHADE}
+    img.recolor(lambda x, y, c: tone.get(c, c))
+    for crack in ([(9, 4), (10, 5), (10, 6), (11, 7), (10, 8)], [(27, 11), (28, 10), (28, 9), (29, 8)],
+                  [(45, 3), (46, 4), (45, 5), (46, 6)], [(62, 10), (63, 9), (62, 8)]):
+        for (x, y) in crack:
+            img.put(x, y, OUTLINE)
+    # crumbs falling off the underside
+    for (x, y) in ((14, 13), (31, 13), (50, 13), (58, 13)):
+        if img.get(x, y - 1)[3] > 0:
+            img.put(x, y, CR_SHADE)
+    return img
 
 
 # Where the plank splits: each boundary is a column per row (rows 0..13).
@@ -1708,6 +1730,36 @@ def sprite_font_display():
     return img
 
 
+def sprite_best_line():
+    # The height of the best score, across the 10-unit field: "BEST" in the
+    # display face at the left, then a dashed rule. White: the game tints it.
+    img = Img(320, 14)
+    def on(ch, x, y):
+        rows_ = DISPLAY_GLYPHS[ch]
+        return 0 <= y < 10 and 0 <= x < 7 and rows_[y][x] == "X"
+    text, ox, oy = "BEST", 4, 1
+    for i, ch in enumerate(text):
+        gx = ox + i * (DISPLAY_CELL_W - 1)
+        for y in range(-1, 12):
+            for x in range(-1, 8):
+                if any(on(ch, x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                    img.put(gx + x, oy + y, OUTLINE)
+    for i, ch in enumerate(text):
+        gx = ox + i * (DISPLAY_CELL_W - 1)
+        for y in range(10):
+            for x in range(7):
+                if on(ch, x, y):
+                    img.put(gx + x, oy + y, F_WHITE if y < 5 else (F_LIGHT if y < 8 else F_SHADE))
+    start = ox + len(text) * (DISPLAY_CELL_W - 1) + 4
+    for x in range(start, 318):
+        if (x - start) % 12 < 8:
+            for y in (5, 8):
+                img.put(x, y, OUTLINE)
+            img.put(x, 6, F_WHITE)
+            img.put(x, 7, F_LIGHT)
+    return img
+
+
 SPRITES = [
     ("player.png", sprite_player, WORLD, "centre", "-", "the character while rising"),
     ("player_fall.png", sprite_player_fall, WORLD, "centre", "-", "the character while falling"),
@@ -1715,6 +1767,7 @@ SPRITES = [
     ("platform_bounce_1.png", sprite_platform_bounce_1, WORLD, "centre", "bounce: 1 of 2 (squash)", "jump platform bounce"),
     ("platform_bounce_2.png", sprite_platform_bounce_2, WORLD, "centre", "bounce: 2 of 2 (rebound), then back to platform.png", "jump platform bounce"),
     ("platform_breakable.png", sprite_platform_breakable, WORLD, "centre", "intact frame", "breakable platform (cracked wood)"),
+    ("platform_crumbling.png", sprite_platform_crumbling, WORLD, "centre", "intact frame", "platform that crumbles under the character without launching (sandstone); breaks like the plank"),
     ("platform_breakable_break_1.png", sprite_platform_breakable_break_1, WORLD, "centre", "break: 1 of 4 (splits)", "breakable platform breaking"),
     ("platform_breakable_break_2.png", sprite_platform_breakable_break_2, WORLD, "centre", "break: 2 of 4 (four pieces)", "breakable platform breaking"),
     ("platform_breakable_break_3.png", sprite_platform_breakable_break_3, WORLD, "centre", "break: 3 of 4 (falling, 70%)", "breakable platform breaking"),
@@ -1736,6 +1789,7 @@ SPRITES = [
     ("particle.png", sprite_particle, WORLD, "centre", "-", "soft dot for trails, white: tint it"),
     ("dust.png", sprite_dust, WORLD, "centre", "-", "dust puff for jumps, white: tint it"),
     ("star.png", sprite_star, WORLD, "centre", "-", "sparkle, white: tint it"),
+    ("best_line.png", sprite_best_line, WORLD, "centre", "-", "the best score's height across the field: BEST and a dashed rule, white: tint it"),
     ("rink.png", sprite_rink, WORLD, "centre", "-", "the rink: both pillars 10 units apart, tiles vertically; its width (10 units) sets the camera"),
     ("bg_far.png", sprite_bg_far, WORLD, "centre", "-", "parallax layer, far: stars and faint islands; tiles vertically"),
     ("bg_mid.png", sprite_bg_mid, WORLD, "centre", "-", "parallax layer, middle: clouds; tiles vertically"),

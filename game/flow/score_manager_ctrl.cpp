@@ -21,7 +21,6 @@
 namespace updraft {
 namespace {
 
-constexpr int kPointStep = 10;
 
 /// The float cut toward zero; heights out of int range saturate instead of overflowing.
 int Truncate(float v) {
@@ -73,6 +72,11 @@ void ScoreManagerCtrl::SetupVariables() {
 }
 
 void ScoreManagerCtrl::Update() { CalculateCurrentScore(); }
+
+float ScoreManagerCtrl::HeightOfScore(std::int32_t score) const {
+  const double base = std::trunc(static_cast<double>(lastPosition.y));
+  return static_cast<float>(base + static_cast<double>(kPointStep + 1) * (static_cast<double>(score) - currentScore));
+}
 
 void ScoreManagerCtrl::CalculateCurrentScore() {
   GameObject* player = playerObj.Get();

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <thread>
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #ifdef __EMSCRIPTEN__
@@ -16,12 +18,14 @@
 
 #include "engine/app/frame_pacing.h"
 #include "engine/app/game_area.h"
+#include "engine/app/window_place.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/backend/sdl_gamepads.h"
 #include "engine/input/input.h"
 #include "engine/render/backend/gl_render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 
 #ifdef __EMSCRIPTEN__
 // The page's safe-area insets (web/index.html pads #safe-area with
@@ -87,7 +91,17 @@ struct Window {
   }
 };
 
-bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
+// The usable areas of the displays now connected.
+std::vector<WindowRect> DisplayAreas() {
+  std::vector<WindowRect> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+bool CreateWindowAndContext(const DesktopOptions& options, const WindowPlace& place, Window& out) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -112,8 +126,9 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
     // pixels as for the picture's.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
-    out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    out.window = SDL_CreateWindow(options.title.c_str(), place.centred ? SDL_WINDOWPOS_CENTERED : place.x,
+                                  place.centred ? SDL_WINDOWPOS_CENTERED : place.y, std::max(place.width, 1),
+                                  std::max(place.height, 1), flags);
     if (!out.window) continue;
     out.context = SDL_GL_CreateContext(out.window);
     if (out.context) return true;
@@ -126,15 +141,27 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
 
 void SetIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!pixels) return;  // an icon is optional
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  // The sprites' checked path: a PNG only, its size known and bounded before
+  // any pixel is allocated (a 35-byte file may claim 16000 x 16000 pixels).
+  std::string why;
+  std::shared_ptr<Texture> icon = Texture::LoadPng(path, &why);
+  if (!icon) {
+    Log::Warning("window icon not set: " + why);  // an icon is optional
+    return;
+  }
+  // Textures keep the bottom row first; a surface wants the top row first.
+  const int w = icon->width(), h = icon->height();
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
+                icon->pixels().data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row),
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
   }
-  stbi_image_free(pixels);
 }
 
 bool IsInputEvent(Uint32 type) {
@@ -219,6 +246,9 @@ class Desktop {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED)
+            NoteWindowRect();
           if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
               options_.liveInput) {
             input.ReleaseAll();
@@ -279,6 +309,28 @@ class Desktop {
     return true;
   }
 
+  /// Keeps the window's rect while it is a normal window (not fullscreen,
+  /// maximised or minimised), to be remembered at the end.
+  void NoteWindowRect() {
+    if (!options_.rememberWindow) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_.window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+      return;
+    WindowRect r;
+    SDL_GetWindowPosition(window_.window, &r.x, &r.y);
+    SDL_GetWindowSize(window_.window, &r.width, &r.height);
+    normalRect_ = r;
+  }
+
+  /// Stores the last normal rect. The preferences are read again first: a
+  /// second copy of the game may have changed them since this one started.
+  void RememberWindowRect() {
+    if (!options_.rememberWindow || !normalRect_) return;
+    Prefs& prefs = world_.prefs();
+    prefs.Load();
+    SaveWindowRect(prefs, *normalRect_);
+  }
+
   void ApplySwapInterval() {
     const int want = world_.device().vSyncCount > 0 ? 1 : 0;
     if (want == swapInterval_) return;
@@ -298,6 +350,7 @@ class Desktop {
 
   int Run() {
     UpdateViewport();
+    NoteWindowRect();
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     std::vector<std::uint8_t> shot;
@@ -326,6 +379,7 @@ class Desktop {
         deadline = Clock::now();
       }
     }
+    RememberWindowRect();
     if (!options_.screenshotPath.empty()) {
       if (!haveShot) {
         Log::Error("No frame to write to " + options_.screenshotPath + " (frames must be above 0)");
@@ -394,6 +448,7 @@ class Desktop {
   float pixelScaleX_ = 1, pixelScaleY_ = 1;
   bool mouseDown_ = false;
   int swapInterval_ = -1;
+  std::optional<WindowRect> normalRect_;
 #ifdef __EMSCRIPTEN__
   Clock::time_point last_;
   int browserFrames_ = 0;
@@ -425,7 +480,13 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 #else
     Window window;
 #endif
-    if (CreateWindowAndContext(options, window)) {
+    WindowPlace place;
+    place.width = options.width;
+    place.height = options.height;
+    if (options.rememberWindow)
+      place = PlaceWindow(LoadWindowRect(world.prefs()), options.width, options.height, options.sizeAsked,
+                          DisplayAreas());
+    if (CreateWindowAndContext(options, place, window)) {
       SetIcon(window.window, options.iconPath);
       RenderSystem& render = RenderSystem::Of(world);
       render.SetBackend(std::make_unique<GlRenderBackend>());
