@@ -53,6 +53,9 @@ const char* UsageText() {
          "  --check-content [LEVELS_FILE]\n"
          "                     check that the level content leaves a way up in every\n"
          "                     random layout; exit 2 listing each violation\n"
+         "  --prove-content [LEVELS_FILE]\n"
+         "                     the strict proof of it: every draw, every hazard at once,\n"
+         "                     frame by frame, landing windows of two frame steps\n"
          "  --help             show this help\n"
          "exit status: 0 done, 2 bad arguments or input files, 1 internal error\n";
 }
@@ -82,8 +85,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.noContinue = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
-    } else if (arg == "--check-content") {
+    } else if (arg == "--check-content" || arg == "--prove-content") {
       o.checkContent = true;
+      o.proveContent = arg == "--prove-content";
       // An optional levels file: a following argument that is not an option.
       if (value && *value && value[0] != '-') {
         o.checkContentPath = value;

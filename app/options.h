@@ -42,6 +42,8 @@ struct Options {
   /// Check the level content for fairness and exit (the shipped levels.json,
   /// or `checkContentPath` when given).
   bool checkContent = false;
+  /// With checkContent: the strict proof (content/fairness_proof.h) instead.
+  bool proveContent = false;
   std::string checkContentPath;
 };
 

@@ -1,45 +1,38 @@
 #pragma once
-// The fairness check of the level content (updraft --check-content): a proof
-// that no layout the tiles can produce leaves the character without a way up.
-// It reads the level kinds, tiles, spawn points and pools of levels.json, the
-// start column of player.json and the level objects' real shapes (built from
-// their templates), and covers every draw of the spawn ranges, never one
-// random draw.
+// The fairness check of the level content (updraft --check-content): that
+// no random layout the tiles can produce leaves the character without a way
+// up. It reads the level kinds, tiles and spawn points of levels.json and the
+// shapes of the pooled level objects (built from their templates), and works
+// on worst cases of the spawn ranges, never on one random draw.
 //
-// Model, with every number taken from the content and the controllers the
-// game runs:
-//  - the character's collider box; its launch speed (objects.jumpForce), the
-//    rising and falling gravity, stepped per fixed frame as the physics does;
-//    its sideways motion as whole frame steps (movementSpeed x frame), left,
-//    right or none, and the wrap at the field's side edges (limit and landing
-//    place of PlayerLevingGameAreaCtrl);
-//  - every hazard at once: still ones by their colliders (a random turn by
-//    the circle the turn sweeps, a set turn by its turned bounds), patrols by
-//    their whole sweep between their points, closing walls by their whole
-//    travel from start to closed, a shooter by the column its bullets fall
-//    through;
-//  - a flight is stepped frame by frame over the sets of places the
-//    character can be in (a bitset on a grid of a tenth of a frame step), so
-//    the path is checked, not only where it ends; falling across a platform
-//    that is not a way up (lower, or one that does not launch) ends the path.
-// The draw space of every tile pair is covered by branch and bound: a box of
-// draws is judged at once with each hazard spread over its whole part of the
-// box and each platform shrunk to where it is in all of it (so a box can
-// only look worse than any draw in it), and a box that fails is split until
-// its sides are below the grid resolution; a failure there is a violation.
-// Checks, for every tile pair that can follow one another (and the start
-// column before each first tile):
-//  1. standing room: every platform, in every draw, has a landing window free
-//     of hazards at least two frame steps wide;
-//  2. a way up: from the standing window of every launching platform, in
-//     every draw, a flight reaches a launching platform higher up and lands
-//     on it in a window at least two frame steps wide;
-//  3. pools: no pool is asked for more copies than it holds by the tiles that
-//     can be alive at once (the view plus the tile being built above it).
-// Not modelled: a boost or immunity pick-up met on the way (both only help
-// when taken on purpose; a player can steer round them), a wings flight
-// (the tiles it crosses must be climbable without it), and the run after a
-// continue (it restarts on the tile the character died in, which this covers).
+// Model. The character is 0.8 x 0.9 units and a launch at v units/s rises
+// v^2 / 19.6 (10 units/s: about 5.1). It steers at its controller's side
+// speed (10 units/s) and the field wraps at its side edges (the wrap
+// controller's limit), so any point across the field is in sideways reach
+// during a bounce; only what blocks the way up matters:
+//  - a landing surface is a platform's top; one that launches counts as a way
+//    on, a breakable that does not launch does not;
+//  - a fixed hazard is one whose spawn range is narrower than the hazard
+//    itself (lasers, gears at an edge): some part of the field is covered by
+//    it in every draw. Closing walls cover everything but a gap around their
+//    target, which may lie anywhere in its range;
+//  - a surface the fixed hazards or walls may cover entirely (its whole
+//    width, up to the character's height above its top) is not counted as a
+//    landing surface in the worst case.
+// Checks, for every level kind, every tile it can show and every ordered pair
+// of tiles that can follow one another (within a kind, a kind's tiles after
+// its power-up tile, and a kind's last tile before its followers' first):
+//  1. from each launching landing surface, the next one above it in every
+//     draw lies at most 4 units higher in the worst case (its highest top
+//     against this one's lowest), and is not only breakables that do not
+//     launch;
+//  2. no landing surface is covered by a fixed hazard in every draw;
+//  3. a band of hazards across the field (closing walls, a beam over most of
+//     it) leaves, from some launching surface below it, a way into its gap
+//     before the rising character meets the band, in every draw, and a next
+//     surface within 4 units above that one beyond the band.
+// Faults the parser finds first (a missing pool key, a follower kind that
+// does not exist, a field out of range) are violations too.
 #include <string>
 #include <vector>
 
@@ -61,26 +54,21 @@ struct FairnessReport {
   int levelKinds = 0;
   int tiles = 0;
   int tilePairs = 0;
-  /// Boxes of the draw space judged (each covers every draw inside it).
-  long long drawBoxes = 0;
-  /// The narrowest standing window over every draw, world units, and the
-  /// frame step it is measured against.
-  float narrowestWindow = 0;
-  float frameStep = 0;
 };
 
 struct PlayerContentData;
 struct LevelObjectKinds;
 
 /// Checks `data` for the character of `player` and the level objects of
-/// `objects`.
+/// `objects`: the platforms' launch speed (objects.jumpForce), and the side
+/// speed and side-edge wrap of the character it makes.
 FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player,
                                   const LevelObjectKinds& objects);
 
 /// The whole check of a levels file (the shipped one when `levelsPath` is
 /// empty): prints each violation ("<level kind>: <tiles> at <height>: <reason>")
-/// to `out`, or a summary with the figures. Returns 0 when fair, 2 otherwise
-/// (also for a file that does not parse).
+/// to `out`, or a one-line summary. Returns 0 when fair, 2 otherwise (also for
+/// a file that does not parse).
 int RunContentCheck(const std::string& levelsPath, std::string& out);
 
 }  // namespace updraft
