@@ -23,12 +23,14 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
 #include "engine/app/headless.h"
+#include "engine/app/stop_request.h"
 #include "engine/audio/backend/openal_backend.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/run_event_log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
 
@@ -110,7 +112,11 @@ int Run(const Options& options) {
   WorldSettings settings;
   // Always seeded, so a summary or a recording can name the seed.
   settings.seeded = true;
-  settings.seed = replay ? replay->seed : options.seeded ? options.seed : std::random_device{}();
+  const std::optional<DayNumber> dailyDay = ParseDailyDate(options.dailyDate);
+  settings.seed = replay         ? replay->seed
+                  : dailyDay     ? DailySeed(*dailyDay)
+                  : options.seeded ? options.seed
+                                   : std::random_device{}();
   settings.dataDirectory = options.dataDir.empty() && windowed ? DesktopDataDirectory() : options.dataDir;
   // A bot's scores must never become the player's best, nor a replay's: without
   // a data directory of its own it plays on a scratch one.
@@ -135,6 +141,7 @@ int Run(const Options& options) {
 #else
   World world(settings);
 #endif
+  if (dailyDay) DailyClimb::Of(world).pinnedDay = *dailyDay;
   std::vector<SavedFile> startingState;
   if (recording) startingState = ReadStartingState(world.device().dataDirectory());
   // Simulated ads count simulated time where a run must be reproducible
@@ -158,19 +165,13 @@ int Run(const Options& options) {
   RunEventLog* log = observing ? &RunEventLog::Install(world) : nullptr;
   TraceWriter trace;
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, &error)) return Refuse(error);
-  std::FILE* recordFile = nullptr;
-  if (recording) {
-    // Opened now, so a path that cannot be written stops the run before it starts.
-    recordFile = std::fopen(options.recordPath.c_str(), "wb");
-    if (!recordFile) return Refuse(options.recordPath + ": cannot be written");
-  }
+  // Checked now, so a path that cannot be written stops the run before it
+  // starts; the target itself is replaced only once the recording is whole.
+  if (recording && !CanReplaceFile(options.recordPath, &error)) return Refuse(options.recordPath + ": " + error);
 
   if (!options.inputPath.empty()) {
     auto script = InputScript::Load(options.inputPath, &error);
-    if (!script) {
-      if (recordFile) std::fclose(recordFile);
-      return Refuse(error);
-    }
+    if (!script) return Refuse(error);
     InputScriptPlayer::Play(world, std::move(*script));
   }
   if (replay) InputScriptPlayer::Play(world, replay->input);
@@ -240,6 +241,11 @@ int Run(const Options& options) {
       // A screenshot shows the frame asked for of the very run a headless run
       // of the same seed and input plays: every frame lasts 1/60 s.
       if (!options.screenshotPath.empty()) desktop.frameSeconds = [](int) { return 1.0f / 60.0f; };
+#ifndef __EMSCRIPTEN__
+      // A player's window opens where it was left; a screenshot's always at its asked size.
+      desktop.rememberWindow = options.screenshotPath.empty();
+      desktop.sizeAsked = options.windowWidth > 0;
+#endif
     }
     if (!replay && !recording) {
       // Like a phone app sent to the background: losing focus pauses a run;
@@ -247,14 +253,19 @@ int Run(const Options& options) {
       // pause would not be in the input, and the replay would part from it.
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
-        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
+        // At once: a page hidden straight after would wait out the press animation.
+        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>()) menu->PauseNow();
       };
     }
     status = RunDesktop(world, desktop);
   } else if (replay) {
+    StopOnInterrupt();
     RunHeadless(world, options.frames < 0 ? replay->frames : options.frames,
                 [&replay](int frame) { return replay->FrameSeconds(frame); }, afterFrame);
   } else {
+    // Ctrl-C or a TERM ends the run after its frame, and the recording, the
+    // trace and the summary below are still written whole.
+    StopOnInterrupt();
     RunHeadless(world, options.frames < 0 ? kDefaultHeadlessFrames : options.frames, 1.0f / 60.0f,
                 observing ? std::function<void()>(afterFrame) : std::function<void()>());
   }
@@ -264,11 +275,11 @@ int Run(const Options& options) {
     Log::Error(options.tracePath + ": the trace could not be written completely");
     status = 1;
   }
-  if (recordFile) {
-    const std::string bytes = SerializeReplay(recorder->Finish());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), recordFile) == bytes.size();
-    if (std::fclose(recordFile) != 0 || !written) {
-      Log::Error(options.recordPath + ": the recording could not be written completely");
+  if (recorder) {
+    // Written beside the target and renamed over it: a run killed before this
+    // point leaves an earlier recording at the path as it was.
+    if (!WriteFileAtomically(options.recordPath, SerializeReplay(recorder->Finish()), &error)) {
+      Log::Error(options.recordPath + ": the recording could not be written (" + error + ")");
       status = 1;
     }
   }
@@ -282,7 +293,7 @@ int Run(const Options& options) {
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
   story.Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
-    SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
+    SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds, options.dailyDate};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());
   } else {
     PrintRunSummary(world);

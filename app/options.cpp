@@ -5,11 +5,29 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/flow/daily_date.h"
+
 namespace updraft {
 namespace {
 
+/// Plain decimal only: strtoll and strtod would also take white space, a sign,
+/// hexadecimal ("0x10" as 16) and exponents.
+bool PlainDigits(const char* text, bool allowMinus, bool allowFraction) {
+  if (!text) return false;
+  if (allowMinus && *text == '-') ++text;
+  const char* digits = text;
+  while (*text >= '0' && *text <= '9') ++text;
+  if (text == digits) return false;
+  if (allowFraction && *text == '.') {
+    const char* fraction = ++text;
+    while (*text >= '0' && *text <= '9') ++text;
+    if (text == fraction) return false;
+  }
+  return *text == '\0';
+}
+
 bool ParseWhole(const char* text, long long min, long long max, long long& out) {
-  if (!text || !*text) return false;
+  if (!PlainDigits(text, min < 0, false)) return false;
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(text, &end, 10);
@@ -19,7 +37,7 @@ bool ParseWhole(const char* text, long long min, long long max, long long& out) 
 }
 
 bool ParseSeconds(const char* text, double& out) {
-  if (!text || !*text) return false;
+  if (!PlainDigits(text, false, true)) return false;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text, &end);
@@ -42,6 +60,7 @@ const char* UsageText() {
          "  --bot-lose-at N    the bot plays to lose each life once the score reaches N (runs that end, for tests)\n"
          "  --scene NAME       open scene NAME first (Menu or LevelVertical)\n"
          "  --seed N           seed the random generator (0 to 4294967295)\n"
+         "  --daily YYYY-MM-DD play that UTC day's daily climb (2000-01-01 to 2199-12-31)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --trace FILE       write one JSON line per frame: state and events\n"
          "  --summary          at exit print one JSON object of every run (last line)\n"
@@ -116,6 +135,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.seeded = true;
       o.seed = static_cast<std::uint32_t>(n);
       ++i;
+    } else if (arg == "--daily") {
+      if (!value || !ParseDailyDate(value)) return fail("--daily needs a date YYYY-MM-DD from 2000-01-01 to 2199-12-31");
+      o.dailyDate = value;
+      ++i;
     } else if (arg == "--window") {
       const std::string v = value ? value : "";
       const std::size_t x = v.find('x');
@@ -151,6 +174,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     if (!o.scene.empty()) return fail("--replay opens the recorded scene; drop --scene");
     if (!o.recordPath.empty()) return fail("give --record or --replay, not both");
   }
+  if (!o.dailyDate.empty() && o.seeded) return fail("--daily plays the day's own seed; drop --seed");
+  if (!o.dailyDate.empty() && !o.replayPath.empty()) return fail("--replay plays the recorded climb; drop --daily");
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
   if (o.botLoseAt >= 0 && !o.bot) return fail("--bot-lose-at is an option of the bot; add --bot");
   if (!o.screenshotPath.empty() && o.frames <= 0) o.frames = 120;

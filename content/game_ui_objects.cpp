@@ -1,8 +1,10 @@
 #include "content/game_ui_objects.h"
 
 #include <memory>
+#include <string_view>
 
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "content/menu_objects.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -12,7 +14,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "content/player_objects.h"
+#include "content/sprite_library.h"
+#include "engine/anim/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ui/best_line_ctrl.h"
+#include "game/ui/controller_hint_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/level_banner_ctrl.h"
+#include "game/ui/pause_screen_ctrl.h"
 #include "game/ui/safe_area_ctrl.h"
 #include "game/ui/score_pop_ctrl.h"
 #include "game/ui/touch_to_play_ctrl.h"
@@ -42,7 +52,7 @@ std::shared_ptr<const AnimatorController> GameOverController(const UiContentData
   return c;
 }
 
-void AddInGameMenu(World& world, const UiContentData& ui) {
+UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
   auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("inGame", element); };
   GameObject& canvas = AddCanvas(world, "In-Game Menu", 10, ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
@@ -61,12 +71,20 @@ void AddInGameMenu(World& world, const UiContentData& ui) {
   menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, at("Pause Button"), "icon_pause.png", [handler] {
     if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
   }, ui);
+  // With the pause screen, every way back into the run goes through its countdown.
   menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, at("Resume Button"), "icon_play.png", [handler] {
-    if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
+    UIMenuCtrl* m = handler.Get();
+    if (!m) return;
+    if (auto* screen = m->GetComponent<PauseScreenCtrl>())
+      screen->OnResumeClicked();
+    else
+      m->OnPlayButtonClicked();
   }, ui);
-  // On a keyboard, Escape or P pauses a run and resumes it again.
+  // On a keyboard, Escape or P pauses a run and resumes it again; so does a
+  // controller's Start while no menu shows.
   for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
-    if (GameObject* b = pauseOrResume.Get()) b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P};
+    if (GameObject* b = pauseOrResume.Get())
+      b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P, Key::GamepadStart};
   menu.enableAudioGameObj =
       AddRoundButton(world, "Sound On Button", safe, at("Sound On Button"), "icon_sound_on.png", [handler] {
         if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
@@ -81,6 +99,7 @@ void AddInGameMenu(World& world, const UiContentData& ui) {
   AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
   score.AddComponent<ScorePopCtrl>();
   menu.scoreCalGameObj = score;
+  return menu;
 }
 
 /// A Text label on a child `name` of `parent` with the rect, size and colour of `look`.
@@ -124,10 +143,19 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
                  newBestLabel.color, 9);
   page.newBestObj = newBest;
 
+  // What ended the run, under the scores: the hazard's own sprite and its name, or "fell".
+  GameObject& causeIcon = AddRect(world, "Cause Icon", panel, at("Cause Icon"));
+  AddImage(causeIcon, nullptr, Color::White());
+  page.causeIconObj = causeIcon;
+  page.causeTxtObj = AddLabel(world, "Cause Label", panel, at("Cause Label"), "", TextAnchor::MiddleLeft).gameObject();
+  page.fallIcon = UiSprite("player_fall.png");
+  page.causeTexts = ui.causes;
+
   GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
+  // A controller's A or Start takes the continue while it is offered, else plays again.
   AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();
-  }, ui);
+  }, ui).defaultRank = 2;
   AddImage(AddRect(world, "Icon", resume, at("Continue Icon")), UiSprite("icon_video.png"), at("Continue Icon").color);
   AddLabel(world, "Label", resume, at("Continue Label"), "CONTINUE");
   page.rewardAdsObj = resume;
@@ -137,14 +165,26 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   }, ui);
   AddRoundButton(world, "Play Again Button", content, at("Play Again Button"), "icon_replay.png", [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
-  }, ui);
+  }, ui).GetComponent<Button>()->defaultRank = 1;
+  AddDailyShareButton(world, canvas, content, ui);
   return page;
 }
 
-/// Returns the info panel.
-GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
+/// Returns the info panel. `resumeScreenY` is the character's screen height
+/// outside a flight (0 top edge, 1 bottom edge), where a continue resumes it.
+GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float resumeScreenY) {
   auto info_at = [&ui](const char* element) -> const UiElementData& { return ui.at("info", element); };
-  auto count_at = [&ui](const char* element) -> const UiElementData& { return ui.at("countdown", element); };
+  // The countdown hangs from the character's height, so that its badge and
+  // banner sit above the character, clear of it, on a screen of any height:
+  // the player sees where the run resumes.
+  auto count_at = [&ui, resumeScreenY](const char* element) -> UiElementData {
+    UiElementData look = ui.at("countdown", element);
+    if (std::string_view(element) == "Banner" || std::string_view(element) == "Backing") {
+      look.anchor.y = 1 - resumeScreenY;
+      if (look.anchorMax) look.anchorMax->y = 1 - resumeScreenY;
+    }
+    return look;
+  };
   GameObject& info = AddCanvas(world, "Info Panel", 25, ui);
   // The game runs behind the panel, so its dim lets presses through to the
   // pause and sound buttons.
@@ -154,22 +194,29 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   AddLabel(world, "Title", panel, info_at("Title"), "HOW TO PLAY");
   // One label per line: the pixel font packs lines tight, these get air
   // between them (`step` down after a line, `gap` for an empty one).
+  // With a game controller connected the card names it and its controls.
   const char* lines[] = {"HOLD THE LEFT OR", "RIGHT SIDE TO STEER.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  const char* controllerLines[] = {"{controller}:", "STICK OR D-PAD STEERS.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  auto& hint = panel.AddComponent<ControllerHintCtrl>();
   UiElementData line = info_at("Lines");
-  for (const char* text : lines) {
-    if (*text) AddLabel(world, "Line", panel, line, text);
-    line.position.y -= *text ? line.step : line.gap;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    if (*lines[i]) {
+      hint.lines.emplace_back(AddLabel(world, "Line", panel, line, lines[i]));
+      hint.touchLines.emplace_back(lines[i]);
+      hint.controllerLines.emplace_back(controllerLines[i]);
+    }
+    line.position.y -= *lines[i] ? line.step : line.gap;
   }
 
   GameObject& countdown = AddCanvas(world, "Count Down", 30, ui);
   AddImage(AddStretched(world, "Dim", countdown), nullptr, ui.colour("countdownDim"), true);
   GameObject& banner = AddRect(world, "Banner", countdown, count_at("Banner"));
   AddImage(banner, nullptr, count_at("Banner").color);
-  const UiElementData& caption = count_at("Caption");
+  const UiElementData caption = count_at("Caption");
   AddDisplayText(world, AddRect(world, "Caption", banner, caption), "GET READY", caption.fontSize, caption.color, 9);
   GameObject& disc = AddRect(world, "Backing", countdown, count_at("Backing"));
   AddImage(disc, UiSprite("ui_button_round.png"), count_at("Backing").color);
-  const UiElementData& countLook = count_at("Count");
+  const UiElementData countLook = count_at("Count");
   GameObject& number = AddRect(world, "Count", disc, countLook);
   AddDisplayText(world, number, "", countLook.fontSize, countLook.color, 2);
 
@@ -180,20 +227,86 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   touch.touchToPlayPanel = info;
   Ref<TouchToPlayCtrl> handler(touch);
   GameObject& ok = AddRect(world, "Ok Button", info, info_at("Ok Button"));
+  // Over the run, so it comes before the pause.
   AddButton(ok, UiSprite("ui_button.png"), info_at("Ok Button").color, [handler] {
     if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
-  }, ui);
+  }, ui).defaultRank = 3;
   AddLabel(world, "Label", ok, info_at("Ok Label"), "GOT IT");
   return info;
+}
+
+/// The screen over a paused run, on a canvas just under the in-game menu's,
+/// so the score, the resume button and the sound pair stay above its dim.
+void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, TouchToPlayCtrl& countdown) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("pause", element); };
+  GameObject& canvas = AddCanvas(world, "Pause Screen", 9, ui);
+  auto& screen = menu.gameObject().AddComponent<PauseScreenCtrl>();
+  screen.menu = menu;
+  screen.countdown = countdown;
+  Ref<PauseScreenCtrl> handler(screen);
+  GameObject& content = AddStretched(world, "Content", canvas);
+  screen.screenObj = content;
+  // The dim catches presses: a paused game takes no steering.
+  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
+  AddLabel(world, "Title", content, at("Title"), "PAUSED");
+  GameObject& resume = AddRect(world, "Resume Button", content, at("Resume Button"));
+  // A controller's A or Start resumes.
+  AddButton(resume, UiSprite("ui_button.png"), at("Resume Button").color, [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnResumeClicked();
+  }, ui).defaultRank = 1;
+  AddImage(AddRect(world, "Icon", resume, at("Resume Icon")), UiSprite("icon_play.png"), at("Resume Icon").color);
+  AddLabel(world, "Label", resume, at("Resume Label"), "RESUME");
+  AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnHomeClicked();
+  }, ui);
+  AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
+  }, ui);
+}
+
+/// The banner that names a new level kind, on its own canvas over the game.
+void AddLevelBanner(World& world, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("banner", element); };
+  GameObject& canvas = AddCanvas(world, "Level Banner", 8, ui);
+  auto& banner = canvas.AddComponent<LevelBannerCtrl>();
+  GameObject& band = AddRect(world, "Band", canvas, at("Band"));
+  AddImage(band, nullptr, at("Band").color);
+  banner.bannerObj = band;
+  banner.labelObj = AddLabel(world, "Label", band, at("Label"), "").gameObject();
+  banner.kindNames = ui.levelKinds;
+  banner.showSeconds = ui.bannerSeconds;
+  banner.slideSeconds = ui.bannerSlideSeconds;
+  banner.slideDistance = ui.referenceResolution.x;
+}
+
+/// The line in the world at the height where the run beats the best score.
+void AddBestLine(World& world, const UiContentData& ui) {
+  GameObject& object = world.CreateGameObject("Best Line");
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  renderer.sprite = LoadWorldSprite(ui.bestLineSprite);
+  renderer.SetSize(ui.bestLineSize);
+  renderer.sortingOrder = ui.bestLineOrder;
+  auto& best = object.AddComponent<BestLineCtrl>();
+  best.line = renderer;
+  best.color = ui.bestLineColour;
+  best.passedColor = ui.bestLinePassedColour;
+  // Sparkles all along the line when the record falls.
+  ParticleSystem& ps = AddParticleLook(world, object, "Sparkles", "star.png", ui.bestLineSparkles);
+  ps.main.startColor = ui.bestLinePassedColour;
+  best.burst = ps;
 }
 
 }  // namespace
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
-  AddInGameMenu(world, content.ui);
+  UIMenuCtrl& menu = AddInGameMenu(world, content.ui);
   GameOverMenuCtrl& page = AddGameOverCanvas(world, content.ui);
-  page.infoPanelObj = AddInfoAndCountdown(world, content.ui);
+  page.infoPanelObj = AddInfoAndCountdown(world, content.ui, content.camera.screenY.defaultPos);
+  if (GameObject* driver = world.Find("Touch To Play"))
+    if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) AddPauseScreen(world, content.ui, menu, *countdown);
+  AddLevelBanner(world, content.ui);
+  AddBestLine(world, content.ui);
 }
 
 }  // namespace updraft

@@ -51,6 +51,44 @@ constexpr std::size_t kMaxFollowers = 64;
 // Heights and places, units; the field is 10 wide.
 constexpr float kMaxPlace = 10000;
 
+// Each field within its own limit, all of them together would still make
+// 1.7 million objects (1.4 GB, seconds of loading): the whole content gets a
+// budget too. The costs are what one object took, measured with max RSS on
+// a Debug desktop build over the shipped templates (14,000 pooled copies:
+// +47 MB; 2,600 tile copies with 14,500 spawn points: +11 MB), rounded up.
+// The shipped content takes under 1 MB of it.
+constexpr long long kPooledObjectBytes = 4096;
+constexpr long long kTileObjectBytes = 768;
+constexpr long long kLevelMemoryBudgetBytes = 48ll << 20;
+constexpr long long kMaxLevelObjectsAtOnce = 20000;
+
+/// Fails naming the largest entry when everything the level content makes
+/// at the scene's load (pooled copies, tile copies and their spawn points)
+/// is more than a phone should be asked to hold.
+void CheckLevelBudget(const LevelContentData& data, const std::string& file) {
+  long long objects = 0, bytes = 0, largestBytes = -1;
+  std::string largest;
+  for (std::size_t i = 0; i < data.pools.size(); ++i) {
+    const long long n = data.pools[i].size, b = n * kPooledObjectBytes;
+    objects += n;
+    bytes += b;
+    if (b > largestBytes) largestBytes = b, largest = Join(Index("pools", i), "size");
+  }
+  for (std::size_t i = 0; i < data.tiles.size(); ++i) {
+    const long long n = static_cast<long long>(data.tiles[i].instances) * (1 + static_cast<long long>(data.tiles[i].spawnPoints.size()));
+    const long long b = n * kTileObjectBytes;
+    objects += n;
+    bytes += b;
+    if (b > largestBytes) largestBytes = b, largest = Join(Index("tiles", i), "instances");
+  }
+  if (objects <= kMaxLevelObjectsAtOnce && bytes <= kLevelMemoryBudgetBytes) return;
+  auto megabytes = [](long long b) { return std::to_string((b + (1 << 20) - 1) >> 20) + " MB"; };
+  Fail(file, largest,
+       "the level content is too large: " + std::to_string(objects) + " objects at once, about " + megabytes(bytes) +
+           " (at most " + std::to_string(kMaxLevelObjectsAtOnce) + " objects and " + megabytes(kLevelMemoryBudgetBytes) +
+           "); this entry is the largest part, about " + megabytes(largestBytes));
+}
+
 int RequireInt(const Json& object, const std::string& key, int minimum, const std::string& file,
                const std::string& parent, int maximum = 1000000) {
   const Json& v = Require(object, key, file, parent);
@@ -172,7 +210,7 @@ struct PartData {
   Vector2 box{1, 1};
 };
 
-PartData PartField(const Fields& f) { return {WorldLookField(f), f.Size("box", kMaxWorldSize)}; }
+PartData PartField(const Fields& f) { return {WorldLookField(f), f.Size("box", kMinSolidSize, kMaxWorldSize)}; }
 
 GameObject& EnemyPart(GameObject& parent, const char* name, const PartData& part, const LevelObjectFeel& feel) {
   GameObject& object = parent.world().CreateGameObject(name, &parent);
@@ -236,10 +274,14 @@ std::shared_ptr<const AnimatorController> BounceController(const std::string& re
 }
 
 /// "BreakTile" plays the breaking frames, then switches the whole platform off.
-std::shared_ptr<const AnimatorController> BreakController(const FramesData& breaking) {
+std::shared_ptr<const AnimatorController> BreakController(const std::string& whole, const FramesData& breaking) {
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("BreakTile");
-  c->AddState("Intact", 1, true);
+  // Intact puts the whole frame back: a platform the pool hands out again
+  // would otherwise still show its last scraps while it launches.
+  auto intact = std::make_shared<AnimationClip>();
+  intact->Sprites("Collider", {{0, LoadWorldSprite(whole)}});
+  c->AddState("Intact", 1, true, intact);
   auto clip = std::make_shared<AnimationClip>();
   clip->Sprites("Collider", Keys(breaking));
   c->AddState("Breaking", Length(breaking), false, clip);
@@ -268,7 +310,7 @@ LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectK
   const FramesData frames = FramesField(shared.Child(breakable ? "breaking" : "bounce"));
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool) {
-    const auto controller = breakable ? BreakController(frames) : BounceController(sprite, frames);
+    const auto controller = breakable ? BreakController(sprite, frames) : BounceController(sprite, frames);
     const std::optional<ShakeData> landing = feel.landing;
     return Template(name, [=](GameObject& root) {
       GameObject& collider = root.world().CreateGameObject("Collider", &root);
@@ -293,7 +335,7 @@ LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectK
 
 LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
-  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const float seconds = f.Positive("flightSeconds", 3600);
   const float speed = f.Positive("flightSpeed", 1000);
   const std::string name = f.path();
@@ -317,7 +359,7 @@ LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) 
 // boost (one launch at `speed`).
 LevelObjectMaker PowerUp(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
-  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const bool immunity = f.Choice("effect", {"immunity", "boost"}) == 0;
   const float speed = f.Positive("speed", 1000);
   const std::optional<float> seconds =
@@ -437,8 +479,8 @@ LevelObjectMaker Shooter(const Fields& f, const Fields&, const LevelObjectKinds&
 LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   if (f.Has("box") == f.Has("radius")) f.Fail("box", "give either box or radius");
-  const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMaxWorldSize)) : std::nullopt;
-  const float radius = box ? 0 : f.Positive("radius", kMaxWorldSize);
+  const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMinSolidSize, kMaxWorldSize)) : std::nullopt;
+  const float radius = box ? 0 : f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const bool turns = f.Bool("turnsAtRandom");
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool handPlaced) {
@@ -459,7 +501,7 @@ LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&)
 /// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
 LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
-  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
   return [=](const LevelObjectFeel& feel, bool) {
     const std::optional<ShakeData> death = feel.death;
@@ -591,6 +633,7 @@ LevelContentData LevelsFrom(const Json& root, const std::string& file) {
       tile.spawnPoints.push_back(ParseSpawnPoint(points[k], poolKeys, file, Index(Join(path, "spawnPoints"), k)));
     data.tiles.push_back(std::move(tile));
   }
+  CheckLevelBudget(data, file);
 
   // A kind's place in the list is its index; the first begins every new run.
   const Json& levels = RequireArray(root, "levels", file, "");

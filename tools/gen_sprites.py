@@ -60,6 +60,11 @@ W_BASE = hexc("c98a4b")
 W_SHADE = hexc("93582f")
 W_NAIL = hexc("c9c5dc")
 
+# A platform that only crumbles (it never launches): dry, pale sandstone.
+CR_LIGHT = hexc("e3d6bf")
+CR_BASE = hexc("b3a28a")
+CR_SHADE = hexc("7d6d60")
+
 # Hazards: red means danger everywhere.
 R_HI = hexc("ffc2b8")
 R_LIGHT = hexc("ff7a6e")
@@ -83,11 +88,10 @@ B_HOT = hexc("fff0a8")
 B_LIGHT = hexc("ffc53d")
 B_BASE = hexc("ff6b3d")
 
-# Closing walls: terracotta bricks.
-K_LIGHT = hexc("f29a78")
-K_BASE = hexc("d9735a")
-K_SHADE = hexc("a84e44")
-K_MORTAR = hexc("6e3442")
+# Warning stripes: every deadly slab wears them, so no plank reads as a perch.
+HZ_YELLOW = hexc("ffd23f")
+HZ_YELLOW_SHADE = hexc("e0a82e")
+HZ_DARK = hexc("3d2b4f")
 
 # Power-ups.
 F_WHITE = hexc("ffffff")
@@ -585,6 +589,23 @@ def sprite_platform_breakable():
     return draw_breakable()
 
 
+def sprite_platform_crumbling():
+    """The breakable plank's shape in pale sandstone, cracked through, with
+    crumbs dropping from it: it gives way without launching."""
+    img = draw_breakable()
+    tone = {W_LIGHT: CR_LIGHT, W_BASE: CR_BASE, W_SHADE: CR_SHADE, W_NAIL: CR_SHADE}
+    img.recolor(lambda x, y, c: tone.get(c, c))
+    for crack in ([(9, 4), (10, 5), (10, 6), (11, 7), (10, 8)], [(27, 11), (28, 10), (28, 9), (29, 8)],
+                  [(45, 3), (46, 4), (45, 5), (46, 6)], [(62, 10), (63, 9), (62, 8)]):
+        for (x, y) in crack:
+            img.put(x, y, OUTLINE)
+    # crumbs falling off the underside
+    for (x, y) in ((14, 13), (31, 13), (50, 13), (58, 13)):
+        if img.get(x, y - 1)[3] > 0:
+            img.put(x, y, CR_SHADE)
+    return img
+
+
 # Where the plank splits: each boundary is a column per row (rows 0..13).
 BREAK_JAG = [0, 0, 0, 0, -1, 0, 1, 0, -1, 0, 1, 0, 0, 0]
 
@@ -785,14 +806,17 @@ def sprite_laser_emitter():
 
 
 def sprite_laser_beam():
+    """Six rows of solid beam (all of it deadly) inside a faint glow."""
     W, H = 16, 8
     img = Img(W, H)
     for x in range(W):
         pulse = x % 8 in (0, 1, 2)
-        img.put(x, 1, L_GLOW if pulse else hexc("ff3b6b", 60))
-        img.put(x, 6, L_GLOW if not pulse else hexc("ff3b6b", 60))
-        img.put(x, 2, L_BASE)
-        img.put(x, 5, L_BASE)
+        img.put(x, 0, L_GLOW if pulse else hexc("ff3b6b", 60))
+        img.put(x, 7, L_GLOW if not pulse else hexc("ff3b6b", 60))
+        img.put(x, 1, L_BASE)
+        img.put(x, 6, L_BASE)
+        img.put(x, 2, L_CORE if pulse else L_BASE)
+        img.put(x, 5, L_CORE if not pulse else L_BASE)
         img.put(x, 3, L_CORE)
         img.put(x, 4, L_CORE if x % 4 else WHITE)
     return img
@@ -882,34 +906,106 @@ def sprite_gear():
     return img
 
 
-def sprite_wall_block():
-    W = H = 32
+def hazard_stripes(img, x0, y0, x1, y1, width=4):
+    """Diagonal yellow and dark bands over the inclusive rectangle, with a lit
+    top row and a shaded bottom one."""
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            yellow = ((x - y) // width) % 2 == 0
+            if y == y0:
+                c = HZ_YELLOW if yellow else HZ_DARK
+            elif y == y1:
+                c = HZ_YELLOW_SHADE if yellow else OUTLINE
+            else:
+                c = HZ_YELLOW if yellow else HZ_DARK
+            img.put(x, y, c)
+
+
+def metal_tooth(p, base, tip, half):
+    """A metal tooth from the middle of its base (a point) to its tip; lit on
+    the side facing the top left."""
+    (bx, by), (tx, ty) = base, tip
+    if bx == tx:
+        pts = [(bx - half, by), (tx, ty), (bx + half, by)]
+    else:
+        pts = [(bx, by - half), (tx, ty), (bx, by + half)]
+    p.poly(pts, M_BASE)
+
+
+def sprite_spike_bar():
+    """A striped bar, 3 x 0.5 units of solid danger, with a row of metal teeth
+    above and below it (0.125 units each): 96 x 24 px."""
+    W, H = 96, 24
     img = Img(W, H)
-    img.rect(0, 0, 31, 31, K_MORTAR)
-    # running bond: rows of 8 px bricks, offset every other row
-    for row in range(4):
-        y0 = row * 8
-        off = 0 if row % 2 == 0 else -8
-        for bx in range(off, 32, 16):
-            x0, x1 = bx + 1, bx + 15
-            for y in range(y0 + 1, y0 + 8):
-                for x in range(max(0, x0), min(31, x1) + 1):
-                    if y == y0 + 1 or x == x0:
-                        col = K_LIGHT
-                    elif y == y0 + 7 or x == x1:
-                        col = K_SHADE
-                    else:
-                        col = K_BASE
-                    img.put(x, y, col)
-    spots = Rng(21)
-    for _ in range(10):
-        x, y = spots.randint(2, 29), spots.randint(2, 29)
-        if img.get(x, y) == K_BASE:
-            img.put(x, y, K_SHADE)
-    # a dark frame so a column of blocks reads as one solid wall edge
-    for i in range(32):
-        img.put(i, 0, OUTLINE); img.put(i, 31, OUTLINE)
-        img.put(0, i, OUTLINE); img.put(31, i, OUTLINE)
+
+    def teeth(p):
+        for k in range(12):
+            cx = 4 + 8 * k
+            metal_tooth(p, (cx, 4.5), (cx, 0.2), 3.5)
+            metal_tooth(p, (cx, 19.5), (cx, 23.8), 3.5)
+        p.recolor(lambda x, y, c: M_LIGHT if (x % 8) < 4 else M_SHADE)
+    img.blit(part(W, H, teeth))
+
+    def bar(p):
+        hazard_stripes(p, 1, 5, W - 2, 18)
+        for x in range(W):
+            p.put(x, 4, OUTLINE)
+            p.put(x, 19, OUTLINE)
+        for y in range(4, 20):
+            p.put(0, y, OUTLINE)
+            p.put(W - 1, y, OUTLINE)
+    img.blit(part(W, H, bar, outline=False))
+    # rivets every second tooth
+    for k in range(1, 12, 2):
+        img.put(4 + 8 * k, 11, M_HI)
+        img.put(4 + 8 * k, 12, M_SHADE)
+    return img
+
+
+def sprite_closing_wall():
+    """A closing-wall slab, 5 x 0.75 units, solid from edge to edge: a red
+    steel body with a band of warning stripes, and a jaw of metal teeth on a
+    dark ground at each end, pointing at the gap: 160 x 24 px."""
+    W, H = 160, 24
+    img = Img(W, H, OUTLINE)
+    jaw = 13
+    # the red body between the jaws
+    for y in range(1, H - 1):
+        for x in range(jaw, W - jaw):
+            c = R_BASE
+            if y <= 2:
+                c = R_LIGHT
+            elif y >= H - 3:
+                c = R_SHADE
+            img.put(x, y, c)
+    hazard_stripes(img, jaw, 8, W - jaw - 1, 15)
+    for x in range(jaw, W - jaw):
+        img.put(x, 7, OUTLINE)
+        img.put(x, 16, OUTLINE)
+    # bolts along the body
+    for x in range(jaw + 6, W - jaw - 4, 12):
+        img.put(x, 4, R_HI)
+        img.put(x, 19, R_SHADE)
+    # jaws: teeth on the dark ground pointing outwards, four a side
+    for side in (0, 1):
+        for k in range(4):
+            cy = 3 + 6 * k
+            x_base = jaw - 0.5 if side == 0 else W - jaw + 0.5
+            x_tip = 0.8 if side == 0 else W - 0.8
+            tooth = Img(W, H)
+            tooth.poly([(x_base, cy - 2.9), (x_tip, cy), (x_base, cy + 2.9)], M_LIGHT)
+            tooth.recolor(lambda x, y, c, cy=cy: M_HI if y + 0.5 < cy else M_SHADE)
+            img.blit(tooth)
+        edge = jaw - 1 if side == 0 else W - jaw
+        for y in range(1, H - 1):
+            img.put(edge, y, M_SHADE if side else M_LIGHT)
+    # the frame
+    for x in range(W):
+        img.put(x, 0, OUTLINE)
+        img.put(x, H - 1, OUTLINE)
+    for y in range(H):
+        img.put(0, y, OUTLINE)
+        img.put(W - 1, y, OUTLINE)
     return img
 
 
@@ -1634,6 +1730,36 @@ def sprite_font_display():
     return img
 
 
+def sprite_best_line():
+    # The height of the best score, across the 10-unit field: "BEST" in the
+    # display face at the left, then a dashed rule. White: the game tints it.
+    img = Img(320, 14)
+    def on(ch, x, y):
+        rows_ = DISPLAY_GLYPHS[ch]
+        return 0 <= y < 10 and 0 <= x < 7 and rows_[y][x] == "X"
+    text, ox, oy = "BEST", 4, 1
+    for i, ch in enumerate(text):
+        gx = ox + i * (DISPLAY_CELL_W - 1)
+        for y in range(-1, 12):
+            for x in range(-1, 8):
+                if any(on(ch, x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                    img.put(gx + x, oy + y, OUTLINE)
+    for i, ch in enumerate(text):
+        gx = ox + i * (DISPLAY_CELL_W - 1)
+        for y in range(10):
+            for x in range(7):
+                if on(ch, x, y):
+                    img.put(gx + x, oy + y, F_WHITE if y < 5 else (F_LIGHT if y < 8 else F_SHADE))
+    start = ox + len(text) * (DISPLAY_CELL_W - 1) + 4
+    for x in range(start, 318):
+        if (x - start) % 12 < 8:
+            for y in (5, 8):
+                img.put(x, y, OUTLINE)
+            img.put(x, 6, F_WHITE)
+            img.put(x, 7, F_LIGHT)
+    return img
+
+
 SPRITES = [
     ("player.png", sprite_player, WORLD, "centre", "-", "the character while rising"),
     ("player_fall.png", sprite_player_fall, WORLD, "centre", "-", "the character while falling"),
@@ -1641,6 +1767,7 @@ SPRITES = [
     ("platform_bounce_1.png", sprite_platform_bounce_1, WORLD, "centre", "bounce: 1 of 2 (squash)", "jump platform bounce"),
     ("platform_bounce_2.png", sprite_platform_bounce_2, WORLD, "centre", "bounce: 2 of 2 (rebound), then back to platform.png", "jump platform bounce"),
     ("platform_breakable.png", sprite_platform_breakable, WORLD, "centre", "intact frame", "breakable platform (cracked wood)"),
+    ("platform_crumbling.png", sprite_platform_crumbling, WORLD, "centre", "intact frame", "platform that crumbles under the character without launching (sandstone); breaks like the plank"),
     ("platform_breakable_break_1.png", sprite_platform_breakable_break_1, WORLD, "centre", "break: 1 of 4 (splits)", "breakable platform breaking"),
     ("platform_breakable_break_2.png", sprite_platform_breakable_break_2, WORLD, "centre", "break: 2 of 4 (four pieces)", "breakable platform breaking"),
     ("platform_breakable_break_3.png", sprite_platform_breakable_break_3, WORLD, "centre", "break: 3 of 4 (falling, 70%)", "breakable platform breaking"),
@@ -1652,7 +1779,8 @@ SPRITES = [
     ("bullet.png", sprite_bullet, WORLD, "centre", "-", "shooter bullet"),
     ("shooter.png", sprite_shooter, WORLD, "centre", "-", "shooter turret; barrel points down (its local down is the firing direction)"),
     ("gear.png", sprite_gear, WORLD, "centre", "-", "rotating gear hazard"),
-    ("wall_block.png", sprite_wall_block, WORLD, "centre", "-", "closing-wall block, tiles in both directions"),
+    ("spike_bar.png", sprite_spike_bar, WORLD, "centre", "-", "spike bar: 3 x 0.5 units of striped bar, teeth 0.125 units above and below"),
+    ("closing_wall.png", sprite_closing_wall, WORLD, "centre", "-", "closing wall: 5 x 0.75 units, solid to its edges, teeth at both ends"),
     ("wings.png", sprite_wings, WORLD, "centre", "-", "wings pick-up"),
     ("wings_worn.png", sprite_wings_worn, WORLD, "centre", "-", "wings drawn behind the character in flight"),
     ("immunity_orb.png", sprite_immunity_orb, WORLD, "centre", "-", "immunity pick-up"),
@@ -1661,6 +1789,7 @@ SPRITES = [
     ("particle.png", sprite_particle, WORLD, "centre", "-", "soft dot for trails, white: tint it"),
     ("dust.png", sprite_dust, WORLD, "centre", "-", "dust puff for jumps, white: tint it"),
     ("star.png", sprite_star, WORLD, "centre", "-", "sparkle, white: tint it"),
+    ("best_line.png", sprite_best_line, WORLD, "centre", "-", "the best score's height across the field: BEST and a dashed rule, white: tint it"),
     ("rink.png", sprite_rink, WORLD, "centre", "-", "the rink: both pillars 10 units apart, tiles vertically; its width (10 units) sets the camera"),
     ("bg_far.png", sprite_bg_far, WORLD, "centre", "-", "parallax layer, far: stars and faint islands; tiles vertically"),
     ("bg_mid.png", sprite_bg_mid, WORLD, "centre", "-", "parallax layer, middle: clouds; tiles vertically"),

@@ -1,5 +1,6 @@
 #include "game/flow/score_manager_ctrl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/singleton.h"
 #include "game/flow/score_view.h"
@@ -19,7 +21,6 @@
 namespace updraft {
 namespace {
 
-constexpr int kPointStep = 10;
 
 /// The float cut toward zero; heights out of int range saturate instead of overflowing.
 int Truncate(float v) {
@@ -72,6 +73,11 @@ void ScoreManagerCtrl::SetupVariables() {
 
 void ScoreManagerCtrl::Update() { CalculateCurrentScore(); }
 
+float ScoreManagerCtrl::HeightOfScore(std::int32_t score) const {
+  const double base = std::trunc(static_cast<double>(lastPosition.y));
+  return static_cast<float>(base + static_cast<double>(kPointStep + 1) * (static_cast<double>(score) - currentScore));
+}
+
 void ScoreManagerCtrl::CalculateCurrentScore() {
   GameObject* player = playerObj.Get();
   if (!player) return;
@@ -119,6 +125,7 @@ Routine ScoreManagerCtrl::GetSceneLoadProgress() {
 
 void ScoreManagerCtrl::GameOverPage() {
   CalculateHighScore();
+  DailyClimb::Of(world()).RecordRunScore(currentScore);
   GameObject* canvas = CanvasGameOverObj.Get();
   if (!canvas) return;
   if (auto* view = canvas->GetComponent<ScoreView>()) view->SetupVariables();
@@ -134,8 +141,14 @@ void ScoreManagerCtrl::CalculateHighScore() {
 
 void ScoreManagerCtrl::getHighScore() {
   highScore = 0;
-  if (!DataEncryptCtrl::instance) return;
-  if (std::optional<std::string> text = DataEncryptCtrl::instance->FetchHighScoreData()) highScore = ParseScore(*text);
+  DataEncryptCtrl* store = DataEncryptCtrl::instance;
+  if (!store) return;
+  const StoredNumber best = store->ReadBestScore();
+  if (best.state == StoredNumber::State::Valid) highScore = static_cast<std::int32_t>(best.value);
+  // Damage that still decrypts must not read as a best of 0 and be overwritten
+  // unseen at the next record: it is moved aside now, and the menu says so.
+  if (best.state == StoredNumber::State::Damaged)
+    if (std::optional<std::string> kept = store->KeepDamagedBestScore()) damagedBestKeptAs = *kept;
 }
 
 void ScoreManagerCtrl::setNewHighScore(int newHighScore) {
@@ -143,8 +156,10 @@ void ScoreManagerCtrl::setNewHighScore(int newHighScore) {
     Log::Warning("best score not saved: no save store");
     return;
   }
+  if (newHighScore < 0) return;
   try {
-    DataEncryptCtrl::instance->StoreHighScore(std::to_string(newHighScore));
+    const std::int64_t stored = DataEncryptCtrl::instance->StoreBestScore(newHighScore);
+    highScore = static_cast<std::int32_t>(std::max<std::int64_t>(highScore, stored));
   } catch (const std::exception& e) {
     // The run goes on; the file keeps the previous best (the write is atomic).
     Log::Warning(std::string("best score not saved: ") + e.what());

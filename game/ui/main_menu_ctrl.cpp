@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 
@@ -25,6 +27,7 @@ void MainMenuCtrl::setUpInfoButtons() {
 }
 
 void MainMenuCtrl::SetupVariables() {
+  ShowSaveNotice();
   GameObject* label = highScoreObj.Get();
   if (!label) return;
   label->transform().SetLocalScale({0, 0, 0});
@@ -36,9 +39,34 @@ void MainMenuCtrl::SetupVariables() {
   else label->transform().SetLocalScale({1, 1, 1});
 }
 
+void MainMenuCtrl::ShowSaveNotice() {
+  GameObject* notice = saveNoticeObj.Get();
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!notice || !manager || manager->damagedBestKeptAs.empty()) return;
+  if (auto* text = notice->GetComponent<Text>())
+    text->SetText("YOUR SAVED BEST COULD NOT BE READ\nIT IS KEPT AS " + manager->damagedBestKeptAs);
+  notice->SetActive(true);
+  manager->damagedBestKeptAs.clear();
+}
+
 void MainMenuCtrl::onClickPlayBtn() {
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
+  DailyClimb::Of(world()).BeginNormalRun();
+  manager->ResetVariables();
+  manager->StartRun();
+}
+
+void MainMenuCtrl::onClickDailyBtn() {
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  DailyClimb& daily = DailyClimb::Of(world());
+  const std::optional<DayNumber> today = daily.Today();
+  if (!today) {
+    Log::Warning("daily climb not offered: the clock gives no date from 2000 to 2199");
+    return;
+  }
+  daily.BeginDailyRun(*today);
   manager->ResetVariables();
   manager->StartRun();
 }

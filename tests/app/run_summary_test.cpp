@@ -55,7 +55,9 @@ TEST(RunTracker, AContinueGoesOnWithTheRunAndPlayAgainStartsANewOne) {
   EXPECT_FALSE(runs[1].continued);
   EXPECT_EQ(runs[1].endCause, "");
 
-  const auto summary = nlohmann::json::parse(FormatSummary({120, 7, 3, 1.5}, runs));
+  const auto summary = nlohmann::json::parse(FormatSummary({120, 7, 3, 1.5, ""}, runs));
+  EXPECT_FALSE(summary.contains("daily")) << "a session of normal play names no day";
+  EXPECT_EQ(nlohmann::json::parse(FormatSummary({120, 7, 3, 1.5, "2027-01-03"}, runs))["daily"], "2027-01-03");
   EXPECT_EQ(summary["frames"], 120);
   EXPECT_EQ(summary["seed"], 7);
   EXPECT_EQ(summary["best"], 3);
@@ -92,10 +94,16 @@ TEST(RunStory, TellsEachEndAndTabulatesTheRuns) {
   shortRun.levelKinds = {"BasicLevel"};
   shortRun.seconds = 5.36;
   EXPECT_EQ(RunStory::RunLine(1, shortRun), "run 1: 1 point, fell in BasicLevel, 5.4 s");
-  const std::string table = RunStory::Table({run, RunRecord{}}, 41, 2.0, 99);
+  RunRecord going;
+  going.score = 104;
+  going.levelKinds = {"BasicLevel"};
+  going.seconds = 55;
+  EXPECT_EQ(RunStory::RunLine(2, going), "run 2: 104 points so far, still going at the end in BasicLevel, 55.0 s");
+  const std::string table = RunStory::Table({run, going}, 41, 2.0, 99);
   EXPECT_NE(table.find("   1     41  enemy      yes           52.3      2  TrapLevel\n"), std::string::npos) << table;
   EXPECT_NE(table.find("(playing)"), std::string::npos);
-  EXPECT_NE(table.find("2 runs, best score 41"), std::string::npos);
+  EXPECT_NE(table.find("2 runs, best score 41; run 2 still going at the end, 104 points so far"), std::string::npos)
+      << table;
   EXPECT_NE(table.find("--seed 99 plays it again"), std::string::npos);
 }
 
