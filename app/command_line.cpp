@@ -193,6 +193,7 @@ int Run(const Options& options) {
   RunStory story(options.verbose ? stdout : nullptr);
   std::string line;
   line.reserve(1024);
+  std::string objectsLine;
   auto afterFrame = [&]() {
     if (!log) return;
     if (checker) checker->PutBackNotes(world, *log);
@@ -204,7 +205,16 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, line);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) trace.WriteLine(line);
+    if (trace.isOpen() && options.traceObjects) {
+      // The objects go to the trace only: recordings and replays compare the plain line.
+      objectsLine.assign(line, 0, line.size() - 1);
+      objectsLine += ",\"objects\":";
+      TraceWriter::FormatObjects(world, objectsLine);
+      objectsLine += '}';
+      trace.WriteLine(objectsLine);
+    } else if (trace.isOpen()) {
+      trace.WriteLine(line);
+    }
     log->Clear();
   };
 

@@ -63,6 +63,7 @@ const char* UsageText() {
          "  --daily YYYY-MM-DD play that UTC day's daily climb (2000-01-01 to 2199-12-31)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --trace FILE       write one JSON line per frame: state and events\n"
+         "  --trace-objects    with --trace: each line also lists the level objects in view\n"
          "  --summary          at exit print one JSON object of every run (last line)\n"
          "  --verbose          print a line per run as it ends and a table at the end\n"
          "  --record FILE      record the run (seed, saved state, input) to replay it\n"
@@ -100,6 +101,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.summary = true;
     } else if (arg == "--verbose") {
       o.verbose = true;
+    } else if (arg == "--trace-objects") {
+      o.traceObjects = true;
     } else if (arg == "--no-continue") {
       o.noContinue = true;
     } else if (arg == "--fullscreen") {
@@ -178,6 +181,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   if (!o.dailyDate.empty() && !o.replayPath.empty()) return fail("--replay plays the recorded climb; drop --daily");
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
   if (o.botLoseAt >= 0 && !o.bot) return fail("--bot-lose-at is an option of the bot; add --bot");
+  if (o.traceObjects && o.tracePath.empty()) return fail("--trace-objects adds to a trace; add --trace FILE");
   if (!o.screenshotPath.empty() && o.frames <= 0) o.frames = 120;
   return o;
 }

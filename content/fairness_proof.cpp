@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -447,10 +446,7 @@ class FairChecker {
       const FairItem& p = items[i];
       if (!p.shape->surface) continue;
       Standing(level, tiles, base, items, i);
-      const long long before = boxes_;
       if (p.lower && p.shape->launches) WayUp(level, tiles, base, items, i);
-      if (std::getenv("UPDRAFT_FAIRNESS_TRACE"))
-        std::fprintf(stderr, "%s: %s platform %zu: %lld boxes\n", level.c_str(), tiles.c_str(), i, boxes_ - before);
     }
   }
 

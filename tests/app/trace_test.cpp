@@ -2,6 +2,8 @@
 // is a pure function of the seed and the input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/app/app_run.h"
@@ -77,6 +79,38 @@ TEST(Trace, EveryFrameCarriesTheStateAndWhatHappened) {
   const auto first = nlohmann::json::parse(lines.front());
   EXPECT_EQ(first["events"][0]["type"], "scene");
   EXPECT_EQ(first["events"][0]["name"], "Menu");
+}
+
+TEST(Trace, WithObjectsEachLineListsTheLevelObjectsInView) {
+  TempDir dir;
+  const std::string plain = Trace(dir, "plain.jsonl", {"--headless", "--bot", "--seed", "3", "--frames", "1800"});
+  const std::string text =
+      Trace(dir, "objects.jsonl", {"--headless", "--bot", "--seed", "3", "--frames", "1800", "--trace-objects"});
+  const auto lines = Lines(text), plainLines = Lines(plain);
+  ASSERT_EQ(lines.size(), plainLines.size());
+  bool sawPlatform = false, sawSolid = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto j = nlohmann::json::parse(lines[i]);
+    ASSERT_TRUE(j.contains("objects")) << lines[i];
+    const float cameraY = j["camera"].is_object() ? j["camera"]["y"].get<float>() : 0;
+    const float half = j["camera"].is_object() ? j["camera"]["size"].get<float>() : 0;
+    for (const auto& o : j["objects"]) {
+      for (const char* key : {"kind", "x", "y", "w", "h", "sprite", "state"}) ASSERT_TRUE(o.contains(key)) << o;
+      EXPECT_LE(std::abs(o["y"].get<float>() - cameraY), half + 4) << "out of view: " << o;
+      if (o["kind"] == "NormalPlatform") {
+        sawPlatform = true;
+        EXPECT_GT(o["w"].get<float>(), 1.0f);
+        EXPECT_EQ(o["sprite"].get<std::string>().rfind("platform", 0), 0u) << o;
+      }
+      if (o["state"] == "solid") sawSolid = true;
+    }
+    // The objects are an addition: without them the line is the plain trace's.
+    j.erase("objects");
+    EXPECT_EQ(j, nlohmann::json::parse(plainLines[i]));
+  }
+  EXPECT_TRUE(sawPlatform);
+  EXPECT_TRUE(sawSolid);
+  EXPECT_NE(RunUpdraft({"--headless", "--frames", "10", "--trace-objects"}), 0);
 }
 
 TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {

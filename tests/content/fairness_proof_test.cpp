@@ -13,9 +13,9 @@
 namespace updraft {
 namespace {
 
-using test_content::Replace;
 
-int Check(const std::string& levels, std::string& out) {
+
+int ProveFile(const std::string& levels, std::string& out) {
   test_support::TempDir dir;
   std::string path = dir.File("levels.json");
   std::ofstream(path) << levels;
@@ -50,7 +50,7 @@ std::string Levels(const std::string& extra, const std::string& rows = kBasicRow
 
 // Row 1 of the basic rows held still at x 0, its top at 6.22 from the tile's bottom.
 std::string RowsWithFixedMiddle() {
-  return Replace(kBasicRows, R"({"x": 0, "y": 1, "xMin": -3.8, "xMax": 3.8, "yMin": 0, "yMax": 0.5,)",
+  return test_content::Replace(kBasicRows, R"({"x": 0, "y": 1, "xMin": -3.8, "xMax": 3.8, "yMin": 0, "yMax": 0.5,)",
                  R"({"x": 0, "y": 1, "xMin": 0, "xMax": 0, "yMin": 0, "yMax": 0,)");
 }
 
@@ -64,7 +64,7 @@ std::string BarBesideTheMiddleRow(float x) {
 
 TEST(FairnessProof, TheBasicFixtureIsFair) {
   std::string out;
-  EXPECT_EQ(Check(Levels(""), out), 0) << out;
+  EXPECT_EQ(ProveFile(Levels(""), out), 0) << out;
 }
 
 struct Unfair {
@@ -77,7 +77,7 @@ class FairnessProofRefuses : public testing::TestWithParam<Unfair> {};
 
 TEST_P(FairnessProofRefuses, WithItsReason) {
   std::string out;
-  EXPECT_EQ(Check(GetParam().levels, out), 2) << out;
+  EXPECT_EQ(ProveFile(GetParam().levels, out), 2) << out;
   EXPECT_NE(out.find(GetParam().expected), std::string::npos) << out;
 }
 
@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FairnessProofRefuses, testing::ValuesIn(Unfair
 TEST(FairnessProof, AcceptsAWindowOfExactlyTwoSteps) {
   // The frame step is movementSpeed / 60 = 1/6: the bar leaves 1/3 of the window.
   std::string out;
-  EXPECT_EQ(Check(Levels(BarBesideTheMiddleRow(0.415f + 1.0f / 3.0f + 1e-5f), RowsWithFixedMiddle()), out), 0) << out;
+  EXPECT_EQ(ProveFile(Levels(BarBesideTheMiddleRow(0.415f + 1.0f / 3.0f + 1e-5f), RowsWithFixedMiddle()), out), 0) << out;
   EXPECT_NE(out.find("narrowest landing window 0.333 (2.0 frame steps)"), std::string::npos) << out;
   // A hair less is refused.
-  EXPECT_EQ(Check(Levels(BarBesideTheMiddleRow(0.415f + 1.0f / 3.0f - 0.01f), RowsWithFixedMiddle()), out), 2) << out;
+  EXPECT_EQ(ProveFile(Levels(BarBesideTheMiddleRow(0.415f + 1.0f / 3.0f - 0.01f), RowsWithFixedMiddle()), out), 2) << out;
 }
 
 TEST(FairnessProof, TheStartColumnIsCheckedBeforeTheFirstTile) {
@@ -148,7 +148,7 @@ TEST(FairnessProof, TheStartColumnIsCheckedBeforeTheFirstTile) {
 
 TEST(FairnessProof, AFileThatDoesNotParseIsRefused) {
   std::string out;
-  EXPECT_EQ(Check(Replace(Levels(""), R"("nextLevel": ["BasicLevel"])", R"("nextLevel": ["NoSuchLevel"])"), out), 2);
+  EXPECT_EQ(ProveFile(test_content::Replace(Levels(""), R"("nextLevel": ["BasicLevel"])", R"("nextLevel": ["NoSuchLevel"])"), out), 2);
   EXPECT_NE(out.find("levels[0].nextLevel[0]: must be a level name"), std::string::npos) << out;
 }
 
