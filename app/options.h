@@ -29,6 +29,8 @@ struct Options {
   std::string tracePath;
   /// With a trace: each line also lists the level objects in view (TraceWriter::FormatObjects).
   bool traceObjects = false;
+  /// The trace writes exact bits (hex floats) and the world's hash (--trace-exact).
+  bool traceExact = false;
   /// At exit, one JSON object of the whole session on standard output.
   bool summary = false;
   /// A line per run as it ends, and a table of the runs at the end.

@@ -13,6 +13,13 @@
 // DetailName(kind) (null when empty), then any fields a tool attached.
 // With --trace-objects a line ends with "objects" (FormatObjects): what was in
 // view, so layouts can be studied from outside.
+//
+// The exact form (--trace-exact, and the replay's marks) writes each number
+// as a string holding its exact bits as a hex float ("0x1.8p+3", "-0x0p+0",
+// "inf", "nan"), which float.fromhex and parseFloat-free tools read back, and
+// adds "worldHash": 16 hex digits over the bits of every active object's
+// position and rotation. Two builds that part by a single ulp anywhere in the
+// world give different lines.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,6 +30,12 @@
 namespace updraft {
 
 class World;
+
+/// How a trace line writes its numbers.
+enum class TraceNumbers {
+  kDecimal,  ///< 4 decimals: readable, the default
+  kExact,    ///< the exact bits as hex floats, plus the world's hash
+};
 
 class TraceWriter {
  public:
@@ -44,7 +57,10 @@ class TraceWriter {
   bool Close();
 
   /// The line WriteFrame would write, without its line break (tests, tools).
-  static void FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out);
+  static void FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out,
+                          TraceNumbers numbers = TraceNumbers::kDecimal);
+  /// `value`'s exact bits as a hex float: "0x1.8p+3", "-0x0p+0", "inf", "nan".
+  static void AppendHexFloat(std::string& out, double value);
   /// One event as a JSON object.
   static void FormatEvent(const RunEvent& event, std::string& out);
   /// The pooled level objects in view (within the camera's height), as the
@@ -52,7 +68,7 @@ class TraceWriter {
   /// "w":..,"h":..,"sprite":"platform.png","state":"solid"},...]. `w`, `h`:
   /// the bounds of its solid (or trigger) colliders, 0 when it has none;
   /// "state": "solid", "trigger" (only triggers) or "none" (no collider on).
-  static void FormatObjects(World& world, std::string& out);
+  static void FormatObjects(World& world, std::string& out, TraceNumbers numbers = TraceNumbers::kDecimal);
 
  private:
   std::FILE* file_ = nullptr;

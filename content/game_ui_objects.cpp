@@ -18,6 +18,7 @@
 #include "content/sprite_library.h"
 #include "engine/anim/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/flow/feel_prefs.h"
 #include "game/ui/best_line_ctrl.h"
 #include "game/ui/controller_hint_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
@@ -262,6 +263,7 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
   }, ui);
+  AddFeelToggles(world, content, ui, "pauseSettings");
 }
 
 /// The banner that names a new level kind, on its own canvas over the game.
@@ -300,6 +302,10 @@ void AddBestLine(World& world, const UiContentData& ui) {
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
+  // Made with the scene, so play never makes it; the vibrations' lengths are content's.
+  FeelPrefs& feel = FeelPrefs::Of(world);
+  feel.deathBuzzMilliseconds = content.effects.deathBuzzMilliseconds;
+  feel.pickUpBuzzMilliseconds = content.effects.pickUpBuzzMilliseconds;
   UIMenuCtrl& menu = AddInGameMenu(world, content.ui);
   GameOverMenuCtrl& page = AddGameOverCanvas(world, content.ui);
   page.infoPanelObj = AddInfoAndCountdown(world, content.ui, content.camera.screenY.defaultPos);

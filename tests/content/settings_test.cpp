@@ -8,6 +8,7 @@
 
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#include "tests/content/content_text.h"
 
 namespace updraft {
 namespace {
@@ -29,10 +30,7 @@ std::string SettingsErrorOf(const std::string& json) {
   return "";
 }
 
-std::string SettingsReplace(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
+using test_content::Replace;
 
 TEST(Settings, GoodFileGivesEveryField) {
   GameSettings s = ParseGameSettings(kGood, "content/settings.json");
@@ -46,7 +44,7 @@ TEST(Settings, GoodFileGivesEveryField) {
 
 TEST(Settings, ALinkLeftOutOrEmptyHasNoAddress) {
   GameSettings s = ParseGameSettings(
-      SettingsReplace(SettingsReplace(kGood, R"("instagram": "https://a.example", )", ""), "https://b.example", ""),
+      Replace(Replace(kGood, R"("instagram": "https://a.example", )", ""), "https://b.example", ""),
       "content/settings.json");
   EXPECT_EQ(s.instagramUrl, "");
   EXPECT_EQ(s.youtubeUrl, "");
@@ -64,25 +62,25 @@ TEST(Settings, BadFieldsNameTheFileAndTheField) {
     std::string json;
     std::string message;
   } cases[] = {
-      {SettingsReplace(kGood, R"("saveKey": "abcdefghijklmnopqrstuvwx",)", ""), "content/settings.json: saveKey: missing"},
-      {SettingsReplace(kGood, "abcdefghijklmnopqrstuvwx", "short"),
+      {Replace(kGood, R"("saveKey": "abcdefghijklmnopqrstuvwx",)", ""), "content/settings.json: saveKey: missing"},
+      {Replace(kGood, "abcdefghijklmnopqrstuvwx", "short"),
        "content/settings.json: saveKey: must be exactly 24 printable ASCII characters"},
-      {SettingsReplace(kGood, "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuv\xC3\xA9"),
+      {Replace(kGood, "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuv\xC3\xA9"),
        "content/settings.json: saveKey: must be exactly 24 printable ASCII characters"},
-      {SettingsReplace(kGood, R"("0123456789abcdef")", "16"), "content/settings.json: saveIv: must be a text"},
-      {SettingsReplace(kGood, R"("testMode": false)", R"("testMode": 0)"), "content/settings.json: ads.testMode: must be true or false"},
-      {SettingsReplace(kGood, R"("rewardedProductionId": "p")", R"("rewardedProductionId": "")"),
+      {Replace(kGood, R"("0123456789abcdef")", "16"), "content/settings.json: saveIv: must be a text"},
+      {Replace(kGood, R"("testMode": false)", R"("testMode": 0)"), "content/settings.json: ads.testMode: must be true or false"},
+      {Replace(kGood, R"("rewardedProductionId": "p")", R"("rewardedProductionId": "")"),
        "content/settings.json: ads.rewardedProductionId: must not be empty"},
-      {SettingsReplace(kGood, "https://b.example", "b.example"),
+      {Replace(kGood, "https://b.example", "b.example"),
        "content/settings.json: links.youtube: must be an http:// or https:// address"},
-      {SettingsReplace(kGood, R"("links": {)", R"("linkz": {)"), "content/settings.json: links: missing"},
+      {Replace(kGood, R"("links": {)", R"("linkz": {)"), "content/settings.json: links: missing"},
       {"[1, 2]", "content/settings.json: (top level): must be an object"},
   };
   for (const auto& c : cases) EXPECT_EQ(SettingsErrorOf(c.json), c.message);
 }
 
 TEST(Settings, ErrorsNeverEchoTheKey) {
-  const std::string message = SettingsErrorOf(SettingsReplace(kGood, "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwxy"));
+  const std::string message = SettingsErrorOf(Replace(kGood, "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwxy"));
   EXPECT_NE(message, "");
   EXPECT_EQ(message.find("abcdefghijklmnopqrstuvwxy"), std::string::npos);
 }
@@ -95,7 +93,7 @@ TEST(Settings, BrokenJsonAndMissingFileAreContentErrors) {
 TEST(Settings, AssetRootCanBeOverridden) {
   const std::string dir = (std::filesystem::temp_directory_path() / "updraft-settings-root").string();
   std::filesystem::create_directories(dir + "/content");
-  std::ofstream(dir + "/content/settings.json") << SettingsReplace(kGood, "0123456789abcdef", "fedcba9876543210");
+  std::ofstream(dir + "/content/settings.json") << Replace(kGood, "0123456789abcdef", "fedcba9876543210");
   setenv("UPDRAFT_ASSET_ROOT", (dir + "/").c_str(), 1);
   EXPECT_EQ(AssetRoot(), dir);
   EXPECT_EQ(LoadGameSettings().saveIv, "fedcba9876543210");
