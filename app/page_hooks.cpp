@@ -10,9 +10,11 @@
 #include <emscripten.h>
 #endif
 
+#include "app/replay.h"
 #include "content/asset_root.h"
 #include "content/camera_content.h"
 #include "content/content_error.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -20,6 +22,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/flow/daily_date.h"
 #include "game/flow/data_encrypt_ctrl.h"
+#include "game/flow/feel_prefs.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
@@ -36,11 +39,25 @@ constexpr int kMenuLookupFrames = 60;
 #ifdef __EMSCRIPTEN__
 // The hooks the page's tests ask (there is one game on a page).
 const PageHooks* published = nullptr;
+// The recording's bytes stay until the next call: the page copies them out at once.
+std::string pageRecording;
 #endif
 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+// The feel settings the game runs with (the page's tests check that a page
+// asking for reduced motion starts with it): bit 0 reduced motion, bit 1 haptics; -1 before any scene made them.
+extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_feel() {
+  const World* world = published ? &published->world() : nullptr;
+  const FeelPrefs* feel = world ? FeelPrefs::Find(*world) : nullptr;
+  return feel ? (feel->reduceMotion() ? 1 : 0) | (feel->haptics() ? 2 : 0) : -1;
+}
+
+EM_JS(int, updraft_page_prefers_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
   return published ? published->SteerTarget() : std::nan("");
 }
@@ -60,12 +77,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void updraft_page_merge_best() {
     Log::Warning(std::string("another tab's best score not merged: ") + e.what());
   }
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* updraft_page_recording() {
+  pageRecording = published ? published->RecordingBytes() : std::string();
+  return pageRecording.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_recording_size() { return static_cast<int>(pageRecording.size()); }
+
 // The daily climb's seed of a date, as the game computes it (the page's
 // tests check it against the desktop's table).
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t updraft_page_daily_seed(int year, int month, int day) {
   return DailySeed(DayFromCivil(year, month, day));
 }
 #endif
+
+bool PagePrefersReducedMotion() {
+#ifdef __EMSCRIPTEN__
+  return updraft_page_prefers_reduced_motion() != 0;
+#else
+  return false;
+#endif
+}
 
 PageState PageHooks::Read() {
   PageState s;
@@ -81,6 +114,8 @@ PageState PageHooks::Read() {
   if (const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance) {
     s.score = manager->currentScore;
     s.highScore = manager->highScore;
+    if (const GameObject* canvas = manager->CanvasGameOverObj.Get(); canvas && canvas->activeInHierarchy())
+      if (const auto* animator = canvas->GetComponent<Animator>()) s.gameOver = animator->GetBool("ShowGameOver");
     if (const GameObject* player = manager->playerObj.Get(); player && player->activeInHierarchy()) {
       s.hasPlayer = true;
       s.playerX = player->transform().position().x;
@@ -149,6 +184,15 @@ void PageHooks::Publish() {
         Module["updraftPaused"] = !!$4;
       },
       s.hasPlayer ? s.playerX : nan, s.hasPlayer ? s.playerY : nan, s.score, s.highScore, s.paused);
+  if (publishedGameOver_ != static_cast<int>(s.gameOver)) {
+    publishedGameOver_ = static_cast<int>(s.gameOver);
+    EM_ASM(
+        {
+          Module["updraftGameOver"] = !!$0;
+          if (Module["updraftGameOverChanged"]) Module["updraftGameOverChanged"](!!$0);
+        },
+        s.gameOver);
+  }
   if (publishedRunning_ != static_cast<int>(s.running)) {
     publishedRunning_ = static_cast<int>(s.running);
     EM_ASM({ if (Module["updraftRunChanged"]) Module["updraftRunChanged"](!!$0); }, s.running);
@@ -156,6 +200,10 @@ void PageHooks::Publish() {
 #else
   publishedRunning_ = static_cast<int>(s.running);
 #endif
+}
+
+std::string PageHooks::RecordingBytes() const {
+  return recorder_ ? SerializeReplay(recorder_->Finish()) : std::string();
 }
 
 int GameArtPixelsWide() {

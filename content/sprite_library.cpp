@@ -105,7 +105,7 @@ const std::vector<std::string>& GameSpriteFiles() {
       "icon_sound_on.png",   "icon_tv.png",       "icon_video.png",
       "immunity_orb.png",    "immunity_ring.png", "laser_beam.png",
       "laser_emitter.png",   "logo.png",          "particle.png",
-      "platform.png",        "platform_breakable.png",
+      "platform.png",        "platform_breakable.png", "platform_crumbling.png",
       "platform_breakable_break_1.png", "platform_breakable_break_2.png",
       "platform_breakable_break_3.png", "platform_breakable_break_4.png",
       "player.png",          "shooter.png",       "ui_button.png",

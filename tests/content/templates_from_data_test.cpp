@@ -225,7 +225,7 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
        "mainMenu.Support Button.color: \"hart\" names no colour of the palette"},
       {"an anchor off the parent", "ui.json", R"("anchor": [0.5, 0.79])", R"("anchor": [0.5, 1.79])",
        "mainMenu.Logo.anchor: each part must be from 0 to 1"},
-      {"a text of no size", "ui.json", R"("fontSize": 168)", R"("fontSize": 0)",
+      {"a text of no size", "ui.json", R"("fontSize": 136)", R"("fontSize": 0)",
        "countdown.Count.fontSize: must be a whole number from 1 to 1000"},
       {"a palette without a colour the code uses", "ui.json", R"("infoDim")", R"("infoDimmed")", "palette.infoDim: missing"},
       {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
