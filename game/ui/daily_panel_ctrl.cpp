@@ -46,6 +46,7 @@ void DailyPanelCtrl::Open() {
     shownStreak_ = "STREAK: " + std::to_string(streak) + (streak == 1 ? " DAY" : " DAYS");
     SetDailyPanelText(dateTxtObj, FormatDailyDate(*today));
   }
+  SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
   SetDailyPanelText(bestTxtObj, shownBest_);
   SetDailyPanelText(streakTxtObj, shownStreak_);
   for (std::size_t i = 0; i < rowDateTxtObjs.size(); ++i) {
@@ -60,6 +61,12 @@ void DailyPanelCtrl::Open() {
     if (i < rowScoreTxtObjs.size()) SetDailyPanelText(rowScoreTxtObjs[i], score);
   }
   if (GameObject* panel = panelObj.Get()) panel->SetActive(true);
+}
+
+void DailyPanelCtrl::onClickGhostBtn() {
+  DailyClimb& daily = DailyClimb::Of(world());
+  daily.SetGhostsOn(!daily.ghostsOn());
+  SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
 }
 
 void DailyPanelCtrl::Close() {
