@@ -252,8 +252,8 @@ int Run(const Options& options) {
     desktop.windowClass = UPDRAFT_APP_ID;
 #endif
 #ifdef __EMSCRIPTEN__
-    // The page's hooks (the screen wake lock, its tests) follow each frame;
-    // the browser has no command line, so nothing observes the run.
+    // The page's hooks (the screen wake lock, its tests) and the session's
+    // recording follow each frame.
     PageHooks* hooks = new PageHooks(world);
     hooks->KeepRecording(recorder);
     // Each frame's exact line goes to the recorder (its marks), as on the desktop.
