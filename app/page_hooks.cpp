@@ -23,6 +23,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The in-game menu starts with its scene; a scene without one (the main
 // menu) is not searched again after this many frames.
@@ -33,6 +34,7 @@ constexpr int kMenuLookupFrames = 60;
 const PageHooks* published = nullptr;
 #endif
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
@@ -48,7 +50,7 @@ PageState PageHooks::Read() {
     lookups_ = 0;
     menu_ = Ref<UIMenuCtrl>();
   }
-  if (!menu_.Get() && lookups_ < kMenuLookupFrames) {
+  if (!menu_.Get() && lookups_ < FILE_LOCAL::kMenuLookupFrames) {
     ++lookups_;
     if (UIMenuCtrl* menu = world_.FindObjectOfType<UIMenuCtrl>()) menu_ = Ref<UIMenuCtrl>(menu);
   }

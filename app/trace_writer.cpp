@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void Member(std::string& out, const char* name) {
   if (out.back() != '{') out += ',';
@@ -30,6 +31,7 @@ void Whole(std::string& out, const char* name, long long value) {
   out += std::to_string(value);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 TraceWriter::~TraceWriter() { Close(); }
@@ -67,52 +69,52 @@ void TraceWriter::FormatEvent(const RunEvent& event, std::string& out) {
 void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out) {
   const Time& time = world.time();
   out += '{';
-  Whole(out, "frame", time.frameCount());
-  Number(out, "time", time.timeAsDouble());
-  Number(out, "unscaled", time.unscaledTimeAsDouble());
-  Number(out, "timeScale", time.timeScale());
-  Member(out, "scene");
+  FILE_LOCAL::Whole(out, "frame", time.frameCount());
+  FILE_LOCAL::Number(out, "time", time.timeAsDouble());
+  FILE_LOCAL::Number(out, "unscaled", time.unscaledTimeAsDouble());
+  FILE_LOCAL::Number(out, "timeScale", time.timeScale());
+  FILE_LOCAL::Member(out, "scene");
   AppendJsonString(out, world.activeSceneName());
 
   const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   GameObject* player = manager ? manager->playerObj.Get() : nullptr;
-  Member(out, "player");
+  FILE_LOCAL::Member(out, "player");
   if (player && player->activeInHierarchy()) {
     const Vector3 p = player->transform().position();
     const Rigidbody2D* body = player->GetComponent<Rigidbody2D>();
     const Vector2 v = body ? body->velocity() : Vector2{0, 0};
     const Collider2D* collider = player->GetComponent<Collider2D>();
     out += '{';
-    Number(out, "x", p.x);
-    Number(out, "y", p.y);
-    Number(out, "vx", v.x);
-    Number(out, "vy", v.y);
-    Member(out, "trigger");
+    FILE_LOCAL::Number(out, "x", p.x);
+    FILE_LOCAL::Number(out, "y", p.y);
+    FILE_LOCAL::Number(out, "vx", v.x);
+    FILE_LOCAL::Number(out, "vy", v.y);
+    FILE_LOCAL::Member(out, "trigger");
     out += collider && collider->isTrigger ? "true" : "false";
     out += '}';
   } else {
     out += "null";
   }
 
-  Member(out, "camera");
+  FILE_LOCAL::Member(out, "camera");
   if (Camera* camera = Camera::main(world)) {
     const Vector3 c = camera->transform().position();
     out += '{';
-    Number(out, "x", c.x);
-    Number(out, "y", c.y);
-    Number(out, "size", camera->orthographicSize);
+    FILE_LOCAL::Number(out, "x", c.x);
+    FILE_LOCAL::Number(out, "y", c.y);
+    FILE_LOCAL::Number(out, "size", camera->orthographicSize);
     out += '}';
   } else {
     out += "null";
   }
 
-  Whole(out, "score", manager ? manager->currentScore : 0);
-  Whole(out, "best", manager ? manager->highScore : 0);
+  FILE_LOCAL::Whole(out, "score", manager ? manager->currentScore : 0);
+  FILE_LOCAL::Whole(out, "best", manager ? manager->highScore : 0);
   const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
-  Member(out, "level");
+  FILE_LOCAL::Member(out, "level");
   if (levels) out += std::to_string(levels->currentLevelIndex);
   else out += "null";
-  Member(out, "levelName");
+  FILE_LOCAL::Member(out, "levelName");
   if (levels && levels->currentLevelIndex >= 0 &&
       static_cast<std::size_t>(levels->currentLevelIndex) < levels->Levels.size())
     AppendJsonString(out, levels->Levels[static_cast<std::size_t>(levels->currentLevelIndex)].name);
@@ -122,9 +124,9 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
   long long active = 0;
   for (const auto& o : world.objects())
     if (!o->isDestroyed() && o->activeInHierarchy()) ++active;
-  Whole(out, "activeObjects", active);
+  FILE_LOCAL::Whole(out, "activeObjects", active);
 
-  Member(out, "events");
+  FILE_LOCAL::Member(out, "events");
   out += '[';
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (i) out += ',';

@@ -21,6 +21,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace ui_kit;
 
@@ -187,13 +188,14 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   return info;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
-  AddInGameMenu(world, content.ui);
-  GameOverMenuCtrl& page = AddGameOverCanvas(world, content.ui);
-  page.infoPanelObj = AddInfoAndCountdown(world, content.ui);
+  FILE_LOCAL::AddInGameMenu(world, content.ui);
+  GameOverMenuCtrl& page = FILE_LOCAL::AddGameOverCanvas(world, content.ui);
+  page.infoPanelObj = FILE_LOCAL::AddInfoAndCountdown(world, content.ui);
 }
 
 }  // namespace updraft

@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::set<std::string>& Requested() {
   static std::set<std::string> files;
@@ -66,11 +67,12 @@ std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit)
   return sprite;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
-std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return Load(file, kSpritePixelsPerUnit); }
+std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return FILE_LOCAL::Load(file, kSpritePixelsPerUnit); }
 
-std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return Load(file, 100.0f); }
+std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return FILE_LOCAL::Load(file, 100.0f); }
 
 const std::vector<std::string>& GameSpriteFiles() {
   static const std::vector<std::string> files = {
@@ -97,9 +99,9 @@ const std::vector<std::string>& GameSpriteFiles() {
 
 void RequireSprite(const std::string& file) {
   std::string error;
-  if (!TextureOf(file, &error)) throw ContentError("assets/sprites/" + file + ": cannot be used: " + error);
+  if (!FILE_LOCAL::TextureOf(file, &error)) throw ContentError("assets/sprites/" + file + ": cannot be used: " + error);
 }
 
-const std::set<std::string>& RequestedSpriteFiles() { return Requested(); }
+const std::set<std::string>& RequestedSpriteFiles() { return FILE_LOCAL::Requested(); }
 
 }  // namespace updraft

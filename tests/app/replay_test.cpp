@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ReadText;
 using test_support::RunUpdraft;
@@ -250,5 +251,6 @@ TEST(Replay, BadFilesAndOtherContentStopWithExitCodeTwo) {
     EXPECT_EQ(RunUpdraft({"--headless", "--replay", dir.File(name)}), 2) << name;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

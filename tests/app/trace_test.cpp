@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::Lines;
 using test_support::ReadText;
@@ -108,5 +109,6 @@ TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {
   EXPECT_GE(summary["best"].get<int>(), summary["runs"][0]["score"].get<int>());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 namespace fs = std::filesystem;
 using test_support::TempDir;
@@ -122,5 +123,6 @@ TEST(StartupCheck, EverySpriteTheScenesAskForIsChecked) {
                                      << "content/sprite_library.cpp so the start-up check decodes it";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

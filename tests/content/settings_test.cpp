@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 const char* kGood = R"({
   "saveKey": "abcdefghijklmnopqrstuvwx",
@@ -95,5 +96,6 @@ TEST(Settings, AssetRootCanBeOverridden) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

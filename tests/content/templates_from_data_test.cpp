@@ -32,6 +32,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 namespace fs = std::filesystem;
 using test_support::ShippedScene;
@@ -258,5 +259,6 @@ TEST(TemplatesFromData, ABrokenCopyStopsTheStartBeforeAnySceneExists) {
   EXPECT_FALSE(world.HasScene("LevelVertical"));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

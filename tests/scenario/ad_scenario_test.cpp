@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -117,5 +118,6 @@ TEST(AdScenario, WithSoundOffTheMusicStaysOffAfterTheVideo) {
   EXPECT_FALSE(Music()->isPlaying());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -23,8 +23,10 @@
 #endif
 
 namespace {
+namespace FILE_LOCAL {
 thread_local bool countAllocations = false;
 thread_local long allocationsCounted = 0;
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // The sanitizers bring their own allocator (every form of operator new):
@@ -36,7 +38,7 @@ thread_local long allocationsCounted = 0;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void* operator new(std::size_t size) {
-  if (countAllocations) ++allocationsCounted;
+  if (FILE_LOCAL::countAllocations) ++FILE_LOCAL::allocationsCounted;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -46,16 +48,17 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
 template <class Play>
 long AllocationsIn(Play&& play) {
-  allocationsCounted = 0;
-  countAllocations = true;
+  ::FILE_LOCAL::allocationsCounted = 0;
+  ::FILE_LOCAL::countAllocations = true;
   play();
-  countAllocations = false;
-  return allocationsCounted;
+  ::FILE_LOCAL::countAllocations = false;
+  return ::FILE_LOCAL::allocationsCounted;
 }
 
 TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing) {
@@ -132,5 +135,6 @@ TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing
   EXPECT_GT(shown, 0) << "the game-over page never came";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::kFrameSeconds;
 using test_support::ShippedScene;
@@ -79,5 +80,6 @@ TEST_P(PauseKey, PausesTheRunAndResumesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PauseKey, testing::Values(Key::Escape, Key::P));
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

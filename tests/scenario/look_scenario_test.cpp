@@ -19,6 +19,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -165,5 +166,6 @@ TEST(LookScenario, EveryShippedSpriteIsShownBySomeScene) {
   EXPECT_GT(files, 10);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

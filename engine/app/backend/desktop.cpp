@@ -54,6 +54,7 @@ EM_JS(int, updraft_page_safe_area_changed, (), {
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 using Clock = std::chrono::steady_clock;
 
@@ -371,6 +372,7 @@ class Desktop {
 #endif
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int RunDesktop(World& world, const DesktopOptions& options) {
@@ -393,10 +395,10 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     // These outlive this call in the browser (see RunInBrowser).
     Window& window = *new Window;
 #else
-    Window window;
+    FILE_LOCAL::Window window;
 #endif
-    if (CreateWindowAndContext(options, window)) {
-      SetIcon(window.window, options.iconPath);
+    if (FILE_LOCAL::CreateWindowAndContext(options, window)) {
+      FILE_LOCAL::SetIcon(window.window, options.iconPath);
       RenderSystem& render = RenderSystem::Of(world);
       render.SetBackend(std::make_unique<GlRenderBackend>());
       Input::Of(world);
@@ -407,7 +409,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
       (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
 #else
-      Desktop desktop(world, options, window);
+      FILE_LOCAL::Desktop desktop(world, options, window);
       result = desktop.Run();
 #endif
       // The GL objects go while their context still exists.

@@ -16,6 +16,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 class Label : public Behaviour {
  public:
@@ -190,5 +191,6 @@ TEST(RenderGl, PixelArtAtAWholeScaleIsCopiedTexelByTexelWhateverTheHeight) {
   std::remove(path.c_str());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
