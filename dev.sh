@@ -3,6 +3,7 @@
 #   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
 #   | web | web-serve [PORT] | web-test | web-screenshots   (the browser build: tools/web/web.sh)
 #   | fuzz [SECONDS] | asan | tsan | soak   (reliability checks: tools/reliability/)
+#   | package   (the .deb of a Release build, in build-release/)
 # Installs the Debian packages it needs, configures once and builds incrementally.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,6 +16,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl emscripten python3 vorbis-tools
+  desktop-file-utils appstream
 )
 
 install_packages() {
@@ -113,9 +115,17 @@ case "$cmd" in
     UPDRAFT_SAVE_KILLS=1000 "$BUILD_DIR/tests/test_game_flow" --gtest_filter='SaveUnderKill.*' || status=1
     exit $status
     ;;
+  package)
+    # A Release build's .deb (cmake/Install.cmake): install it with apt install ./updraft_*.deb.
+    BUILD_DIR=${PACKAGE_BUILD_DIR:-build-release}
+    BUILD_TYPE=Release
+    build --target updraft updraft_icons
+    (cd "$BUILD_DIR" && cpack -G DEB)
+    ls "$BUILD_DIR"/updraft_*.deb
+    ;;
   web|web-serve|web-test|web-screenshots)
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|package|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
 esac

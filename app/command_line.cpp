@@ -22,6 +22,7 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
 #include "engine/app/headless.h"
+#include "engine/app/stop_request.h"
 #include "engine/audio/backend/openal_backend.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -158,19 +159,13 @@ int Run(const Options& options) {
   RunEventLog* log = observing ? &RunEventLog::Install(world) : nullptr;
   TraceWriter trace;
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, &error)) return Refuse(error);
-  std::FILE* recordFile = nullptr;
-  if (recording) {
-    // Opened now, so a path that cannot be written stops the run before it starts.
-    recordFile = std::fopen(options.recordPath.c_str(), "wb");
-    if (!recordFile) return Refuse(options.recordPath + ": cannot be written");
-  }
+  // Checked now, so a path that cannot be written stops the run before it
+  // starts; the target itself is replaced only once the recording is whole.
+  if (recording && !CanReplaceFile(options.recordPath, &error)) return Refuse(options.recordPath + ": " + error);
 
   if (!options.inputPath.empty()) {
     auto script = InputScript::Load(options.inputPath, &error);
-    if (!script) {
-      if (recordFile) std::fclose(recordFile);
-      return Refuse(error);
-    }
+    if (!script) return Refuse(error);
     InputScriptPlayer::Play(world, std::move(*script));
   }
   if (replay) InputScriptPlayer::Play(world, replay->input);
@@ -247,14 +242,19 @@ int Run(const Options& options) {
       // pause would not be in the input, and the replay would part from it.
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
-        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>(); menu && !menu->isPaused()) menu->OnPauseButtonClicked();
+        // At once: a page hidden straight after would wait out the press animation.
+        if (auto* menu = world.FindObjectOfType<UIMenuCtrl>()) menu->PauseNow();
       };
     }
     status = RunDesktop(world, desktop);
   } else if (replay) {
+    StopOnInterrupt();
     RunHeadless(world, options.frames < 0 ? replay->frames : options.frames,
                 [&replay](int frame) { return replay->FrameSeconds(frame); }, afterFrame);
   } else {
+    // Ctrl-C or a TERM ends the run after its frame, and the recording, the
+    // trace and the summary below are still written whole.
+    StopOnInterrupt();
     RunHeadless(world, options.frames < 0 ? kDefaultHeadlessFrames : options.frames, 1.0f / 60.0f,
                 observing ? std::function<void()>(afterFrame) : std::function<void()>());
   }
@@ -264,11 +264,11 @@ int Run(const Options& options) {
     Log::Error(options.tracePath + ": the trace could not be written completely");
     status = 1;
   }
-  if (recordFile) {
-    const std::string bytes = SerializeReplay(recorder->Finish());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), recordFile) == bytes.size();
-    if (std::fclose(recordFile) != 0 || !written) {
-      Log::Error(options.recordPath + ": the recording could not be written completely");
+  if (recorder) {
+    // Written beside the target and renamed over it: a run killed before this
+    // point leaves an earlier recording at the path as it was.
+    if (!WriteFileAtomically(options.recordPath, SerializeReplay(recorder->Finish()), &error)) {
+      Log::Error(options.recordPath + ": the recording could not be written (" + error + ")");
       status = 1;
     }
   }

@@ -9,8 +9,24 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
+/// Plain decimal only: strtoll and strtod would also take white space, a sign,
+/// hexadecimal ("0x10" as 16) and exponents.
+bool PlainDigits(const char* text, bool allowMinus, bool allowFraction) {
+  if (!text) return false;
+  if (allowMinus && *text == '-') ++text;
+  const char* digits = text;
+  while (*text >= '0' && *text <= '9') ++text;
+  if (text == digits) return false;
+  if (allowFraction && *text == '.') {
+    const char* fraction = ++text;
+    while (*text >= '0' && *text <= '9') ++text;
+    if (text == fraction) return false;
+  }
+  return *text == '\0';
+}
+
 bool ParseWhole(const char* text, long long min, long long max, long long& out) {
-  if (!text || !*text) return false;
+  if (!PlainDigits(text, min < 0, false)) return false;
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(text, &end, 10);
@@ -20,7 +36,7 @@ bool ParseWhole(const char* text, long long min, long long max, long long& out) 
 }
 
 bool ParseSeconds(const char* text, double& out) {
-  if (!text || !*text) return false;
+  if (!PlainDigits(text, false, true)) return false;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text, &end);

@@ -323,6 +323,13 @@ ReplayParseResult ParseReplay(std::string_view bytes) {
     if (!r.marks.empty() && frame <= r.marks.back().frame) return bad("marks out of order");
     r.marks.push_back({static_cast<int>(frame), hex});
   }
+  // The frame count must be what the file holds: a recording marks every
+  // kReplayMarkEvery frames and the last, so a header that claims more frames
+  // than were recorded (with its check made again) is refused, not played for hours.
+  const long long wantMarks = r.frames / kReplayMarkEvery + (r.frames % kReplayMarkEvery != 0 ? 1 : 0);
+  if (static_cast<long long>(r.marks.size()) != wantMarks || (r.frames > 0 && r.marks.back().frame != r.frames))
+    return fail("the frame count (" + std::to_string(r.frames) + ") does not match the recorded frames (" +
+                std::to_string(r.marks.size()) + " marks)");
   if (in.at() != body.size()) return bad("unexpected text before the check line");
   result.replay = std::move(r);
   return result;

@@ -14,7 +14,7 @@ std::string Seconds(double s) {
 std::string Ending(const RunRecord& run) {
   if (run.endCause == "enemy") return "hit an enemy";
   if (run.endCause == "fall") return "fell";
-  if (run.endCause.empty()) return "still playing";
+  if (run.endCause.empty()) return "still going at the end";
   return run.endCause;
 }
 
@@ -32,7 +32,8 @@ std::string Kinds(const RunRecord& run) {
 
 std::string RunStory::RunLine(int number, const RunRecord& run) {
   std::string line = "run " + std::to_string(number) + ": " + std::to_string(run.score) +
-                     (run.score == 1 ? " point, " : " points, ") + FILE_LOCAL::Ending(run);
+                     (run.score == 1 ? " point" : " points") + (run.endCause.empty() ? " so far, " : ", ") +
+                     FILE_LOCAL::Ending(run);
   if (!run.levelKinds.empty()) line += " in " + run.levelKinds.back();
   if (run.continued) line += " after a continue";
   if (run.levelKinds.size() > 1) line += " (" + FILE_LOCAL::Kinds(run) + ")";
@@ -68,14 +69,26 @@ std::string RunStory::Table(const std::vector<RunRecord>& runs, int best, double
                   r.levelKinds.size(), r.levelKinds.empty() ? "-" : r.levelKinds.back().c_str());
     out += buf;
   }
-  std::snprintf(buf, sizeof buf, "%zu run%s, best score %d, %.0f s of play in %.1f s; --seed %u plays it again\n",
-                runs.size(), runs.size() == 1 ? "" : "s", best, played, wallSeconds, static_cast<unsigned>(seed));
+  // The best score counts ended runs only; a run the time cut off is told
+  // apart, with its score so far, so that it does not read as a run of nothing.
+  std::string going;
+  if (!runs.empty() && runs.back().endCause.empty()) {
+    const int score = runs.back().score;
+    going = "; run " + std::to_string(runs.size()) + " still going at the end, " + std::to_string(score) +
+            (score == 1 ? " point" : " points") + " so far";
+  }
+  std::snprintf(buf, sizeof buf, "%zu run%s, best score %d%s, %.0f s of play in %.1f s; --seed %u plays it again\n",
+                runs.size(), runs.size() == 1 ? "" : "s", best, going.c_str(), played, wallSeconds,
+                static_cast<unsigned>(seed));
   out += buf;
   return out;
 }
 
 void RunStory::Finish(const RunTracker& tracker, int best, double wallSeconds, std::uint32_t seed) {
   if (!out_) return;
+  const auto& runs = tracker.runs();
+  if (!runs.empty() && runs.back().endCause.empty())
+    std::fprintf(out_, "%s\n", RunLine(static_cast<int>(runs.size()), runs.back()).c_str());
   std::fputs(Table(tracker.runs(), best, wallSeconds, seed).c_str(), out_);
   std::fflush(out_);
 }

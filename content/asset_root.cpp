@@ -1,12 +1,38 @@
 #include "content/asset_root.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace updraft {
 
+namespace {
+namespace FILE_LOCAL {
+
+// The installed data beside this executable, or empty (not installed, or
+// no way to know where the executable is). Looked up once per process.
+const std::string& InstalledAssetRoot() {
+  static const std::string root = [] {
+#if defined(UPDRAFT_INSTALLED_ASSET_ROOT) && defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::string();
+    const std::filesystem::path data = (exe.parent_path() / UPDRAFT_INSTALLED_ASSET_ROOT).lexically_normal();
+    if (std::filesystem::is_directory(data / "content", ec)) return data.string();
+#endif
+    return std::string();
+  }();
+  return root;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 std::string AssetRoot() {
   const char* over = std::getenv("UPDRAFT_ASSET_ROOT");
-  std::string root = over && *over ? over : UPDRAFT_DEFAULT_ASSET_ROOT;
+  std::string root = over && *over                     ? std::string(over)
+                     : !FILE_LOCAL::InstalledAssetRoot().empty() ? FILE_LOCAL::InstalledAssetRoot()
+                                                     : std::string(UPDRAFT_DEFAULT_ASSET_ROOT);
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
 }

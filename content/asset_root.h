@@ -1,7 +1,10 @@
 #pragma once
-// Where the game finds content/ and assets/: the environment variable
-// UPDRAFT_ASSET_ROOT when set and not empty, else the repository the game was
-// built from (UPDRAFT_DEFAULT_ASSET_ROOT).
+// Where the game finds content/ and assets/, first found wins:
+//  1. the environment variable UPDRAFT_ASSET_ROOT, when set and not empty;
+//  2. an installed copy beside the binary (UPDRAFT_INSTALLED_ASSET_ROOT,
+//     relative to the executable's directory: ../share/updraft), so an
+//     installed prefix works wherever it was moved;
+//  3. the repository the game was built from (UPDRAFT_DEFAULT_ASSET_ROOT).
 #include <string>
 
 namespace updraft {

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/pause_screen_ctrl.h"
 #include "game/ui/safe_area_ctrl.h"
 #include "game/ui/score_pop_ctrl.h"
 #include "game/ui/touch_to_play_ctrl.h"
@@ -43,7 +44,7 @@ std::shared_ptr<const AnimatorController> GameOverController(const UiContentData
   return c;
 }
 
-void AddInGameMenu(World& world, const UiContentData& ui) {
+UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
   auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("inGame", element); };
   GameObject& canvas = AddCanvas(world, "In-Game Menu", 10, ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
@@ -62,8 +63,14 @@ void AddInGameMenu(World& world, const UiContentData& ui) {
   menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, at("Pause Button"), "icon_pause.png", [handler] {
     if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
   }, ui);
+  // With the pause screen, every way back into the run goes through its countdown.
   menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, at("Resume Button"), "icon_play.png", [handler] {
-    if (UIMenuCtrl* m = handler.Get()) m->OnPlayButtonClicked();
+    UIMenuCtrl* m = handler.Get();
+    if (!m) return;
+    if (auto* screen = m->GetComponent<PauseScreenCtrl>())
+      screen->OnResumeClicked();
+    else
+      m->OnPlayButtonClicked();
   }, ui);
   // On a keyboard, Escape or P pauses a run and resumes it again.
   for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
@@ -82,6 +89,7 @@ void AddInGameMenu(World& world, const UiContentData& ui) {
   AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
   score.AddComponent<ScorePopCtrl>();
   menu.scoreCalGameObj = score;
+  return menu;
 }
 
 /// A Text label on a child `name` of `parent` with the rect, size and colour of `look`.
@@ -124,6 +132,14 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   AddDisplayText(world, AddRect(world, "Label", newBest, newBestLabel), "NEW BEST!", newBestLabel.fontSize,
                  newBestLabel.color, 9);
   page.newBestObj = newBest;
+
+  // What ended the run, under the scores: the hazard's own sprite and its name, or "fell".
+  GameObject& causeIcon = AddRect(world, "Cause Icon", panel, at("Cause Icon"));
+  AddImage(causeIcon, nullptr, Color::White());
+  page.causeIconObj = causeIcon;
+  page.causeTxtObj = AddLabel(world, "Cause Label", panel, at("Cause Label"), "", TextAnchor::MiddleLeft).gameObject();
+  page.fallIcon = UiSprite("player_fall.png");
+  page.causeTexts = ui.causes;
 
   GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
   AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
@@ -188,14 +204,44 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   return info;
 }
 
+/// The screen over a paused run, on a canvas just under the in-game menu's,
+/// so the score, the resume button and the sound pair stay above its dim.
+void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, TouchToPlayCtrl& countdown) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("pause", element); };
+  GameObject& canvas = AddCanvas(world, "Pause Screen", 9, ui);
+  auto& screen = menu.gameObject().AddComponent<PauseScreenCtrl>();
+  screen.menu = menu;
+  screen.countdown = countdown;
+  Ref<PauseScreenCtrl> handler(screen);
+  GameObject& content = AddStretched(world, "Content", canvas);
+  screen.screenObj = content;
+  // The dim catches presses: a paused game takes no steering.
+  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
+  AddLabel(world, "Title", content, at("Title"), "PAUSED");
+  GameObject& resume = AddRect(world, "Resume Button", content, at("Resume Button"));
+  AddButton(resume, UiSprite("ui_button.png"), at("Resume Button").color, [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnResumeClicked();
+  }, ui);
+  AddImage(AddRect(world, "Icon", resume, at("Resume Icon")), UiSprite("icon_play.png"), at("Resume Icon").color);
+  AddLabel(world, "Label", resume, at("Resume Label"), "RESUME");
+  AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnHomeClicked();
+  }, ui);
+  AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
+    if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
+  }, ui);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
-  FILE_LOCAL::AddInGameMenu(world, content.ui);
+  UIMenuCtrl& menu = FILE_LOCAL::AddInGameMenu(world, content.ui);
   GameOverMenuCtrl& page = FILE_LOCAL::AddGameOverCanvas(world, content.ui);
   page.infoPanelObj = FILE_LOCAL::AddInfoAndCountdown(world, content.ui);
+  if (GameObject* driver = world.Find("Touch To Play"))
+    if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) FILE_LOCAL::AddPauseScreen(world, content.ui, menu, *countdown);
 }
 
 }  // namespace updraft

@@ -322,6 +322,13 @@ class Fields {
       Fail(key, "each part must be more than 0 and at most " + content_json::NumberText(high));
     return v;
   }
+  /// [width, height], each from `low` (above 0) to `high`.
+  Vector2 Size(const std::string& key, float low, float high) const {
+    const Vector2 v = Vec2(key);
+    if (!(v.x >= low && v.y >= low) || v.x > high || v.y > high)
+      Fail(key, "each part must be from " + content_json::NumberText(low) + " to " + content_json::NumberText(high));
+    return v;
+  }
   Color Colour(const std::string& key) const { return content_json::Colour(json_, key, file_, path_); }
 
  private:

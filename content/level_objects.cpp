@@ -173,7 +173,7 @@ struct PartData {
   Vector2 box{1, 1};
 };
 
-PartData PartField(const Fields& f) { return {WorldLookField(f), f.Size("box", kMaxWorldSize)}; }
+PartData PartField(const Fields& f) { return {WorldLookField(f), f.Size("box", kMinSolidSize, kMaxWorldSize)}; }
 
 GameObject& EnemyPart(GameObject& parent, const char* name, const PartData& part, const LevelObjectFeel& feel) {
   GameObject& object = parent.world().CreateGameObject(name, &parent);
@@ -237,10 +237,14 @@ std::shared_ptr<const AnimatorController> BounceController(const std::string& re
 }
 
 /// "BreakTile" plays the breaking frames, then switches the whole platform off.
-std::shared_ptr<const AnimatorController> BreakController(const FramesData& breaking) {
+std::shared_ptr<const AnimatorController> BreakController(const std::string& whole, const FramesData& breaking) {
   auto c = std::make_shared<AnimatorController>();
   c->AddTrigger("BreakTile");
-  c->AddState("Intact", 1, true);
+  // Intact puts the whole frame back: a platform the pool hands out again
+  // would otherwise still show its last scraps while it launches.
+  auto intact = std::make_shared<AnimationClip>();
+  intact->Sprites("Collider", {{0, LoadWorldSprite(whole)}});
+  c->AddState("Intact", 1, true, intact);
   auto clip = std::make_shared<AnimationClip>();
   clip->Sprites("Collider", Keys(breaking));
   c->AddState("Breaking", Length(breaking), false, clip);
@@ -269,7 +273,7 @@ LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectK
   const FramesData frames = FramesField(shared.Child(breakable ? "breaking" : "bounce"));
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool) {
-    const auto controller = breakable ? BreakController(frames) : BounceController(sprite, frames);
+    const auto controller = breakable ? BreakController(sprite, frames) : BounceController(sprite, frames);
     const std::optional<ShakeData> landing = feel.landing;
     return Template(name, [=](GameObject& root) {
       GameObject& collider = root.world().CreateGameObject("Collider", &root);
@@ -294,7 +298,7 @@ LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectK
 
 LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
-  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const float seconds = f.Positive("flightSeconds", 3600);
   const float speed = f.Positive("flightSpeed", 1000);
   const std::string name = f.path();
@@ -318,7 +322,7 @@ LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) 
 // boost (one launch at `speed`).
 LevelObjectMaker PowerUp(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
-  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const bool immunity = f.Choice("effect", {"immunity", "boost"}) == 0;
   const float speed = f.Positive("speed", 1000);
   const std::optional<float> seconds =
@@ -438,8 +442,8 @@ LevelObjectMaker Shooter(const Fields& f, const Fields&, const LevelObjectKinds&
 LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   if (f.Has("box") == f.Has("radius")) f.Fail("box", "give either box or radius");
-  const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMaxWorldSize)) : std::nullopt;
-  const float radius = box ? 0 : f.Positive("radius", kMaxWorldSize);
+  const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMinSolidSize, kMaxWorldSize)) : std::nullopt;
+  const float radius = box ? 0 : f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const bool turns = f.Bool("turnsAtRandom");
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool handPlaced) {
@@ -460,7 +464,7 @@ LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&)
 /// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
 LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
-  const float radius = f.Positive("radius", kMaxWorldSize);
+  const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
   return [=](const LevelObjectFeel& feel, bool) {
     const std::optional<ShakeData> death = feel.death;

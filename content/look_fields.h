@@ -6,11 +6,15 @@
 #include "content/json_fields.h"
 #include "content/player_content.h"
 #include "content/sprite_library.h"
+#include "engine/physics/collider_2d.h"
 
 namespace updraft::content_json {
 
 /// Largest size of anything drawn in the world, units (the field is 10 wide).
 inline constexpr float kMaxWorldSize = 100;
+/// Smallest size of a solid part (a box side, a radius), units: ten times
+/// what the physics can still build, so a part scaled down in play stays usable.
+inline constexpr float kMinSolidSize = 10 * kMinShapeExtent;
 
 /// Fails at `key` of `f` unless `name` is a sprite file under
 /// assets/sprites/ that decodes now: a typo or a damaged file would

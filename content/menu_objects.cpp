@@ -209,6 +209,12 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   AddDisplayText(world, best, "0", bestLook.fontSize, bestLook.color, 7);
   menu.highScoreObj = best;
 
+  const UiElementData& noticeLook = at("Save Notice");
+  GameObject& notice = AddRect(world, "Save Notice", canvas, noticeLook);
+  AddText(notice, "", noticeLook.fontSize, noticeLook.color);
+  notice.SetActive(false);
+  menu.saveNoticeObj = notice;
+
   const UiElementData& playLook = at("Play Button");
   GameObject& play = AddRect(world, "Play Button", canvas, playLook);
   AddButton(play, UiSprite("ui_button.png"), playLook.color, [handler] {
@@ -217,21 +223,33 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   const UiElementData& playLabel = at("Play Label");
   AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 
-  const UiElementData& linksCaption = at("Links Caption");
-  AddText(AddRect(world, "Links Caption", canvas, linksCaption), "FOLLOW UPDRAFT", linksCaption.fontSize,
-          linksCaption.color);
   struct Link {
     const char* name;
     const char* icon;
+    const std::string& url;
     void (MainMenuCtrl::*onClick)();
     Ref<GameObject> MainMenuCtrl::*field;
   };
+  const GameSettings& settings = content.settings;
   const Link links[] = {
-      {"Photo Button", "icon_photo.png", &MainMenuCtrl::onClickInstaButton, &MainMenuCtrl::instagramButton},
-      {"Video Button", "icon_tv.png", &MainMenuCtrl::onClickYoutubeButton, &MainMenuCtrl::youtubeButton},
-      {"Support Button", "icon_heart.png", &MainMenuCtrl::onClickPatreonButton, &MainMenuCtrl::patreonButton},
+      {"Photo Button", "icon_photo.png", settings.instagramUrl, &MainMenuCtrl::onClickInstaButton,
+       &MainMenuCtrl::instagramButton},
+      {"Video Button", "icon_tv.png", settings.youtubeUrl, &MainMenuCtrl::onClickYoutubeButton,
+       &MainMenuCtrl::youtubeButton},
+      {"Support Button", "icon_heart.png", settings.patreonUrl, &MainMenuCtrl::onClickPatreonButton,
+       &MainMenuCtrl::patreonButton},
   };
+  // A link without an address gets no button, and no links no caption: a
+  // button that opens nothing, or a made-up page, would lie to the player.
+  bool anyLink = false;
+  for (const Link& link : links) anyLink = anyLink || !link.url.empty();
+  if (anyLink) {
+    const UiElementData& linksCaption = at("Links Caption");
+    AddText(AddRect(world, "Links Caption", canvas, linksCaption), "FOLLOW UPDRAFT", linksCaption.fontSize,
+            linksCaption.color);
+  }
   for (const Link& link : links) {
+    if (link.url.empty()) continue;
     auto onClick = link.onClick;
     GameObject& button = AddRoundButton(world, link.name, canvas, at(link.name), link.icon,
                                         [handler, onClick] {

@@ -100,7 +100,7 @@ PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   const Fields fields(character, file, "character");
   d.look = WorldLookField(fields);
   d.fallSprite = SpriteField(fields, "fallSprite");
-  d.box = fields.Size("box", kMaxSize);
+  d.box = fields.Size("box", kMinSolidSize, kMaxSize);
   d.wrapWidth = fields.Positive("wrapWidth", kMaxSize);
   d.fieldWidth = fields.Positive("fieldWidth", kMaxSize);
   const Fields wings = fields.Child("wornWings");
@@ -118,6 +118,13 @@ PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
     if (!d.ringBlinks.empty() && t <= d.ringBlinks.back()) Fail(file, at, "must be later than the one before");
     d.ringBlinks.push_back(t);
   }
+  const Fields death = fields.Child("death");
+  // The whole moment plays inside the second the death routine waits.
+  d.death.flashSeconds = death.Between("flashSeconds", 0, 1);
+  d.death.freezeSeconds = death.Between("freezeSeconds", 0, 1);
+  d.death.knockSpeed = death.Vec2("knockSpeed", 0, kMaxSpeed);
+  d.death.gravity = death.Between("gravity", -1000, -0.001f);
+  d.death.spinDegreesPerSecond = death.Between("spinDegreesPerSecond", -10000, 10000);
   const Json& particles = Require(character, "particles", file, "character");
   const std::string at = "character.particles";
   d.dustTrail = ParseParticleLook(Require(particles, "dustTrail", file, at), file, Join(at, "dustTrail"));

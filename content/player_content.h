@@ -59,6 +59,17 @@ struct StartPlatformData {
   bool breakable = false;
 };
 
+/// How a hit looks (DeathTumbleCtrl): the white flash and the hold from the
+/// hit, seconds; then the knock (x away from the hazard, y up, units/s), the
+/// tumble's gravity (units/s², negative) and turn (degrees/s).
+struct DeathLookData {
+  float flashSeconds = 0;
+  float freezeSeconds = 0;
+  Vector2 knockSpeed{0, 0};
+  float gravity = -1;
+  float spinDegreesPerSecond = 0;
+};
+
 struct PlayerContentData {
   /// Where the spawner makes the character, world units.
   Vector2 spawn{0, 0};
@@ -85,6 +96,7 @@ struct PlayerContentData {
   Color flyTrailColor{1, 1, 1, 1};
   /// Width and height of the immunity ring, world units; more than 0.
   float ringSize = 1;
+  DeathLookData death;
   ParticleLookData dustTrail;
   ParticleLookData jumpTrail;
   ParticleLookData destroyBurst;

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/rig/impulse_source.h"
 #include "game/camera/shake_platform_ctrl.h"
+#include "game/player/death_tumble_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "game/player/player_leving_game_area_ctrl.h"
 #include "game/player/player_look_ctrl.h"
@@ -94,7 +95,8 @@ std::shared_ptr<const AnimatorController> RingController(const std::vector<float
 
 Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosClass& screenY) {
   const auto ringController = FILE_LOCAL::RingController(content.ringBlinks);
-  return Template("Player", [content, screenY, ringController](GameObject& root) {
+  const auto flashSprite = LoadWorldSilhouette(content.look.sprite);
+  return Template("Player", [content, screenY, ringController, flashSprite](GameObject& root) {
     World& world = root.world();
     root.SetTag("Player");
     root.transform().SetPosition({content.spawn.x, content.spawn.y, 0});
@@ -132,6 +134,13 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
     ctrl.destroyParticleSystem = burst;
     ctrl.flytrailParticleSystem = flyTrail;
     ctrl.flyTrailColor = content.flyTrailColor;
+    auto& tumble = root.AddComponent<DeathTumbleCtrl>();
+    tumble.flashSprite = flashSprite;
+    tumble.flashSeconds = content.death.flashSeconds;
+    tumble.freezeSeconds = content.death.freezeSeconds;
+    tumble.knockSpeed = content.death.knockSpeed;
+    tumble.gravity = content.death.gravity;
+    tumble.spinDegreesPerSecond = content.death.spinDegreesPerSecond;
 
     // Worn wings behind the character, spread past its sides.
     GameObject& wings = world.CreateGameObject("WornWings", &root);

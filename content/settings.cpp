@@ -25,8 +25,13 @@ std::string RequireNonEmpty(const Json& object, const char* key, const std::stri
   return value;
 }
 
-std::string RequireUrl(const Json& object, const char* key, const std::string& file, const std::string& parent) {
-  std::string value = RequireNonEmpty(object, key, file, parent);
+// A link's address: missing or empty when the game has no such page (its
+// button is then not shown), otherwise an absolute http(s) address.
+std::string OptionalUrl(const Json& object, const char* key, const std::string& file, const std::string& parent) {
+  if (!object.is_object()) Fail(file, parent, "must be an object");
+  if (!object.contains(key)) return {};
+  std::string value = RequireString(object, key, file, parent);
+  if (value.empty()) return value;
   if (value.rfind("https://", 0) != 0 && value.rfind("http://", 0) != 0)
     Fail(file, Join(parent, key), "must be an http:// or https:// address");
   return value;
@@ -42,9 +47,9 @@ GameSettings SettingsFrom(const Json& root, const std::string& fileName) {
   s.rewardedAdUnitIdTest = RequireNonEmpty(ads, "rewardedTestId", fileName, "ads");
   s.rewardedAdUnitIdProduction = RequireNonEmpty(ads, "rewardedProductionId", fileName, "ads");
   const Json& links = Require(root, "links", fileName, {});
-  s.instagramUrl = RequireUrl(links, "instagram", fileName, "links");
-  s.youtubeUrl = RequireUrl(links, "youtube", fileName, "links");
-  s.patreonUrl = RequireUrl(links, "patreon", fileName, "links");
+  s.instagramUrl = OptionalUrl(links, "instagram", fileName, "links");
+  s.youtubeUrl = OptionalUrl(links, "youtube", fileName, "links");
+  s.patreonUrl = OptionalUrl(links, "patreon", fileName, "links");
   return s;
 }
 

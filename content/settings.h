@@ -2,7 +2,8 @@
 // The game's settings file, content/settings.json: the save store's key and
 // IV, the rewarded-ad unit ids and the main menu's outside addresses. Loaded
 // and checked at start; a missing or wrong field stops the game with a
-// ContentError naming the file and the field. No field has a fallback value.
+// ContentError naming the file and the field. Only the links may be left out
+// (or empty): a link without an address has no button.
 #include <string>
 
 namespace updraft {
@@ -21,7 +22,8 @@ struct GameSettings {
   /// Ad unit id of the rewarded video in production; not empty.
   std::string rewardedAdUnitIdProduction;
 
-  /// The main menu's link buttons; absolute http(s) addresses.
+  /// The main menu's link buttons: absolute http(s) addresses, or empty when
+  /// the game has no such page (the button is then not shown).
   std::string instagramUrl;
   std::string youtubeUrl;
   std::string patreonUrl;

@@ -74,6 +74,27 @@ std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return 
 
 std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return FILE_LOCAL::Load(file, 100.0f); }
 
+std::shared_ptr<const Sprite> LoadWorldSilhouette(const std::string& file) {
+  static std::map<std::string, std::shared_ptr<const Sprite>> cache;
+  FILE_LOCAL::Requested().insert(file);
+  if (auto it = cache.find(file); it != cache.end()) return it->second;
+  std::shared_ptr<const Sprite> sprite;
+  std::string error;
+  if (std::shared_ptr<Texture> texture = FILE_LOCAL::TextureOf(file, &error)) {
+    auto white = std::make_shared<Texture>(texture->width(), texture->height(), texture->pixels());
+    std::vector<std::uint8_t>& pixels = white->mutablePixels();
+    // Every texel that shows turns white; its alpha stays, so the outline is the sprite's.
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    const std::string name = file + " (white)";
+    white->name = name;
+    sprite = FILE_LOCAL::InAtlas(name, std::move(white), kSpritePixelsPerUnit);
+  } else {
+    Log::Error("Cannot read image assets/sprites/" + file + ": " + error);
+  }
+  cache.emplace(file, sprite);
+  return sprite;
+}
+
 const std::vector<std::string>& GameSpriteFiles() {
   static const std::vector<std::string> files = {
       "bg_far.png",          "bg_mid.png",        "boost.png",
@@ -89,7 +110,8 @@ const std::vector<std::string>& GameSpriteFiles() {
       "platform_breakable_break_1.png", "platform_breakable_break_2.png",
       "platform_breakable_break_3.png", "platform_breakable_break_4.png",
       "player.png",          "shooter.png",       "ui_button.png",
-      "ui_button_round.png", "ui_panel.png",      "wall_block.png",
+      "ui_button_round.png", "ui_panel.png",      "spike_bar.png",
+      "closing_wall.png",
       "wings.png",
       "platform_bounce_1.png", "platform_bounce_2.png", "player_fall.png",
       "ui_button_pressed.png", "wings_worn.png",       "star.png",

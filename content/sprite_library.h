@@ -17,6 +17,10 @@ inline constexpr float kSpritePixelsPerUnit = 32;
 /// pivot); nullptr when it cannot be read (Texture::LoadPng logs why).
 std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file);
 
+/// LoadWorldSprite's sprite of <file> with every visible texel white (its
+/// alpha kept): the flash of a hit. nullptr when it cannot be read.
+std::shared_ptr<const Sprite> LoadWorldSilhouette(const std::string& file);
+
 /// assets/sprites/<file> as a UI sprite (one reference-canvas pixel per
 /// texture pixel); nullptr when it cannot be read.
 std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file);

@@ -77,6 +77,16 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   ui.roundIconLift = round.Between("iconLift", -1, 1);
   ui.roundIconColour = ElementColour(round, "iconColor", ui);
 
+  const Fields causes = top.Child("causes");
+  for (const auto& [kind, value] : causes.json().items()) {
+    const std::string text = causes.Name(kind);
+    // The label on the page holds one line of this many characters.
+    if (text.size() > 24) causes.Fail(kind, "must be at most 24 characters");
+    ui.causes.emplace_back(kind, text);
+  }
+  for (const char* needed : {"fell", "default"})
+    if (!causes.Has(needed)) causes.Fail(needed, "missing");
+
   for (const UiScreenNeeds& needs : GameUiScreens()) {
     const Fields screen = top.Child(needs.screen);
     std::set<std::string> known;
@@ -122,6 +132,7 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
        {{"Logo", kUiRect},
         {"Best Caption", kText},
         {"HighScore", kText},
+        {"Save Notice", kText},
         {"Play Button", kUiColour},
         {"Play Label", kText},
         {"Links Caption", kText},
@@ -149,10 +160,19 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Continue Icon", kUiColour},
         {"Continue Label", kText},
         {"Home Button", kUiColour},
-        {"Play Again Button", kUiColour}}},
+        {"Play Again Button", kUiColour},
+        {"Cause Icon", kUiRect},
+        {"Cause Label", kText}}},
       {"info",
        {{"Panel", kUiRect}, {"Title", kText}, {"Lines", kText | kUiStep | kUiGap}, {"Ok Button", kUiColour},
         {"Ok Label", kText}}},
+      {"pause",
+       {{"Title", kText},
+        {"Resume Button", kUiColour},
+        {"Resume Icon", kUiColour},
+        {"Resume Label", kText},
+        {"Home Button", kUiColour},
+        {"Restart Button", kUiColour}}},
       {"countdown",
        {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
   };

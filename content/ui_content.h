@@ -50,6 +50,10 @@ struct UiContentData {
   /// at the last key) and of the game-over page's pop-in.
   std::vector<std::pair<float, float>> loadingClose;
   std::vector<std::pair<float, float>> gameOverShow;
+  /// What the game-over page says ended the run: by the hazard's kind (its
+  /// object's name: "Spike", "Bullet", ...), "fell" for a fall, "default"
+  /// for a hazard the table does not name.
+  std::vector<std::pair<std::string, std::string>> causes;
   /// The named colours of the palette.
   std::map<std::string, Color> palette;
   /// By screen name, by element name.

@@ -2,7 +2,8 @@
 # Renders the screenshots under docs/screenshots/ with `updraft --screenshot`
 # under Xvfb, at 450x800 and 720x1280: the menu, the loading screen, the
 # first-time info panel, play in a later level kind, a game over with a new
-# best and the continue's countdown. The play is the built-in bot's run of a
+# best and the continue's countdown; and a hit: the flash, the tumble and the
+# page that names the hazard; the pause screen and the countdown of its resume. The play is the built-in bot's run of a
 # fixed seed; a screenshot run steps 1/60 s a frame like a headless one, so
 # the frames to take are read from a headless trace of that run first.
 # Usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]
@@ -47,6 +48,14 @@ print(loading, play, over, countdown)
 PY
 )
 
+# A run steered right from the drop into the start column's spike: the hit
+# comes at frame 133 (the flash), the page a second later.
+printf '1 key right down\n46 key right up\n' >"$scratch/hit.input"
+hit=(--scene LevelVertical --input "$scratch/hit.input")
+# Escape pauses a run at frame 20 and resumes it at frame 80, through the countdown.
+printf '20 key escape down\n22 key escape up\n80 key escape down\n82 key escape up\n' >"$scratch/pause.input"
+pause=(--scene LevelVertical --input "$scratch/pause.input")
+
 shot() {  # name size frames [fresh] [options...]
   local name=$1 size=$2 frames=$3
   shift 3
@@ -68,6 +77,11 @@ for size in 450x800 720x1280; do
   shot play "$size" "$play" "${run[@]}" & pids+=($!); sleep 1
   shot game-over "$size" "$over" "${run[@]}" & pids+=($!); sleep 1
   shot countdown "$size" "$countdown" "${run[@]}" & pids+=($!); sleep 1
+  shot pause "$size" 60 "${pause[@]}" & pids+=($!); sleep 1
+  shot pause-resume "$size" 120 "${pause[@]}" & pids+=($!); sleep 1
+  shot hit-flash "$size" 134 "${hit[@]}" & pids+=($!); sleep 1
+  shot hit-tumble "$size" 150 "${hit[@]}" & pids+=($!); sleep 1
+  shot hit-game-over "$size" 225 "${hit[@]}" & pids+=($!); sleep 1
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

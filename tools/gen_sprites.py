@@ -83,11 +83,10 @@ B_HOT = hexc("fff0a8")
 B_LIGHT = hexc("ffc53d")
 B_BASE = hexc("ff6b3d")
 
-# Closing walls: terracotta bricks.
-K_LIGHT = hexc("f29a78")
-K_BASE = hexc("d9735a")
-K_SHADE = hexc("a84e44")
-K_MORTAR = hexc("6e3442")
+# Warning stripes: every deadly slab wears them, so no plank reads as a perch.
+HZ_YELLOW = hexc("ffd23f")
+HZ_YELLOW_SHADE = hexc("e0a82e")
+HZ_DARK = hexc("3d2b4f")
 
 # Power-ups.
 F_WHITE = hexc("ffffff")
@@ -785,14 +784,17 @@ def sprite_laser_emitter():
 
 
 def sprite_laser_beam():
+    """Six rows of solid beam (all of it deadly) inside a faint glow."""
     W, H = 16, 8
     img = Img(W, H)
     for x in range(W):
         pulse = x % 8 in (0, 1, 2)
-        img.put(x, 1, L_GLOW if pulse else hexc("ff3b6b", 60))
-        img.put(x, 6, L_GLOW if not pulse else hexc("ff3b6b", 60))
-        img.put(x, 2, L_BASE)
-        img.put(x, 5, L_BASE)
+        img.put(x, 0, L_GLOW if pulse else hexc("ff3b6b", 60))
+        img.put(x, 7, L_GLOW if not pulse else hexc("ff3b6b", 60))
+        img.put(x, 1, L_BASE)
+        img.put(x, 6, L_BASE)
+        img.put(x, 2, L_CORE if pulse else L_BASE)
+        img.put(x, 5, L_CORE if not pulse else L_BASE)
         img.put(x, 3, L_CORE)
         img.put(x, 4, L_CORE if x % 4 else WHITE)
     return img
@@ -882,34 +884,106 @@ def sprite_gear():
     return img
 
 
-def sprite_wall_block():
-    W = H = 32
+def hazard_stripes(img, x0, y0, x1, y1, width=4):
+    """Diagonal yellow and dark bands over the inclusive rectangle, with a lit
+    top row and a shaded bottom one."""
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            yellow = ((x - y) // width) % 2 == 0
+            if y == y0:
+                c = HZ_YELLOW if yellow else HZ_DARK
+            elif y == y1:
+                c = HZ_YELLOW_SHADE if yellow else OUTLINE
+            else:
+                c = HZ_YELLOW if yellow else HZ_DARK
+            img.put(x, y, c)
+
+
+def metal_tooth(p, base, tip, half):
+    """A metal tooth from the middle of its base (a point) to its tip; lit on
+    the side facing the top left."""
+    (bx, by), (tx, ty) = base, tip
+    if bx == tx:
+        pts = [(bx - half, by), (tx, ty), (bx + half, by)]
+    else:
+        pts = [(bx, by - half), (tx, ty), (bx, by + half)]
+    p.poly(pts, M_BASE)
+
+
+def sprite_spike_bar():
+    """A striped bar, 3 x 0.5 units of solid danger, with a row of metal teeth
+    above and below it (0.125 units each): 96 x 24 px."""
+    W, H = 96, 24
     img = Img(W, H)
-    img.rect(0, 0, 31, 31, K_MORTAR)
-    # running bond: rows of 8 px bricks, offset every other row
-    for row in range(4):
-        y0 = row * 8
-        off = 0 if row % 2 == 0 else -8
-        for bx in range(off, 32, 16):
-            x0, x1 = bx + 1, bx + 15
-            for y in range(y0 + 1, y0 + 8):
-                for x in range(max(0, x0), min(31, x1) + 1):
-                    if y == y0 + 1 or x == x0:
-                        col = K_LIGHT
-                    elif y == y0 + 7 or x == x1:
-                        col = K_SHADE
-                    else:
-                        col = K_BASE
-                    img.put(x, y, col)
-    spots = Rng(21)
-    for _ in range(10):
-        x, y = spots.randint(2, 29), spots.randint(2, 29)
-        if img.get(x, y) == K_BASE:
-            img.put(x, y, K_SHADE)
-    # a dark frame so a column of blocks reads as one solid wall edge
-    for i in range(32):
-        img.put(i, 0, OUTLINE); img.put(i, 31, OUTLINE)
-        img.put(0, i, OUTLINE); img.put(31, i, OUTLINE)
+
+    def teeth(p):
+        for k in range(12):
+            cx = 4 + 8 * k
+            metal_tooth(p, (cx, 4.5), (cx, 0.2), 3.5)
+            metal_tooth(p, (cx, 19.5), (cx, 23.8), 3.5)
+        p.recolor(lambda x, y, c: M_LIGHT if (x % 8) < 4 else M_SHADE)
+    img.blit(part(W, H, teeth))
+
+    def bar(p):
+        hazard_stripes(p, 1, 5, W - 2, 18)
+        for x in range(W):
+            p.put(x, 4, OUTLINE)
+            p.put(x, 19, OUTLINE)
+        for y in range(4, 20):
+            p.put(0, y, OUTLINE)
+            p.put(W - 1, y, OUTLINE)
+    img.blit(part(W, H, bar, outline=False))
+    # rivets every second tooth
+    for k in range(1, 12, 2):
+        img.put(4 + 8 * k, 11, M_HI)
+        img.put(4 + 8 * k, 12, M_SHADE)
+    return img
+
+
+def sprite_closing_wall():
+    """A closing-wall slab, 5 x 0.75 units, solid from edge to edge: a red
+    steel body with a band of warning stripes, and a jaw of metal teeth on a
+    dark ground at each end, pointing at the gap: 160 x 24 px."""
+    W, H = 160, 24
+    img = Img(W, H, OUTLINE)
+    jaw = 13
+    # the red body between the jaws
+    for y in range(1, H - 1):
+        for x in range(jaw, W - jaw):
+            c = R_BASE
+            if y <= 2:
+                c = R_LIGHT
+            elif y >= H - 3:
+                c = R_SHADE
+            img.put(x, y, c)
+    hazard_stripes(img, jaw, 8, W - jaw - 1, 15)
+    for x in range(jaw, W - jaw):
+        img.put(x, 7, OUTLINE)
+        img.put(x, 16, OUTLINE)
+    # bolts along the body
+    for x in range(jaw + 6, W - jaw - 4, 12):
+        img.put(x, 4, R_HI)
+        img.put(x, 19, R_SHADE)
+    # jaws: teeth on the dark ground pointing outwards, four a side
+    for side in (0, 1):
+        for k in range(4):
+            cy = 3 + 6 * k
+            x_base = jaw - 0.5 if side == 0 else W - jaw + 0.5
+            x_tip = 0.8 if side == 0 else W - 0.8
+            tooth = Img(W, H)
+            tooth.poly([(x_base, cy - 2.9), (x_tip, cy), (x_base, cy + 2.9)], M_LIGHT)
+            tooth.recolor(lambda x, y, c, cy=cy: M_HI if y + 0.5 < cy else M_SHADE)
+            img.blit(tooth)
+        edge = jaw - 1 if side == 0 else W - jaw
+        for y in range(1, H - 1):
+            img.put(edge, y, M_SHADE if side else M_LIGHT)
+    # the frame
+    for x in range(W):
+        img.put(x, 0, OUTLINE)
+        img.put(x, H - 1, OUTLINE)
+    for y in range(H):
+        img.put(0, y, OUTLINE)
+        img.put(W - 1, y, OUTLINE)
     return img
 
 
@@ -1652,7 +1726,8 @@ SPRITES = [
     ("bullet.png", sprite_bullet, WORLD, "centre", "-", "shooter bullet"),
     ("shooter.png", sprite_shooter, WORLD, "centre", "-", "shooter turret; barrel points down (its local down is the firing direction)"),
     ("gear.png", sprite_gear, WORLD, "centre", "-", "rotating gear hazard"),
-    ("wall_block.png", sprite_wall_block, WORLD, "centre", "-", "closing-wall block, tiles in both directions"),
+    ("spike_bar.png", sprite_spike_bar, WORLD, "centre", "-", "spike bar: 3 x 0.5 units of striped bar, teeth 0.125 units above and below"),
+    ("closing_wall.png", sprite_closing_wall, WORLD, "centre", "-", "closing wall: 5 x 0.75 units, solid to its edges, teeth at both ends"),
     ("wings.png", sprite_wings, WORLD, "centre", "-", "wings pick-up"),
     ("wings_worn.png", sprite_wings_worn, WORLD, "centre", "-", "wings drawn behind the character in flight"),
     ("immunity_orb.png", sprite_immunity_orb, WORLD, "centre", "-", "immunity pick-up"),

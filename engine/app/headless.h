@@ -9,7 +9,7 @@ class World;
 /// Runs `frames` frames of `frameSeconds` each, calling `afterFrame` (when
 /// set) once each frame has wholly ended, its scene load included. A
 /// headless run is a pure function of the seed, the scripted input and the
-/// settings.
+/// settings. A stop request (StopRequested) ends it after the frame in progress.
 void RunHeadless(World& world, int frames, float frameSeconds = 1.0f / 60.0f,
                  const std::function<void()>& afterFrame = {});
 

@@ -82,19 +82,23 @@ std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes
     if (error) *error = why;
     return std::nullopt;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
   auto tooLarge = [&](unsigned long long size) {
     ::close(fd);
     std::string why = "too large (";
     why += size > 0 ? std::to_string(size) + " bytes" : "more";
     return fail(why + ", at most " + std::to_string(maxBytes) + ")");
   };
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes)
-    return tooLarge(static_cast<unsigned long long>(st.st_size));
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(static_cast<unsigned long long>(st.st_size));
   Bytes data;
-  if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size));
+  data.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t buffer[4096];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -105,7 +109,7 @@ std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes
       return fail(why);
     }
     if (n == 0) break;
-    // Pipes, devices and files that grow while read are held to the limit too.
+    // A file that grows while read is held to the limit too.
     if (data.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge(0);
     data.insert(data.end(), buffer, buffer + n);
   }
@@ -158,6 +162,22 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
   return true;
 }
 
+bool CanReplaceFile(const std::string& path, std::string* error) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error) *error = "not a regular file";
+    return false;
+  }
+  std::string temp;
+  int fd = FILE_LOCAL::CreateTemporary(path, temp);
+  if (fd < 0) {
+    if (error) *error = std::string("cannot be written: ") + std::strerror(errno);
+    return false;
+  }
+  FILE_LOCAL::CloseAndUnlink(fd, temp);
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
   return WriteFileAtomically(path, Bytes(text.begin(), text.end()), error);
 }
@@ -184,11 +204,24 @@ int RemoveLeftoverTemporaries(const std::string& path) {
   return removed;
 }
 
-bool KeepDamagedFile(const std::string& path, std::string* error) {
-  const std::string kept = path + ".damaged";
-  if (std::rename(path.c_str(), kept.c_str()) == 0) return true;
+bool KeepDamagedFile(const std::string& path, std::string* error, std::string* keptAs) {
+  // A second damage must not replace the first kept copy: each gets a name of
+  // its own, and only the newest slot is reused once every one is taken.
+  std::string kept;
+  for (int generation = 1; generation <= kDamagedGenerations; ++generation) {
+    kept = DamagedCopyName(path, generation);
+    if (::access(kept.c_str(), F_OK) != 0) break;
+  }
+  if (std::rename(path.c_str(), kept.c_str()) == 0) {
+    if (keptAs) *keptAs = kept;
+    return true;
+  }
   if (error) *error = FILE_LOCAL::Describe("cannot move aside", path);
   return false;
+}
+
+std::string DamagedCopyName(const std::string& path, int generation) {
+  return generation <= 1 ? path + ".damaged" : path + ".damaged-" + std::to_string(generation);
 }
 
 bool EnsureDirectory(const std::string& path, std::string* error) {

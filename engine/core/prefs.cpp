@@ -42,7 +42,7 @@ void Prefs::Load() {
 void Prefs::LoadText(std::string_view text) {
   values_.clear();
   damaged_ = false;
-  int number = 0, skipped = 0, firstSkipped = 0;
+  int number = 0, skipped = 0, firstSkipped = 0, repeated = 0, firstRepeated = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -63,12 +63,19 @@ void Prefs::LoadText(std::string_view text) {
       if (skipped++ == 0) firstSkipped = number;
       continue;
     }
-    values_[key] = static_cast<int>(v);
+    // A key given twice is no file this class wrote: the first one counts.
+    if (!values_.emplace(key, static_cast<int>(v)).second && repeated++ == 0) firstRepeated = number;
   }
   if (skipped > 0) {
     damaged_ = true;
     Log::Warning(filePath_ + ": " + std::to_string(skipped) + " unreadable line(s) skipped (the first is line " +
                  std::to_string(firstSkipped) + "); the file is kept as " + filePath_ + ".damaged at the next change");
+  }
+  if (repeated > 0) {
+    damaged_ = true;
+    Log::Warning(filePath_ + ": " + std::to_string(repeated) + " repeated key(s) ignored, the first of each kept " +
+                 "(the first repeat is line " + std::to_string(firstRepeated) + "); the file is kept as " + filePath_ +
+                 ".damaged at the next change");
   }
 }
 

@@ -16,8 +16,9 @@ class Prefs {
   explicit Prefs(std::string filePath = {});
 
   /// Re-reads the file (at most kMaxFileBytes) and removes the temporaries of
-  /// writes that were killed mid-way. Lines that do not parse are skipped;
-  /// a file with such lines, or one that cannot be read at all, gives one
+  /// writes that were killed mid-way. Lines that do not parse are skipped, and
+  /// of a key given twice the first is kept; a file with such lines, or one
+  /// that cannot be read at all (or is no regular file), gives one
   /// warning and is moved to "<file>.damaged" before the next change is
   /// written, so nothing in it is lost.
   void Load();

@@ -51,6 +51,11 @@ class ColliderShapeSink {
   ~ColliderShapeSink() = default;
 };
 
+/// The smallest extent a shape may have after scale (a box side, a circle's
+/// radius, the distance between two points): the physics merges points that
+/// lie closer and cannot build the shape.
+inline constexpr float kMinShapeExtent = 0.005f;
+
 class Collider2D : public Component {
  public:
   ~Collider2D() override;

@@ -17,6 +17,8 @@
 #include "engine/physics/physics_2d_internal.h"
 #include "engine/physics/rigidbody_2d.h"
 
+static_assert(updraft::kMinShapeExtent == b2_linearSlop, "kMinShapeExtent is the physics' own tolerance");
+
 namespace updraft {
 
 using namespace physics_internal;

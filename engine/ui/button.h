@@ -44,7 +44,8 @@ class Button : public Component {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   /// Keys that click the button when they go down, as a tap would (a
   /// keyboard's shortcut). A key clicks one active, interactable button per
-  /// frame: the first registered. Empty (default): none.
+  /// frame: the first registered. A button covered by something drawn over
+  /// it (a page's dim) ignores its keys, as it would a tap. Empty (default): none.
   std::vector<Key> shortcutKeys;
   /// The pressed look: while held, the target Image shows this sprite
   /// (nullptr, the default: it keeps its own) and the button's direct

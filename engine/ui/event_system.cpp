@@ -99,6 +99,14 @@ GameObject* EventSystem::RaycastTopmost(Vector2 screenPoint) {
   return nullptr;
 }
 
+bool EventSystem::CoveredByAnother(Button& button) {
+  auto* rect = button.GetComponent<RectTransform>();
+  if (!rect) return false;
+  const Rect r = rect->GetScreenRect();
+  GameObject* top = RaycastTopmost({r.x + r.width / 2, r.y + r.height / 2});
+  return top && top != &button.gameObject();
+}
+
 Button* EventSystem::ButtonAt(Vector2 screenPoint) {
   GameObject* hit = RaycastTopmost(screenPoint);
   if (!hit) return nullptr;
@@ -159,7 +167,8 @@ void EventSystem::EarlyFrame(World& world) {
     Button* target = nullptr;
     for (Button* b : buttons_)
       if (b->interactable && b->isActiveAndEnabled() &&
-          std::find(b->shortcutKeys.begin(), b->shortcutKeys.end(), key) != b->shortcutKeys.end()) {
+          std::find(b->shortcutKeys.begin(), b->shortcutKeys.end(), key) != b->shortcutKeys.end() &&
+          !CoveredByAnother(*b)) {
         target = b;
         break;
       }

@@ -52,6 +52,8 @@ class EventSystem : public System {
   GameObject* RaycastTopmost(Vector2 screenPoint);
   /// The Button a press at `screenPoint` would go to, or nullptr.
   Button* ButtonAt(Vector2 screenPoint);
+  /// Something else is hit first at the centre of `button` (a page over it).
+  bool CoveredByAnother(Button& button);
 
   // Registration, called by Canvas and Button as they are enabled and disabled.
   void AddCanvas(Canvas& canvas);

@@ -2,6 +2,7 @@
 
 #include <mbedtls/cipher.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -108,9 +109,85 @@ void DataEncryptCtrl::Start() {
 
 void DataEncryptCtrl::OnDestroy() { Singleton<DataEncryptCtrl>::Clear(*this); }
 
-void DataEncryptCtrl::StoreHighScore(const std::string& highscore) { StoreDataToFile(playerDataFileName, highscore); }
+void DataEncryptCtrl::StoreHighScore(const std::string& highscore) {
+  std::optional<std::int64_t> value = ParseBest(highscore);
+  if (!value) throw std::invalid_argument("'" + highscore + "' is no best score");
+  StoreBestScore(*value);
+}
+
+std::int64_t DataEncryptCtrl::StoreBestScore(std::int64_t score) {
+  return StoreLargerNumber(playerDataFileName, score, kMaxBestScore);
+}
+
+std::int64_t DataEncryptCtrl::StoreLargerNumber(const std::string& fileName, std::int64_t value, std::int64_t maxValue) {
+  if (value < 0 || value > maxValue) throw std::invalid_argument(std::to_string(value) + " is out of range for " + fileName);
+  if (key.size() != kKeySize || IV.size() != kIvSize)
+    throw std::runtime_error("cannot write " + fileName + ": the save store has no key");
+  KeepLargerResult saved =
+      SaveKeepingLarger(PathOf(fileName), PathOf(lockFileName), value, NumberCodecFor(maxValue), kMaxFileBytes);
+  const std::string keptName = std::filesystem::path(saved.keptAs).filename().string();
+  if (!saved.keptAs.empty())
+    Log::Warning(fileName + " could not be read (" + saved.found.why + "); kept as " + keptName + " and replaced");
+  if (!saved.ok) throw std::runtime_error(fileName + ": " + saved.error);
+  return saved.stored;
+}
 
 std::optional<std::string> DataEncryptCtrl::FetchHighScoreData() const { return FetchDataFromFile(playerDataFileName); }
+
+StoredNumber DataEncryptCtrl::ReadBestScore() const {
+  return ReadStoredNumber(PathOf(playerDataFileName), NumberCodecFor(kMaxBestScore), kMaxFileBytes);
+}
+
+std::optional<std::string> DataEncryptCtrl::KeepDamagedBestScore() {
+  if (ReadBestScore().state != StoredNumber::State::Damaged) return std::nullopt;
+  FileLock lock(PathOf(lockFileName));
+  if (!lock.held()) {
+    Log::Warning(lock.error());
+    return std::nullopt;
+  }
+  // Read again under the lock: another copy of the game may have just replaced it.
+  const StoredNumber found = ReadBestScore();
+  if (found.state != StoredNumber::State::Damaged) return std::nullopt;
+  std::string error, keptAs;
+  if (!KeepDamagedFile(PathOf(playerDataFileName), &error, &keptAs)) {
+    Log::Warning(playerDataFileName + " could not be read (" + found.why + ") and not be kept aside: " + error);
+    return std::nullopt;
+  }
+  const std::string keptName = std::filesystem::path(keptAs).filename().string();
+  Log::Warning(playerDataFileName + " could not be read (" + found.why + "); kept as " + keptName);
+  return keptName;
+}
+
+std::optional<std::int64_t> DataEncryptCtrl::ParseBest(const std::string& text, std::int64_t maxValue) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && isSpace(text[begin])) ++begin;
+  while (end > begin && isSpace(text[end - 1])) --end;
+  if (begin < end && text[begin] == '+') ++begin;
+  if (begin == end) return std::nullopt;
+  std::int64_t value = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > maxValue) return std::nullopt;
+  }
+  return value;
+}
+
+NumberCodec DataEncryptCtrl::NumberCodecFor(std::int64_t maxValue) const {
+  NumberCodec codec;
+  codec.decode = [this, maxValue](const Bytes& stream) {
+    std::optional<std::string> text = DecryptStream(stream);
+    if (!text) return StoredNumber{StoredNumber::State::Damaged, 0, "it does not decrypt"};
+    std::optional<std::int64_t> value = ParseBest(*text, maxValue);
+    if (!value) return StoredNumber{StoredNumber::State::Damaged, 0, "it holds no valid number"};
+    return StoredNumber{StoredNumber::State::Valid, *value, {}};
+  };
+  codec.encode = [this](std::int64_t value) {
+    return NrbfByteArray::Encode(Encrypt(std::to_string(value), FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV)));
+  };
+  return codec;
+}
 
 void DataEncryptCtrl::StoreInAppCosmeticsData() {
   PlayerData data;
@@ -157,9 +234,10 @@ void DataEncryptCtrl::StoreDataToFile(const std::string& fileName, const std::st
   // An unreadable file counts as no score, but it may be the player's only
   // copy of one (a bad sector, a restored backup): keep it out of the way.
   if (!FetchDataFromFile(fileName) && ::access(path.c_str(), F_OK) == 0) {
-    std::string error;
-    if (KeepDamagedFile(path, &error))
-      Log::Warning(fileName + " could not be read; kept as " + fileName + ".damaged and replaced");
+    std::string error, keptAs;
+    if (KeepDamagedFile(path, &error, &keptAs))
+      Log::Warning(fileName + " could not be read; kept as " + std::filesystem::path(keptAs).filename().string() +
+                   " and replaced");
     else
       throw std::runtime_error(fileName + " could not be read and not be kept aside (" + error + "); not replaced");
   }
@@ -171,7 +249,11 @@ void DataEncryptCtrl::StoreDataToFile(const std::string& fileName, const std::st
 std::optional<std::string> DataEncryptCtrl::FetchDataFromFile(const std::string& filename) const {
   std::optional<Bytes> stream = ReadFileBytes(PathOf(filename), kMaxFileBytes);
   if (!stream) return std::nullopt;
-  std::optional<Bytes> cipherText = NrbfByteArray::Decode(*stream);
+  return DecryptStream(*stream);
+}
+
+std::optional<std::string> DataEncryptCtrl::DecryptStream(const Bytes& stream) const {
+  std::optional<Bytes> cipherText = NrbfByteArray::Decode(stream);
   if (!cipherText) return std::nullopt;
   return Decrypt(*cipherText, FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV));
 }

@@ -1,5 +1,6 @@
 #include "game/flow/score_manager_ctrl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -136,8 +137,14 @@ void ScoreManagerCtrl::CalculateHighScore() {
 
 void ScoreManagerCtrl::getHighScore() {
   highScore = 0;
-  if (!DataEncryptCtrl::instance) return;
-  if (std::optional<std::string> text = DataEncryptCtrl::instance->FetchHighScoreData()) highScore = ParseScore(*text);
+  DataEncryptCtrl* store = DataEncryptCtrl::instance;
+  if (!store) return;
+  const StoredNumber best = store->ReadBestScore();
+  if (best.state == StoredNumber::State::Valid) highScore = static_cast<std::int32_t>(best.value);
+  // Damage that still decrypts must not read as a best of 0 and be overwritten
+  // unseen at the next record: it is moved aside now, and the menu says so.
+  if (best.state == StoredNumber::State::Damaged)
+    if (std::optional<std::string> kept = store->KeepDamagedBestScore()) damagedBestKeptAs = *kept;
 }
 
 void ScoreManagerCtrl::setNewHighScore(int newHighScore) {
@@ -145,8 +152,10 @@ void ScoreManagerCtrl::setNewHighScore(int newHighScore) {
     Log::Warning("best score not saved: no save store");
     return;
   }
+  if (newHighScore < 0) return;
   try {
-    DataEncryptCtrl::instance->StoreHighScore(std::to_string(newHighScore));
+    const std::int64_t stored = DataEncryptCtrl::instance->StoreBestScore(newHighScore);
+    highScore = static_cast<std::int32_t>(std::max<std::int64_t>(highScore, stored));
   } catch (const std::exception& e) {
     // The run goes on; the file keeps the previous best (the write is atomic).
     Log::Warning(std::string("best score not saved: ") + e.what());

@@ -14,6 +14,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/math/types.h"
+#include "game/flow/run_end.h"
 
 namespace updraft {
 
@@ -50,6 +51,8 @@ class ScoreManagerCtrl : public Behaviour {
   bool showedRewaredAds = false;
   /// Written by the object pool: true once it has filled. Nothing waits on it.
   bool isObjectPoolComplete = false;
+  /// What ended the last run (a hazard or a fall), for the game-over page.
+  RunEnd lastRunEnd;
 
   /// Where ResetVariables puts a registered character.
   static inline const Vector3 kPlayerStartPosition{0, -9.39f, 10};
@@ -82,10 +85,17 @@ class ScoreManagerCtrl : public Behaviour {
   /// (strictly). A store that cannot write logs one warning; the run goes on
   /// and the file keeps the previous best.
   void CalculateHighScore();
-  /// highScore := the stored best score, 0 when none is readable.
+  /// highScore := the stored best score, 0 when none is readable. A file that
+  /// holds no valid best is kept aside (see DataEncryptCtrl::KeepDamagedBestScore)
+  /// and named in damagedBestKeptAs, for the menu to tell the player once.
   void getHighScore();
-  /// Stores `newHighScore` through the save store. Logs one warning when that fails.
+  /// Stores `newHighScore` through the save store, which keeps the larger of
+  /// it and the file's best (another copy of the game may have saved more);
+  /// highScore becomes that. Logs one warning when the store fails.
   void setNewHighScore(int newHighScore);
+  /// The name a damaged best-score file was kept under, until the menu has
+  /// told the player (it then clears it); empty when there is nothing to tell.
+  std::string damagedBestKeptAs;
   /// Prepares a continue: marks the continue as used, arms the countdown and
   /// keeps the level kind of the object named "Environment Swapner" (if any).
   void StoreCurrentGameLevel();

@@ -23,6 +23,19 @@ Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+void MoveToPointCtrl::Awake() {
+  startPositions_.clear();
+  for (const Ref<GameObject>& ref : gameObjects) {
+    GameObject* g = ref.Get();
+    startPositions_.push_back(g ? g->transform().localPosition() : Vector3{0, 0, 0});
+  }
+}
+
+void MoveToPointCtrl::OnEnable() {
+  for (std::size_t i = 0; i < startPositions_.size() && i < gameObjects.size(); ++i)
+    if (GameObject* g = gameObjects[i].Get()) g->transform().SetLocalPosition(startPositions_[i]);
+}
+
 void MoveToPointCtrl::LateUpdate() {
   if (!vcam) {
     float height = 0;

@@ -3,11 +3,14 @@
 // `animOffset`) is below the top edge of the view, each object of
 // `gameObjects` slides toward the target from its side and stops with its
 // near edge `offset` units from the target's x, at the target's height. An
-// object exactly at the target's x goes to the left side.
+// object exactly at the target's x goes to the left side. Each object goes
+// back to where it stood when built whenever the behaviour is enabled again, so
+// a trap the pool hands out again starts open and closes again.
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/math/types.h"
 
 namespace updraft {
 
@@ -28,9 +31,14 @@ class MoveToPointCtrl : public Behaviour {
   float animOffset = 0;
 
  protected:
+  void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
+  /// Each object's local position once the trap is built (taken at awake,
+  /// so that a trap first handed out in play allocates nothing).
+  std::vector<Vector3> startPositions_;
   /// The full visible height, taken once with the camera.
   float cameraHeight = 0;
   Ref<VirtualCamera> vcam;

@@ -48,7 +48,10 @@ void RemoveSpritesCtrl::Remove(GameObject& touching) {
     // Once per contact: the character is inactive from now on and meets nothing more.
     touching.SetActive(false);
     if (auto* log = RunEventLog::Find(world()); log && wasActive) log->Record(RunEventKind::Death, "fall");
-    if (wasActive && ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->GameOverPage();
+    if (wasActive && ScoreManagerCtrl::instance) {
+      ScoreManagerCtrl::instance->lastRunEnd.SetFall();
+      ScoreManagerCtrl::instance->GameOverPage();
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/player/death_tumble_ctrl.h"
 #include "engine/core/run_event_log.h"
 
 namespace updraft {
@@ -99,6 +100,8 @@ void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
     // Two enemies met in one step must not end the run twice.
     if (!isDying_) {
       isDying_ = true;
+      hitFromX_ = other.transform().position().x;
+      if (ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->lastRunEnd.SetHazard(other);
       if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Death, "enemy");
       StartCoroutine(DeathRoutine());
     }
@@ -118,7 +121,12 @@ void PlayerAltJumpCtrl::OnTriggerEnter2D(Collider2D& other) {
 
 Routine PlayerAltJumpCtrl::DeathRoutine() {
   if (Rigidbody2D* body = rb.Get()) body->SetSimulated(false);
-  if (SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetEnabled(false);
+  // With a tumble the character is seen knocked out of the view; without
+  // one it vanishes in its burst.
+  if (auto* tumble = GetComponent<DeathTumbleCtrl>())
+    tumble->Play(transform().position().x - hitFromX_);
+  else if (SpriteRenderer* renderer = spriteRenderer.Get())
+    renderer->SetEnabled(false);
   if (ParticleSystem* burst = destroyParticleSystem.Get()) burst->Play();
   if (ParticleSystem* trail = flytrailParticleSystem.Get()) trail->gameObject().SetActive(false);
   if (ParticleSystem* dust = dustTrailPS.Get()) dust->gameObject().SetActive(false);
@@ -129,7 +137,7 @@ Routine PlayerAltJumpCtrl::DeathRoutine() {
 
 void PlayerAltJumpCtrl::JumpAnimMethod() {
   SpriteRenderer* renderer = spriteRenderer.Get();
-  if (renderer && renderer->enabled()) CreateDustPS();
+  if (renderer && renderer->enabled() && !isDying_) CreateDustPS();
 }
 
 void PlayerAltJumpCtrl::CreateDustPS() {
@@ -163,6 +171,13 @@ GameObject* PlayerAltJumpCtrl::GetVcamCamreaObject() {
 // ---- Flight ------------------------------------------------------------------------------
 
 void PlayerAltJumpCtrl::SetPlayerFlyVariables(float duration, float jumpForce, bool imunity) {
+  // An ending flight's stop routine would end this new one too, a moment
+  // after it began: call it off and show the ring whole again.
+  if (flyStopRoutineIsRunning) {
+    StopCoroutine(flyStopRoutine_);
+    if (Animator* a = anim.Get(); a && a->controller && a->controller->FindState("DefaultState") >= 0)
+      a->Play("DefaultState");
+  }
   if (GameObject* ring = imunityRing.Get()) ring->SetActive(imunity);
   playerFlyObject.duration = world().time().time() + duration;
   playerFlyObject.isFlyActivated = true;
@@ -182,7 +197,7 @@ void PlayerAltJumpCtrl::MakePlayerFly() {
   if (world().time().time() > playerFlyObject.duration && !flyStopRoutineIsRunning) {
     GameObject* ring = imunityRing.Get();
     if (ring && ring->activeSelf()) {
-      StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
+      flyStopRoutine_ = StartCoroutine(FlyStopRoutine(anim, "PlayerPowerUpLossAnim"));
     } else {
       EndFlight();
     }

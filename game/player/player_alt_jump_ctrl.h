@@ -104,7 +104,9 @@ class PlayerAltJumpCtrl : public Behaviour {
 
   /// Starts a flight of `duration` seconds of game time at `jumpForce`
   /// units/s, immune (ring on; the look makes the collider a trigger) or not.
-  /// Replaces a running flight. The look changes once the old trail has died out.
+  /// Replaces a running flight, even one already ending: the ending is called
+  /// off and the new flight gets its full time. The look changes once the old
+  /// trail has died out.
   void SetPlayerFlyVariables(float duration, float jumpForce, bool imunity);
   /// Launches the character at `jumpForce` units/s upward with the dust of a
   /// platform launch. `isImune` has no effect.
@@ -137,6 +139,10 @@ class PlayerAltJumpCtrl : public Behaviour {
 
   Ref<Collider2D> collider_;
   bool isDying_ = false;
+  /// The flight-stop routine while flyStopRoutineIsRunning.
+  RoutineId flyStopRoutine_{};
+  /// World x of what killed the character; the tumble goes the other way.
+  float hitFromX_ = 0;
 };
 
 }  // namespace updraft

@@ -20,6 +20,11 @@ void PlayerLookCtrl::LateUpdate() {
   Rigidbody2D* body = body_.Get();
   PlayerAltJumpCtrl* ctrl = ctrl_.Get();
   if (!renderer || !body) return;
+  // A hit character shows its tumble, not a pose.
+  if (ctrl && ctrl->isDying()) {
+    if (GameObject* worn = wornWings.Get(); worn && worn->activeSelf()) worn->SetActive(false);
+    return;
+  }
   const float speedY = body->velocity().y;
   const bool flying = ctrl && ctrl->playerFlyObject.isFlyActivated;
 

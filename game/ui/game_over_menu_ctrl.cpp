@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_ctrl.h"
 #include "game/flow/audio_manager_ctrl.h"
@@ -29,6 +30,9 @@ void GameOverMenuCtrl::Start() {
   manager->CanvasGameOverObj = gameObject();
   bestAtStart_ = manager->highScore;
   if (GameObject* mark = newBestObj.Get()) mark->SetActive(false);
+  // The page fills on the death path, which allocates nothing.
+  if (GameObject* cause = causeTxtObj.Get())
+    if (auto* text = cause->GetComponent<Text>()) text->text.reserve(64);
   if (manager->showedRewaredAds) {
     if (GameObject* button = rewardAdsObj.Get()) button->SetActive(false);
     manager->showedRewaredAds = false;
@@ -52,6 +56,7 @@ void GameOverMenuCtrl::SetupVariables() {
     FILE_LOCAL::SetNumber(*score, manager->currentScore);
     if (auto* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealPingPongText(score);
   }
+  ShowCause(manager->lastRunEnd);
   // A first run that scores nothing sets no record worth a fanfare.
   showedNewBest_ = manager->currentScore > bestAtStart_ && manager->currentScore > 0;
   if (GameObject* mark = newBestObj.Get()) {
@@ -62,6 +67,29 @@ void GameOverMenuCtrl::SetupVariables() {
     }
   }
   if (showedNewBest_) AudioManagerCtrl::PlayOnInstance("NewBest");
+}
+
+std::string_view GameOverMenuCtrl::CauseText(std::string_view kind) const {
+  std::string_view fallback;
+  for (const auto& [key, text] : causeTexts) {
+    if (key == kind) return text;
+    if (key == "default") fallback = text;
+  }
+  return fallback;
+}
+
+void GameOverMenuCtrl::ShowCause(const RunEnd& end) {
+  const bool known = end.cause != RunEnd::Cause::None;
+  const std::shared_ptr<const Sprite>& icon = end.cause == RunEnd::Cause::Fall ? fallIcon : end.icon;
+  if (GameObject* label = causeTxtObj.Get()) {
+    label->SetActive(known);
+    if (auto* text = label->GetComponent<Text>())
+      text->SetText(end.cause == RunEnd::Cause::Fall ? CauseText("fell") : known ? CauseText(end.hazard()) : "");
+  }
+  if (GameObject* image = causeIconObj.Get()) {
+    image->SetActive(known && icon);
+    if (auto* picture = image->GetComponent<Image>()) picture->sprite = icon;
+  }
 }
 
 void GameOverMenuCtrl::onClickPlayAgainBtn() {

@@ -6,9 +6,17 @@
 //
 // The canvas must be active when the scene loads: its start registers it
 // with the run manager and hides the continue of a run that already used it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/render/sprite.h"
+#include "game/flow/run_end.h"
 #include "game/flow/score_view.h"
 
 namespace updraft {
@@ -29,10 +37,22 @@ class GameOverMenuCtrl : public Behaviour, public ScoreView {
   /// player who never pressed its button does not find it over the page.
   /// Setting; may be empty.
   Ref<GameObject> infoPanelObj;
+  /// The line that says what ended the run: a Text, and an Image beside it
+  /// (the hazard's sprite, or `fallIcon` for a fall). Settings; may be empty.
+  Ref<GameObject> causeTxtObj;
+  Ref<GameObject> causeIconObj;
+  /// The icon of a fall. Setting.
+  std::shared_ptr<const Sprite> fallIcon;
+  /// The line's text by hazard kind, "fell" and "default" (content/ui.json's "causes"). Setting.
+  std::vector<std::pair<std::string, std::string>> causeTexts;
+
+  /// The text `causeTexts` gives for `kind`, else its "default", else "".
+  std::string_view CauseText(std::string_view kind) const;
 
   /// Best score into its label; the run's score into its label at 0.85 of
   /// full size, pulsing to full size and back (unscaled time). A missing
-  /// label is skipped; without a run manager nothing happens.
+  /// label is skipped; without a run manager nothing happens. The cause line
+  /// shows the run manager's lastRunEnd (hidden when it has none).
   void SetupVariables() override;
   /// Whether the last SetupVariables celebrated a new best.
   bool showedNewBest() const { return showedNewBest_; }
@@ -51,6 +71,8 @@ class GameOverMenuCtrl : public Behaviour, public ScoreView {
   void Update() override;
 
  private:
+  void ShowCause(const RunEnd& end);
+
   int bestAtStart_ = 0;
   bool showedNewBest_ = false;
 };

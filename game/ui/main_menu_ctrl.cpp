@@ -25,6 +25,7 @@ void MainMenuCtrl::setUpInfoButtons() {
 }
 
 void MainMenuCtrl::SetupVariables() {
+  ShowSaveNotice();
   GameObject* label = highScoreObj.Get();
   if (!label) return;
   label->transform().SetLocalScale({0, 0, 0});
@@ -34,6 +35,16 @@ void MainMenuCtrl::SetupVariables() {
   // call this before this behaviour's own start.
   if (UITweenerCtrl* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealText(label);
   else label->transform().SetLocalScale({1, 1, 1});
+}
+
+void MainMenuCtrl::ShowSaveNotice() {
+  GameObject* notice = saveNoticeObj.Get();
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!notice || !manager || manager->damagedBestKeptAs.empty()) return;
+  if (auto* text = notice->GetComponent<Text>())
+    text->SetText("YOUR SAVED BEST COULD NOT BE READ\nIT IS KEPT AS " + manager->damagedBestKeptAs);
+  notice->SetActive(true);
+  manager->damagedBestKeptAs.clear();
 }
 
 void MainMenuCtrl::onClickPlayBtn() {

@@ -18,6 +18,9 @@ class MainMenuCtrl : public Behaviour, public ScoreView {
  public:
   /// Text label of the best score. Setting.
   Ref<GameObject> highScoreObj;
+  /// Text label that tells the player once that a saved best could not be
+  /// read and where it was kept; hidden otherwise. Setting.
+  Ref<GameObject> saveNoticeObj;
   /// Link buttons. Settings.
   Ref<GameObject> instagramButton;
   Ref<GameObject> youtubeButton;
@@ -35,7 +38,8 @@ class MainMenuCtrl : public Behaviour, public ScoreView {
   /// Writes the run manager's best score (0 without a run manager) to the
   /// label and grows it into view from nothing. Without a label, nothing
   /// happens. May run before this behaviour has started (the run manager's
-  /// start calls it).
+  /// start calls it). When the run manager kept a damaged best aside, the
+  /// save notice says so, once: the manager forgets it then.
   void SetupVariables() override;
   /// Starts a run: ResetVariables and StartRun of the run manager (none: nothing).
   void onClickPlayBtn();
@@ -49,6 +53,7 @@ class MainMenuCtrl : public Behaviour, public ScoreView {
   void Start() override;
 
  private:
+  void ShowSaveNotice();
   UITweenerCtrl* Tweener();
   void OpenAfterPress(GameObject* button, const std::string& url);
 };

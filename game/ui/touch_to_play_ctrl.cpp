@@ -9,6 +9,7 @@
 namespace updraft {
 
 void TouchToPlayCtrl::Start() {
+  startCount_ = count;
   Prefs& prefs = world().prefs();
   GameObject* panel = touchToPlayPanel.Get();
   if (prefs.HasKey(kShowInfoPanelKey) && prefs.GetInt(kShowInfoPanelKey) != 0) {
@@ -28,6 +29,19 @@ void TouchToPlayCtrl::Start() {
   frozen_ = true;
   manager->enableCountDown = false;
   OnTouchToPlayButtonClick();
+}
+
+void TouchToPlayCtrl::CountDownFrom(float resumeTimeScale) {
+  timeScale = resumeTimeScale;
+  world().time().SetTimeScale(0);
+  frozen_ = true;
+  count = startCount_;
+  nextCount = 0;
+  // The number shows from the first frame, never the last one of an earlier countdown.
+  if (GameObject* label = countDownTxt.Get())
+    if (auto* text = label->GetComponent<Text>()) text->SetText("");
+  if (GameObject* panel = countDownPanel.Get()) panel->SetActive(true);
+  showCountDown_ = true;
 }
 
 void TouchToPlayCtrl::OnTouchToPlayButtonClick() {

@@ -31,6 +31,10 @@ class TouchToPlayCtrl : public Behaviour {
 
   /// Hides the info panel and arms the countdown.
   void OnTouchToPlayButtonClick();
+  /// Counts down again from the start setting of `count`, with the game
+  /// frozen (time scale 0) and `resumeTimeScale` given back at the end: the
+  /// way back into a paused run. Restarts a countdown already running.
+  void CountDownFrom(float resumeTimeScale);
   /// The countdown is running (armed, not yet over).
   bool showCountDown() const { return showCountDown_; }
 
@@ -43,6 +47,7 @@ class TouchToPlayCtrl : public Behaviour {
 
  private:
   float nextCount = 0;
+  std::int32_t startCount_ = 3;
   bool showCountDown_ = false;
   // This behaviour set the time scale to 0 and has not given it back yet.
   bool frozen_ = false;

@@ -4,6 +4,7 @@
 #include "engine/tween/tweens.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/player/player_alt_jump_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 
 namespace updraft {
@@ -70,11 +71,23 @@ void UIMenuCtrl::SwitchSoundOff() {
 }
 
 void UIMenuCtrl::Pause() {
+  // A second press that waited out the first must not save the paused scale.
+  if (paused_) return;
   if (GameObject* pause = pauseGameBtnObj.Get()) pause->SetActive(false);
   if (GameObject* play = playGameBtnObj.Get()) play->SetActive(true);
   timeScale = world().time().timeScale();
   world().time().SetTimeScale(0);
   paused_ = true;
+}
+
+void UIMenuCtrl::PauseNow() {
+  // A game that already stands still (a countdown) or a run that is over has nothing to pause.
+  if (paused_ || world().time().timeScale() == 0) return;
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  GameObject* player = manager ? manager->playerObj.Get() : nullptr;
+  if (!player || !player->activeInHierarchy()) return;
+  if (auto* character = player->GetComponent<PlayerAltJumpCtrl>(); character && character->isDying()) return;
+  Pause();
 }
 
 void UIMenuCtrl::OnPlayButtonClicked() {

@@ -42,6 +42,10 @@ class UIMenuCtrl : public Behaviour {
   /// At once: the pause button replaces the resume button and the saved time
   /// scale comes back.
   void OnPlayButtonClicked();
+  /// Pauses at once, without the press animation: the game left the
+  /// foreground (lost focus, a hidden page). Nothing while already paused,
+  /// while the game stands still (a countdown), or once the run is lost.
+  void PauseNow();
   /// Shows the sound pair for the sound state and the pause pair in the
   /// running state; a pair with a missing button is left alone.
   void SetupAudioVariables();

@@ -66,6 +66,16 @@ TEST(Options, RefusesBadValuesWithAReason) {
       {{"--bot-lose-at", "5"}, "add --bot"},
       {{"--bot", "--bot-lose-at", "-1"}, "--bot-lose-at"},
       {{"--bot", "--bot-lose-at"}, "--bot-lose-at"},
+      // Plain decimal only: no hexadecimal, white space, signs or exponents.
+      {{"--seconds", "0x10"}, "--seconds"},
+      {{"--seconds", "1e2"}, "--seconds"},
+      {{"--seconds", " 5"}, "--seconds"},
+      {{"--seconds", "5."}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seed", " 5"}, "--seed"},
+      {{"--seed", "+5"}, "--seed"},
+      {{"--seed", "0x10"}, "--seed"},
+      {{"--frames", "5 "}, "--frames"},
   };
   for (const Case& c : cases) {
     std::string error;

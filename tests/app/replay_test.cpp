@@ -83,6 +83,7 @@ TEST(ReplayFile, EveryKeyAndTouchARecordingCanHoldReadsBack) {
   r.frames = 21;
   r.scene = "Menu";
   r.input = script;
+  r.marks = {{21, 0}};
   ReplayParseResult back = ParseReplay(SerializeReplay(r));
   ASSERT_TRUE(back.replay) << back.error;
   const auto& events = back.replay->input.events();
@@ -129,12 +130,28 @@ TEST(ReplayFile, DamageAndUnknownContentAreRefused) {
       {Recheck(edited("screen 450 800", "screen 0 800")), "screen"},
       {Recheck(edited("2 3 \"a\"", "1 3 \"a\"")), "notes out of order"},
       {Recheck(edited("marks 1\n3 ", "marks 1\n9 ")), "damaged mark"},
+      {Recheck(edited("marks 1\n3 ", "marks 1\n2 ")), "does not match the recorded frames"},
   };
   for (const Case& c : cases) {
     ReplayParseResult r = ParseReplay(c.bytes);
     EXPECT_FALSE(r.replay) << c.reason;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got: " << r.error;
   }
+}
+
+TEST(ReplayFile, AFrameCountBeyondWhatTheFileHoldsIsRefused) {
+  // Frames of fixed length carry no per-frame line; only the marks tell how
+  // many were recorded. A header that claims 100,000,000 frames, its check
+  // made again, would otherwise play for hours.
+  Replay r = Sample();
+  r.deltas.clear();
+  const std::string good = SerializeReplay(r);
+  ASSERT_TRUE(ParseReplay(good).replay);
+  std::string claimed = good;
+  claimed.replace(claimed.find("frames 3"), 8, "frames 100000000");
+  ReplayParseResult parsed = ParseReplay(Recheck(claimed));
+  EXPECT_FALSE(parsed.replay);
+  EXPECT_NE(parsed.error.find("frame count (100000000) does not match"), std::string::npos) << parsed.error;
 }
 
 TEST(ReplayNotes, WhatToolsAttachedComesBackAndAPartingIsNoticed) {

@@ -93,10 +93,16 @@ TEST(RunStory, TellsEachEndAndTabulatesTheRuns) {
   shortRun.levelKinds = {"BasicLevel"};
   shortRun.seconds = 5.36;
   EXPECT_EQ(RunStory::RunLine(1, shortRun), "run 1: 1 point, fell in BasicLevel, 5.4 s");
-  const std::string table = RunStory::Table({run, RunRecord{}}, 41, 2.0, 99);
+  RunRecord going;
+  going.score = 104;
+  going.levelKinds = {"BasicLevel"};
+  going.seconds = 55;
+  EXPECT_EQ(RunStory::RunLine(2, going), "run 2: 104 points so far, still going at the end in BasicLevel, 55.0 s");
+  const std::string table = RunStory::Table({run, going}, 41, 2.0, 99);
   EXPECT_NE(table.find("   1     41  enemy      yes           52.3      2  TrapLevel\n"), std::string::npos) << table;
   EXPECT_NE(table.find("(playing)"), std::string::npos);
-  EXPECT_NE(table.find("2 runs, best score 41"), std::string::npos);
+  EXPECT_NE(table.find("2 runs, best score 41; run 2 still going at the end, 104 points so far"), std::string::npos)
+      << table;
   EXPECT_NE(table.find("--seed 99 plays it again"), std::string::npos);
 }
 

@@ -45,6 +45,15 @@ TEST(Settings, GoodFileGivesEveryField) {
   EXPECT_EQ(s.patreonUrl, "http://c.example");
 }
 
+TEST(Settings, ALinkLeftOutOrEmptyHasNoAddress) {
+  GameSettings s = ParseGameSettings(
+      Replace(Replace(kGood, R"("instagram": "https://a.example", )", ""), "https://b.example", ""),
+      "content/settings.json");
+  EXPECT_EQ(s.instagramUrl, "");
+  EXPECT_EQ(s.youtubeUrl, "");
+  EXPECT_EQ(s.patreonUrl, "http://c.example");
+}
+
 TEST(Settings, ShippedFileIsValid) {
   GameSettings s = LoadGameSettings(std::string(UPDRAFT_SOURCE_DIR) + "/content/settings.json");
   EXPECT_EQ(s.saveKey.size(), 24u);

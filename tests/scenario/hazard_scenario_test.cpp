@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "engine/physics/collider_2d.h"
+#include "engine/ui/text.h"
+#include "game/ui/game_over_menu_ctrl.h"
 #include "game/level/bullet_ctrl.h"
 #include "game/level/patrol_ctrl.h"
 #include "game/level/shoot_ctrl.h"
@@ -62,6 +64,14 @@ TEST_P(HazardKind, KillsOnTouchWithAShakeAndTheGameOverPageFollows) {
   EXPECT_GE(s.PeakViewOffset(20), kHazardTexel) << GetParam() << " did not shake the view";
   EXPECT_GT(s.StepUntil([&] { return s.gameOverShown(); }, 90), 0);
   EXPECT_FALSE(s.player()->activeSelf());
+  // The page names what did it, in words of its own for every shipped kind, with its sprite.
+  EXPECT_EQ(ScoreManagerCtrl::instance->lastRunEnd.hazard(), GetParam());
+  auto* page = ScoreManagerCtrl::instance->CanvasGameOverObj->GetComponent<GameOverMenuCtrl>();
+  ASSERT_NE(page, nullptr);
+  const std::string shown = page->causeTxtObj->GetComponent<Text>()->text;
+  EXPECT_EQ(shown, page->CauseText(GetParam()));
+  EXPECT_NE(shown, page->CauseText("default")) << GetParam() << " has no words of its own";
+  EXPECT_TRUE(page->causeIconObj->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, HazardKind,
@@ -158,6 +168,8 @@ TEST_P(RemoverScenario, EndsARunSoonAfterTheCharacterFallsOutOfTheView) {
   ASSERT_GT(s.StepUntil([&] { return s.gameOverShown(); }, 120), 0);
   EXPECT_LE(s.time() - gone, 1.5f);
   EXPECT_FALSE(s.player()->activeSelf());
+  auto* page = ScoreManagerCtrl::instance->CanvasGameOverObj->GetComponent<GameOverMenuCtrl>();
+  EXPECT_EQ(page->causeTxtObj->GetComponent<Text>()->text, page->CauseText("fell"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RemoverScenario, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "game/flow/score_manager_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
 namespace updraft {
@@ -74,8 +75,28 @@ TEST_P(PauseKey, PausesTheRunAndResumesIt) {
   s.Step(30);
   EXPECT_EQ(s.playerPosition(), held) << "nothing moves while paused";
   press();
-  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 30), 0);
+  // Resuming goes through the pause screen's countdown, about four seconds.
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 60 * 5), 0);
   EXPECT_NE(s.world().Find("Pause Button"), nullptr);
+}
+
+TEST_P(PauseKey, DoesNothingOnTheGameOverPage) {
+  ShippedScene s;
+  s.Step(10);
+  if (GameObject* ok = s.world().Find("Ok Button")) s.Tap(*ok);
+  s.Step(2);
+  ScoreManagerCtrl::instance->GameOverPage();
+  ASSERT_TRUE(s.gameOverShown());
+  s.Step(60);  // the page has come in over the run's buttons
+  const float scale = s.world().time().timeScale();
+  Input& input = Input::Of(s.world());
+  input.SetKey(GetParam(), true);
+  s.Step();
+  input.SetKey(GetParam(), false);
+  s.Step(30);
+  EXPECT_EQ(s.world().time().timeScale(), scale);
+  GameObject* resume = s.world().Find("Resume Button");
+  EXPECT_TRUE(resume == nullptr || !resume->activeInHierarchy()) << "the covered pause button was pressed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PauseKey, testing::Values(Key::Escape, Key::P));

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "content/camera_content.h"
+#include "content/common_objects.h"
+#include "content/menu_scene.h"
 #include "content/sprite_library.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -145,6 +147,17 @@ TEST(LookScenario, EveryShippedSpriteIsShownBySomeScene) {
   {
     ShippedScene menu(7, "Menu");
     menu.Step(2);
+  }
+  {
+    // The link buttons' icons show once the settings name the game's pages
+    // (the shipped settings name none yet).
+    test_support::TempDir dir;
+    World world(test_support::SeededSettings(7, dir.path()));
+    ContentData content = LoadContentData();
+    content.settings.instagramUrl = content.settings.youtubeUrl = content.settings.patreonUrl = "https://pages.test/";
+    world.RegisterScene("Menu", [&content](World& w) { BuildMenuScene(w, content); });
+    world.LoadSceneNow("Menu");
+    world.RunFrames(2);
   }
   {
     // A shooter in the middle of the view builds its bullets as it fires.

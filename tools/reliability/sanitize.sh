@@ -38,9 +38,11 @@ case "$job" in
     log=$(mktemp)
     (cd "$dir" && ctest -j "$jobs" --output-on-failure -E "$skip") | tee "$log"
     ran=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+    # ctest counts a test that skipped itself among those "out of" N.
+    skipped=$(grep -c '\*\*\*Skipped\|Not Run' "$log" || true)
     rm -f "$log"
-    if [ -z "$ran" ] || [ "$ran" -eq 0 ]; then echo "asan: no test ran" >&2; exit 1; fi
-    echo "asan: $ran tests passed under ASan + UBSan"
+    if [ -z "$ran" ] || [ "$ran" -le "$skipped" ]; then echo "asan: no test ran" >&2; exit 1; fi
+    echo "asan: $((ran - skipped)) tests passed under ASan + UBSan ($skipped skipped)"
     data=$(mktemp -d)
     out=$("$dir/updraft" --headless --bot --frames 10000 --seed 7 --data-dir "$data" | tail -1)
     rm -rf "$data"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -73,6 +74,37 @@ TEST(Prefs, WindowsLineEndingsReadAsOrdinaryOnes) {
   EXPECT_TRUE(log.lines().empty());
   prefs.SetInt("isAudioOn", 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("prefs.txt.damaged")));
+}
+
+TEST(Prefs, ARepeatedKeyKeepsTheFirstSaysSoAndTheFileIsKept) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.txt");
+  const std::string text = "isAudioOn=0\nShowInfoPanel=1\nisAudioOn=1\n";
+  std::ofstream(path, std::ios::binary) << text;
+  ScopedLogCapture log;
+  Prefs prefs(path);
+  EXPECT_EQ(prefs.GetInt("isAudioOn", 7), 0);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("1 repeated key(s) ignored, the first of each kept (the first repeat is line 3)"),
+            std::string::npos)
+      << log.lines()[0].text;
+  prefs.SetInt("ShowInfoPanel", 0);
+  auto kept = ReadFileBytes(path + ".damaged");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), text);
+}
+
+TEST(Prefs, AFifoInPlaceOfTheFileGivesDefaultsWithoutWaiting) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.txt");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  ScopedLogCapture log;
+  Prefs prefs(path);
+  EXPECT_EQ(prefs.GetInt("isAudioOn", 1), 1);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("not a regular file"), std::string::npos) << log.lines()[0].text;
+  prefs.SetInt("isAudioOn", 0);
+  EXPECT_EQ(Prefs(path).GetInt("isAudioOn", 1), 0);
 }
 
 TEST(Prefs, AnUnreadableFileGivesDefaultsAndIsKeptBeside) {
@@ -151,9 +183,18 @@ TEST(ReadFile, EachReaderSetsItsLimitAndAHugeFileIsNotRead) {
   EXPECT_FALSE(ReadFileBytes(path, 4095));
   EXPECT_FALSE(ReadFileBytes(dir.File("missing"), 10, &error));
   EXPECT_EQ(error, "cannot open: No such file or directory");
-  // A device that never ends is cut off at the limit too.
-  EXPECT_FALSE(ReadFileBytes("/dev/zero", 1 << 20, &error));
-  EXPECT_EQ(error, "too large (more, at most 1048576)");
+}
+
+TEST(ReadFile, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
+  TempDir dir;
+  // A FIFO with no writer would block open(2) forever; a device never ends.
+  const std::string fifo = dir.File("PL_DATA.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir.str()}) {
+    std::string error;
+    EXPECT_FALSE(ReadFileBytes(path, 1 << 20, &error)) << path;
+    EXPECT_EQ(error, "not a regular file") << path;
+  }
 }
 
 TEST(Device, OpenedAddressesAreRecorded) {

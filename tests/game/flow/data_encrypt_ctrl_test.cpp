@@ -218,28 +218,65 @@ TEST_F(SaveStoreTest, InterruptedWriteKeepsThePreviousScoreAndReportsTheError) {
 TEST_F(SaveStoreTest, ADamagedFileIsKeptBesideBeforeTheFirstOverwrite) {
   store->StoreHighScore("123");
   const Bytes good = ReadRaw("PL_DATA.dat");
+  const Bytes key = BytesOf(ShippedSettings().saveKey), iv = BytesOf(ShippedSettings().saveIv);
+  auto decrypting = [&](const std::string& text) { return NrbfByteArray::Encode(DataEncryptCtrl::Encrypt(text, key, iv)); };
   const std::pair<const char*, Bytes> damage[] = {
       {"cut short", Bytes(good.begin(), good.begin() + 30)},
       {"empty", Bytes{}},
       {"garbage", BytesOf("not a save file")},
       {"another key", NrbfByteArray::Encode(DataEncryptCtrl::Encrypt("900", BytesOf(std::string(24, 'k')),
                                                                      BytesOf(std::string(16, 'v'))))},
+      // Damage that still decrypts with valid pad bytes but holds no best.
+      {"decrypts to letters", decrypting("abc")},
+      {"decrypts to nothing", decrypting("")},
+      {"decrypts to a negative", decrypting("-7")},
+      {"decrypts to more than a run can reach", decrypting("99999999999")},
   };
+  int generation = 0;
   for (const auto& [what, bytes] : damage) {
+    ++generation;
     WriteRaw("PL_DATA.dat", bytes);
-    ASSERT_EQ(store->FetchHighScoreData(), std::nullopt) << what;
+    EXPECT_EQ(store->ReadBestScore().state, StoredNumber::State::Damaged) << what;
     ScopedLogCapture log;
     store->StoreHighScore("7");
-    EXPECT_EQ(ReadRaw("PL_DATA.dat.damaged"), bytes) << what;
+    // Each damage is kept under a name of its own: none replaces an earlier copy.
+    const std::string kept = std::filesystem::path(DamagedCopyName(dir.File("PL_DATA.dat"), generation)).filename();
+    EXPECT_EQ(ReadRaw(kept), bytes) << what;
     EXPECT_EQ(store->FetchHighScoreData(), "7") << what;
     ASSERT_EQ(log.lines().size(), 1u) << what;
-    EXPECT_NE(log.lines()[0].text.find("PL_DATA.dat could not be read; kept as PL_DATA.dat.damaged"), std::string::npos)
-        << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find("PL_DATA.dat could not be read"), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find("kept as " + kept + " and replaced"), std::string::npos) << log.lines()[0].text;
     // A sound file is replaced as always, and the kept copy stays.
     store->StoreHighScore("8");
-    EXPECT_EQ(ReadRaw("PL_DATA.dat.damaged"), bytes) << what;
+    EXPECT_EQ(ReadRaw(kept), bytes) << what;
     EXPECT_EQ(log.lines().size(), 1u) << what;
   }
+  EXPECT_EQ(ReadRaw("PL_DATA.dat.damaged"), damage[0].second);
+}
+
+TEST_F(SaveStoreTest, OnlyDecimalBestsFromZeroToTheLargestScoreAreValid) {
+  const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+      {"0", 0},   {"123", 123},       {" 42\n", 42},           {"+5", 5},         {"2147483647", 2147483647},
+      {"", {}},   {"abc", {}},        {"-7", {}},              {"-0", {}},        {"2147483648", {}},
+      {"99999999999", {}}, {"0x10", {}}, {"1e3", {}},          {"4\xEF\xBF\xBD" "2", {}},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(DataEncryptCtrl::ParseBest(text), want) << '"' << text << '"';
+  EXPECT_THROW(store->StoreHighScore("-7"), std::invalid_argument);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("PL_DATA.dat")));
+}
+
+// Copy B read best 3 when it started; copy A then saved 100; B ends a run of 5.
+TEST_F(SaveStoreTest, AStaleCopyOfTheGameNeverLowersTheBest) {
+  store->StoreHighScore("3");
+  World other(WorldSettings{.dataDirectory = dir.path()});
+  auto& copyA = other.CreateGameObject("Save Store").AddComponent<DataEncryptCtrl>(ShippedSettings().saveKey,
+                                                                                   ShippedSettings().saveIv);
+  EXPECT_EQ(copyA.StoreBestScore(100), 100);
+  EXPECT_EQ(store->StoreBestScore(5), 100);
+  EXPECT_EQ(store->FetchHighScoreData(), "100");
+  EXPECT_EQ(store->StoreBestScore(101), 101);
+  EXPECT_EQ(copyA.FetchHighScoreData(), "101");
+  EXPECT_TRUE(std::filesystem::exists(dir.File(DataEncryptCtrl::lockFileName)));
 }
 
 TEST_F(SaveStoreTest, AHugeFileIsNotReadAndIsKeptWhole) {

@@ -134,10 +134,10 @@ TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewScore) {
   EXPECT_GT(rounds, kills / 4);
   // What the killed writes left behind goes at the next start.
   ScoreIn(dir.path());
-  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"PL_DATA.dat"});
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"PL_DATA.dat", DataEncryptCtrl::lockFileName}));
 }
 
-TEST(SaveConcurrency, TwoGamesSavingAtOnceLeaveOneWholeScore) {
+TEST(SaveConcurrency, TwoGamesSavingAtOnceLeaveTheLargerWholeScore) {
   TempDir dir;
   constexpr int kWrites = 300;
   auto writer = [&](int first) {
@@ -172,8 +172,9 @@ TEST(SaveConcurrency, TwoGamesSavingAtOnceLeaveOneWholeScore) {
   EXPECT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0);
   EXPECT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0);
   const int stored = ScoreIn(dir.path());
-  EXPECT_TRUE(stored == kWrites || stored == 100000 + kWrites - 1 || stored == kWrites - 1) << stored;
-  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"PL_DATA.dat"});
+  // Each save keeps the larger: whatever the order, the larger game's last best.
+  EXPECT_EQ(stored, 100000 + kWrites - 1);
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"PL_DATA.dat", DataEncryptCtrl::lockFileName}));
 }
 
 /// Mounts a private tmpfs of `options` on `dir` in a mount namespace of this

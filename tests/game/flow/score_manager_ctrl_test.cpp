@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/flow/data_encrypt_ctrl.h"
+#include "game/flow/nrbf_byte_array.h"
 #include "game/flow/score_view.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
@@ -194,6 +195,46 @@ TEST_F(RunManagerTest, EqualScoreWritesNothingAndOneMoreReplacesTheBest) {
   run().GameOverPage();
   EXPECT_EQ(run().highScore, 6);
   EXPECT_EQ(DataEncryptCtrl::instance->FetchHighScoreData(), "6");
+}
+
+// Copy B read best 3 at start; copy A saved 100 since; B's run of 5 ends.
+TEST_F(RunManagerTest, AStaleCopyEndingALowerRunKeepsTheOtherCopysBest) {
+  StartIn("LevelVertical");
+  RegisterLevelObjects();
+  StoreBest("3");
+  run().getHighScore();
+  ASSERT_EQ(run().highScore, 3);
+  {
+    World copyA(WorldSettings{.dataDirectory = dir.path()});
+    copyA.CreateGameObject("Save Store")
+        .AddComponent<DataEncryptCtrl>(ShippedSettings().saveKey, ShippedSettings().saveIv)
+        .StoreBestScore(100);
+  }
+  run().currentScore = 5;
+  run().GameOverPage();
+  EXPECT_EQ(DataEncryptCtrl::instance->FetchHighScoreData(), "100");
+  EXPECT_EQ(run().highScore, 100);
+}
+
+TEST_F(RunManagerTest, ABestThatDecryptsToNoNumberIsKeptAsideAndNamedForTheMenu) {
+  StartIn("LevelVertical");
+  RegisterLevelObjects();
+  const Bytes key = testing_flow::BytesOf(ShippedSettings().saveKey), iv = testing_flow::BytesOf(ShippedSettings().saveIv);
+  const Bytes damage = NrbfByteArray::Encode(DataEncryptCtrl::Encrypt("-7", key, iv));
+  dir.Write("PL_DATA.dat", damage);
+  ScopedLogCapture log;
+  run().getHighScore();
+  EXPECT_EQ(run().highScore, 0);
+  EXPECT_EQ(run().damagedBestKeptAs, "PL_DATA.dat.damaged");
+  EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("PL_DATA.dat")));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("kept as PL_DATA.dat.damaged"), std::string::npos) << log.lines()[0].text;
+  // The next run's best is written beside the kept copy, never over it.
+  run().currentScore = 4;
+  run().GameOverPage();
+  EXPECT_EQ(DataEncryptCtrl::instance->FetchHighScoreData(), "4");
+  EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage);
 }
 
 TEST_F(RunManagerTest, GameOverFillsThePageAndShowsIt) {

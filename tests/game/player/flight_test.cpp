@@ -94,7 +94,7 @@ TEST(Flight, AWingsFlightReplacingAnImmuneOneChangesTheLookOnlyOnceTheOldTrailHa
   EXPECT_TRUE(f.ch.flyTrail->isEmitting());
 }
 
-TEST(Flight, APowerUpTakenDuringTheStopRoutineIsEndedWhenTheRoutineFinishes) {
+TEST(Flight, APowerUpTakenDuringTheStopRoutineGetsItsFullFlight) {
   FlightWorld f("during-stop");
   f.ch.ctrl->SetPlayerFlyVariables(0.5f, 10, true);
   f.w.RunFrames(40);
@@ -106,9 +106,10 @@ TEST(Flight, APowerUpTakenDuringTheStopRoutineIsEndedWhenTheRoutineFinishes) {
     f.w.Frame(kFrame);
     ++frames;
   }
-  // The old routine ends it: the rest of the fade plus 0.6 s, far short of 10 s.
+  // The old routine is called off: the new flight runs its 10 s, then its own ending.
   EXPECT_FALSE(f.ch.ctrl->playerFlyObject.isFlyActivated);
-  EXPECT_LT(f.w.time().timeAsDouble() - taken, 1.5);
+  EXPECT_GT(f.w.time().timeAsDouble() - taken, 10.0);
+  EXPECT_LT(f.w.time().timeAsDouble() - taken, 12.0);
 }
 
 TEST(Flight, ARingWithoutTheLossStateEndsTheFlightInsteadOfFlyingForever) {

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
+#include "content/common_objects.h"
 #include "content/game_content.h"
+#include "content/menu_scene.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_ctrl.h"
+#include "game/flow/data_encrypt_ctrl.h"
+#include "game/flow/nrbf_byte_array.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -28,7 +34,17 @@ using testing_ui::Tap;
 
 class MenuLoopTest : public ::testing::Test {
  protected:
-  void Start(bool adsFail = false) {
+  /// As Start, with the menu's link addresses set (the shipped settings have none).
+  void StartWithLinks(const std::string& photoUrl, const std::string& supportUrl) {
+    Start(false, [photoUrl, supportUrl](World& w) {
+      auto content = std::make_shared<ContentData>(LoadContentData());
+      content->settings.instagramUrl = photoUrl;
+      content->settings.youtubeUrl.clear();
+      content->settings.patreonUrl = supportUrl;
+      w.RegisterScene("Menu", [content](World& scene) { BuildMenuScene(scene, *content); });
+    });
+  }
+  void Start(bool adsFail = false, const std::function<void(World&)>& registerMore = {}) {
     world = std::make_unique<World>(test_support::SeededSettings(3, dir.path()));
     SimulatedAdSettings ads;
     ads.loadDelaySeconds = 0.01;
@@ -36,6 +52,7 @@ class MenuLoopTest : public ::testing::Test {
     ads.failLoads = adsFail;
     SimulatedAdNetwork::Install(*world, ads);
     RegisterGameScenes(*world);
+    if (registerMore) registerMore(*world);
     world->LoadSceneNow(kFirstScene);
     world->Frame(kFrame);
   }
@@ -72,7 +89,7 @@ class MenuLoopTest : public ::testing::Test {
 };
 
 TEST_F(MenuLoopTest, FirstLaunchShowsZeroAndALinkOpensAfterItsPressAnimation) {
-  Start();
+  StartWithLinks("https://photos.test/updraft", "https://support.test/updraft");
   EXPECT_EQ(TextOf("HighScore"), "0");
   testing_ui::RunSeconds(*world, 0.5f);  // the link buttons have popped in
   Tap(*world, Need("Photo Button"));
@@ -80,7 +97,22 @@ TEST_F(MenuLoopTest, FirstLaunchShowsZeroAndALinkOpensAfterItsPressAnimation) {
   EXPECT_TRUE(world->device().openedUrls().empty()) << "not during the press animation";
   world->RunFrames(3, kFrame);
   ASSERT_EQ(world->device().openedUrls().size(), 1u);
-  EXPECT_EQ(world->device().openedUrls()[0].rfind("https://", 0), 0u);
+  EXPECT_EQ(world->device().openedUrls()[0], "https://photos.test/updraft");
+}
+
+TEST_F(MenuLoopTest, ALinkWithoutAnAddressHasNoButton) {
+  StartWithLinks("", "https://support.test/updraft");
+  EXPECT_EQ(world->Find("Photo Button"), nullptr);
+  EXPECT_EQ(world->Find("Video Button"), nullptr);
+  EXPECT_NE(world->Find("Support Button"), nullptr);
+  EXPECT_NE(world->Find("Links Caption"), nullptr);
+}
+
+TEST_F(MenuLoopTest, TheShippedMenuShowsNoLinkToAPageThatDoesNotExist) {
+  Start();
+  // The shipped settings name no page of the game's own yet: no button, no caption.
+  for (const char* name : {"Photo Button", "Video Button", "Support Button", "Links Caption"})
+    EXPECT_EQ(world->Find(name), nullptr) << name;
 }
 
 TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
@@ -119,6 +151,29 @@ TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
   EXPECT_EQ(ScoreManagerCtrl::instance->currentScore, 0);
 }
 
+TEST_F(MenuLoopTest, ABestThatHoldsNoNumberIsKeptAndTheMenuSaysSoOnce) {
+  using testing_flow::BytesOf;
+  using testing_flow::ShippedSettings;
+  // Decrypts with valid pad bytes, yet is no best: damage, not a best of 0.
+  const Bytes damage = NrbfByteArray::Encode(
+      DataEncryptCtrl::Encrypt("abc", BytesOf(ShippedSettings().saveKey), BytesOf(ShippedSettings().saveIv)));
+  dir.Write("PL_DATA.dat", damage);
+  Start();
+  EXPECT_EQ(TextOf("HighScore"), "0");
+  EXPECT_EQ(TextOf("Save Notice"), "YOUR SAVED BEST COULD NOT BE READ\nIT IS KEPT AS PL_DATA.dat.damaged");
+  EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage);
+  Tap(*world, Need("Play Button"));
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  Tap(*world, Need("Ok Button"));
+  LoseWith(9);
+  Tap(*world, Need("Home Button"));
+  world->Frame(kFrame);
+  ASSERT_EQ(world->activeSceneName(), "Menu");
+  EXPECT_EQ(TextOf("HighScore"), "9");
+  EXPECT_EQ(world->Find("Save Notice"), nullptr) << "told once";
+  EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage) << "the kept copy stays";
+}
+
 TEST_F(MenuLoopTest, PauseAndResumeThroughTheirButtons) {
   Start();
   Tap(*world, Need("Play Button"));
@@ -127,8 +182,11 @@ TEST_F(MenuLoopTest, PauseAndResumeThroughTheirButtons) {
   testing_ui::RunSeconds(*world, 0.25f);
   EXPECT_EQ(world->time().timeScale(), 0);
   Tap(*world, Need("Resume Button"));
-  EXPECT_EQ(world->time().timeScale(), 1);
+  // The run moves again after the resume's countdown.
   EXPECT_NE(world->Find("Pause Button"), nullptr);
+  EXPECT_EQ(world->time().timeScale(), 0);
+  testing_ui::RunSeconds(*world, 4.5f);
+  EXPECT_EQ(world->time().timeScale(), 1);
 }
 
 TEST_F(MenuLoopTest, AFailedAdLoadLeavesTheContinueButtonUnusable) {

@@ -1,0 +1,186 @@
+// The shipped game scene: the moments around play. A hit is seen (a flash,
+// a hold, the character knocked out of the view) inside the second before
+// the game-over page, which comes when it always did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "game/player/death_tumble_ctrl.h"
+#include "game/ui/pause_screen_ctrl.h"
+#include "game/ui/touch_to_play_ctrl.h"
+#include "game/ui/ui_menu_ctrl.h"
+#include "tests/support/shipped_scene.h"
+
+namespace updraft {
+namespace {
+namespace FILE_LOCAL {
+
+using test_support::ShippedScene;
+
+float ViewBottom(ShippedScene& s) {
+  Camera* camera = Camera::main(s.world());
+  return camera->transform().position().y - camera->orthographicSize;
+}
+
+TEST(DeathMoment, FlashesHoldsThenTumblesOutOfTheViewBeforeThePageComesOneSecondAfterTheHit) {
+  ShippedScene s;
+  s.ClearLevel();
+  s.PlacePlayer({0, 2, 0});
+  s.Step(2);
+  auto* tumble = s.player()->GetComponent<DeathTumbleCtrl>();
+  auto* renderer = s.player()->GetComponent<SpriteRenderer>();
+  ASSERT_NE(tumble, nullptr);
+  const auto ownSprite = renderer->sprite;
+  // A spike to the character's left: the knock goes right.
+  const Vector3 at = s.playerPosition();
+  ASSERT_NE(s.Spawn("Spike", {at.x - 0.4f, at.y, 0}), nullptr);
+  ASSERT_GT(s.StepUntil([&] { return s.character()->isDying(); }, 5), 0);
+  const float hit = s.time();
+  const Vector3 hitAt = s.playerPosition();
+
+  // The flash: white, still seen, and still in place while it holds.
+  EXPECT_TRUE(tumble->flashing());
+  EXPECT_NE(renderer->sprite, ownSprite);
+  EXPECT_TRUE(renderer->enabled());
+  s.Step(2);
+  EXPECT_NEAR(s.playerPosition().x, hitAt.x, 1e-4f) << "it holds still first";
+  ASSERT_GT(s.StepUntil([&] { return !tumble->flashing(); }, 30), 0);
+  EXPECT_EQ(renderer->sprite, ownSprite);
+
+  // Then knocked away from the spike, turning, and out below the view.
+  bool leftTheView = false;
+  float turned = 0;
+  const int frames = s.StepUntil(
+      [&] {
+        turned = std::max(turned, std::fabs(s.player()->transform().eulerZ()));
+        if (s.player()->activeSelf() && s.playerPosition().y + 0.75f < ViewBottom(s)) leftTheView = true;
+        return s.gameOverShown();
+      },
+      120);
+  ASSERT_GT(frames, 0);
+  EXPECT_TRUE(leftTheView) << "the character must be seen leaving the view before the page";
+  EXPECT_GT(turned, 30.0f) << "it tumbles";
+  // The death routine's second of game time is kept: the page comes one second after the hit.
+  EXPECT_NEAR(s.time() - hit, 1.0f, 2.5f / 60);
+  EXPECT_FALSE(s.player()->activeSelf());
+}
+
+// ---- The pause screen ---------------------------------------------------------------------
+
+struct PauseParts {
+  UIMenuCtrl* menu = nullptr;
+  PauseScreenCtrl* screen = nullptr;
+  TouchToPlayCtrl* countdown = nullptr;
+};
+
+PauseParts FindPauseParts(ShippedScene& s) {
+  PauseParts p;
+  p.menu = s.world().FindObjectOfType<UIMenuCtrl>();
+  p.screen = p.menu ? p.menu->GetComponent<PauseScreenCtrl>() : nullptr;
+  p.countdown = s.world().FindObjectOfType<TouchToPlayCtrl>();
+  return p;
+}
+
+GameObject& OnScreen(PauseScreenCtrl& screen, const std::string& name) {
+  Transform* found = screen.screenObj->transform().Find(name);
+  if (!found) throw std::runtime_error("no " + name + " on the pause screen");
+  return found->gameObject();
+}
+
+TEST(PauseScreen, PauseDimsAndOffersResumeWhichCountsDownBeforeTheRunMovesAgain) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  ASSERT_NE(p.countdown, nullptr);
+  EXPECT_FALSE(p.screen->shown());
+
+  s.Tap(*p.menu->pauseGameBtnObj);
+  ASSERT_GT(s.StepUntil([&] { return p.screen->shown(); }, 60), 0);
+  EXPECT_EQ(s.world().time().timeScale(), 0.0f);
+  const float pausedAt = s.time();
+  const Vector3 heldAt = s.playerPosition();
+  s.Step(120);
+  EXPECT_EQ(s.time(), pausedAt) << "the game stands still behind the screen";
+  EXPECT_EQ(s.playerPosition().y, heldAt.y);
+  // The in-game menu's own controls stay: its resume and the sound pair.
+  EXPECT_TRUE(p.menu->playGameBtnObj->activeInHierarchy());
+  EXPECT_TRUE(p.menu->enableAudioGameObj->activeInHierarchy() || p.menu->muteAudioGameObj->activeInHierarchy());
+
+  s.Tap(OnScreen(*p.screen, "Resume Button"));
+  EXPECT_FALSE(p.screen->shown());
+  EXPECT_FALSE(p.menu->isPaused());
+  EXPECT_TRUE(p.countdown->showCountDown());
+  EXPECT_EQ(s.world().time().timeScale(), 0.0f) << "still frozen while it counts";
+  std::string seen;
+  const float countStart = s.world().time().unscaledTime();
+  ASSERT_GT(s.StepUntil(
+                [&] {
+                  const std::string& now = p.countdown->countDownTxt->GetComponent<Text>()->text;
+                  if (!now.empty() && (seen.empty() || seen.back() != now.back())) seen += now;
+                  return s.world().time().timeScale() == 1.0f;
+                },
+                60 * 6),
+            0);
+  EXPECT_EQ(seen, "3210");
+  EXPECT_NEAR(s.world().time().unscaledTime() - countStart, 4.0f, 0.1f);
+  s.Step();
+  EXPECT_GT(s.time(), pausedAt) << "the run moves again";
+}
+
+TEST(PauseScreen, TheInGameResumeButtonAndLostFocusGoTheSameWay) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  // Lost focus or a hidden page: paused at once, with the screen.
+  p.menu->PauseNow();
+  s.Step();
+  EXPECT_TRUE(p.screen->shown());
+  s.Tap(*p.menu->playGameBtnObj);
+  EXPECT_FALSE(p.screen->shown());
+  EXPECT_TRUE(p.countdown->showCountDown());
+  // During the countdown the game already stands still: no pause, so nothing is stuck at 0.
+  p.menu->PauseNow();
+  EXPECT_FALSE(p.menu->isPaused());
+  ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1.0f; }, 60 * 6), 0);
+}
+
+TEST(PauseScreen, RestartKeepsANewBestAndStartsAFreshRunAtFullTime) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  manager->highScore = 5;
+  manager->currentScore = 9;
+  p.menu->PauseNow();
+  s.Step();
+  const std::size_t loads = manager->loadsStarted().size();
+  s.Tap(OnScreen(*p.screen, "Restart Button"));
+  EXPECT_EQ(manager->highScore, 9);
+  EXPECT_EQ(manager->currentScore, 0);
+  EXPECT_EQ(manager->loadsStarted().size(), loads + 1);
+  EXPECT_EQ(s.world().time().timeScale(), 1.0f);
+  ASSERT_GT(s.StepUntil([&] { return s.FindPlayerAgain() && FindPauseParts(s).screen != p.screen; }, 600), 0);
+}
+
+TEST(PauseScreen, HomeGoesToTheMenuWithTheTimeGivenBack) {
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  p.menu->PauseNow();
+  s.Step();
+  s.Tap(OnScreen(*p.screen, "Home Button"));
+  ASSERT_GT(s.StepUntil([&] { return s.world().FindWithTag("MainMenu") != nullptr; }, 30), 0);
+  EXPECT_EQ(s.world().time().timeScale(), 1.0f);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+}  // namespace updraft
