@@ -29,6 +29,7 @@
 #include "engine/core/run_event_log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
 
@@ -111,7 +112,11 @@ int Run(const Options& options) {
   WorldSettings settings;
   // Always seeded, so a summary or a recording can name the seed.
   settings.seeded = true;
-  settings.seed = replay ? replay->seed : options.seeded ? options.seed : std::random_device{}();
+  const std::optional<DayNumber> dailyDay = ParseDailyDate(options.dailyDate);
+  settings.seed = replay         ? replay->seed
+                  : dailyDay     ? DailySeed(*dailyDay)
+                  : options.seeded ? options.seed
+                                   : std::random_device{}();
   settings.dataDirectory = options.dataDir.empty() && windowed ? DesktopDataDirectory() : options.dataDir;
   // A bot's scores must never become the player's best, nor a replay's: without
   // a data directory of its own it plays on a scratch one.
@@ -136,6 +141,7 @@ int Run(const Options& options) {
 #else
   World world(settings);
 #endif
+  if (dailyDay) DailyClimb::Of(world).pinnedDay = *dailyDay;
   std::vector<SavedFile> startingState;
   if (recording) startingState = ReadStartingState(world.device().dataDirectory());
   // Simulated ads count simulated time where a run must be reproducible
@@ -235,6 +241,11 @@ int Run(const Options& options) {
       // A screenshot shows the frame asked for of the very run a headless run
       // of the same seed and input plays: every frame lasts 1/60 s.
       if (!options.screenshotPath.empty()) desktop.frameSeconds = [](int) { return 1.0f / 60.0f; };
+#ifndef __EMSCRIPTEN__
+      // A player's window opens where it was left; a screenshot's always at its asked size.
+      desktop.rememberWindow = options.screenshotPath.empty();
+      desktop.sizeAsked = options.windowWidth > 0;
+#endif
     }
     if (!replay && !recording) {
       // Like a phone app sent to the background: losing focus pauses a run;
@@ -282,7 +293,7 @@ int Run(const Options& options) {
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
   story.Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
-    SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds};
+    SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds, options.dailyDate};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());
   } else {
     PrintRunSummary(world);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/flow/daily_date.h"
+
 namespace updraft {
 namespace {
 namespace FILE_LOCAL {
@@ -60,6 +62,7 @@ const char* UsageText() {
          "  --bot-lose-at N    the bot plays to lose each life once the score reaches N (runs that end, for tests)\n"
          "  --scene NAME       open scene NAME first (Menu or LevelVertical)\n"
          "  --seed N           seed the random generator (0 to 4294967295)\n"
+         "  --daily YYYY-MM-DD play that UTC day's daily climb (2000-01-01 to 2199-12-31)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --trace FILE       write one JSON line per frame: state and events\n"
          "  --summary          at exit print one JSON object of every run (last line)\n"
@@ -130,6 +133,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.seeded = true;
       o.seed = static_cast<std::uint32_t>(n);
       ++i;
+    } else if (arg == "--daily") {
+      if (!value || !ParseDailyDate(value)) return fail("--daily needs a date YYYY-MM-DD from 2000-01-01 to 2199-12-31");
+      o.dailyDate = value;
+      ++i;
     } else if (arg == "--window") {
       const std::string v = value ? value : "";
       const std::size_t x = v.find('x');
@@ -165,6 +172,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     if (!o.scene.empty()) return fail("--replay opens the recorded scene; drop --scene");
     if (!o.recordPath.empty()) return fail("give --record or --replay, not both");
   }
+  if (!o.dailyDate.empty() && o.seeded) return fail("--daily plays the day's own seed; drop --seed");
+  if (!o.dailyDate.empty() && !o.replayPath.empty()) return fail("--replay plays the recorded climb; drop --daily");
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
   if (o.botLoseAt >= 0 && !o.bot) return fail("--bot-lose-at is an option of the bot; add --bot");
   if (!o.screenshotPath.empty() && o.frames <= 0) o.frames = 120;

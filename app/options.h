@@ -41,6 +41,8 @@ struct Options {
   std::string replayPath;
   /// Check the level content for fairness and exit (the shipped levels.json,
   /// or `checkContentPath` when given).
+  /// --daily YYYY-MM-DD: every run of the session is that day's climb ("" none).
+  std::string dailyDate;
   bool checkContent = false;
   std::string checkContentPath;
 };

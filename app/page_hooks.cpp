@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <cmath>
+#include <cstdint>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -15,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/flow/daily_date.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
@@ -40,6 +42,11 @@ const PageHooks* published = nullptr;
 #ifdef __EMSCRIPTEN__
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
   return published ? published->SteerTarget() : std::nan("");
+}
+// The daily climb's seed of a date, as the game computes it (the page's
+// tests check it against the desktop's table).
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t updraft_page_daily_seed(int year, int month, int day) {
+  return DailySeed(DayFromCivil(year, month, day));
 }
 #endif
 

@@ -100,8 +100,10 @@ std::string FormatRun(const RunRecord& run) {
 }
 
 std::string FormatSummary(const SummaryInfo& info, const std::vector<RunRecord>& runs) {
-  std::string out = "{\"frames\":" + std::to_string(info.frames) + ",\"seed\":" + std::to_string(info.seed) +
-                    ",\"runs\":[";
+  std::string out = "{\"frames\":" + std::to_string(info.frames) + ",\"seed\":" + std::to_string(info.seed);
+  // The date is checked (digits and dashes): it needs no escaping.
+  if (!info.daily.empty()) out += ",\"daily\":\"" + info.daily + "\"";
+  out += ",\"runs\":[";
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (i) out += ',';
     out += FormatRun(runs[i]);

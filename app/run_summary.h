@@ -49,11 +49,14 @@ struct SummaryInfo {
   std::uint32_t seed = 0;
   int best = 0;
   double wallSeconds = 0;
+  /// The day whose daily climb the session played ("YYYY-MM-DD"), or "".
+  std::string daily;
 };
 
 /// The --summary object: {"frames":N,"seed":S,"runs":[{"score":..,
 /// "endCause":"enemy"|"fall"|null,"continued":..,"levelKinds":[..],
-/// "seconds":..,"deaths":[..]},...],"best":B,"wallSeconds":W}.
+/// "seconds":..,"deaths":[..]},...],"best":B,"wallSeconds":W}, and
+/// "daily":"YYYY-MM-DD" after "seed" when the session played a daily climb.
 std::string FormatSummary(const SummaryInfo& info, const std::vector<RunRecord>& runs);
 /// A run as a JSON object (as in the summary's list).
 std::string FormatRun(const RunRecord& run);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "content/menu_objects.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -12,7 +13,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "content/player_objects.h"
+#include "content/sprite_library.h"
+#include "engine/anim/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ui/best_line_ctrl.h"
+#include "game/ui/controller_hint_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
+#include "game/ui/level_banner_ctrl.h"
 #include "game/ui/pause_screen_ctrl.h"
 #include "game/ui/safe_area_ctrl.h"
 #include "game/ui/score_pop_ctrl.h"
@@ -72,9 +80,11 @@ UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
     else
       m->OnPlayButtonClicked();
   }, ui);
-  // On a keyboard, Escape or P pauses a run and resumes it again.
+  // On a keyboard, Escape or P pauses a run and resumes it again; so does a
+  // controller's Start while no menu shows.
   for (const Ref<GameObject>& pauseOrResume : {menu.pauseGameBtnObj, menu.playGameBtnObj})
-    if (GameObject* b = pauseOrResume.Get()) b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P};
+    if (GameObject* b = pauseOrResume.Get())
+      b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P, Key::GamepadStart};
   menu.enableAudioGameObj =
       AddRoundButton(world, "Sound On Button", safe, at("Sound On Button"), "icon_sound_on.png", [handler] {
         if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
@@ -142,9 +152,10 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   page.causeTexts = ui.causes;
 
   GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
+  // A controller's A or Start takes the continue while it is offered, else plays again.
   AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();
-  }, ui);
+  }, ui).defaultRank = 2;
   AddImage(AddRect(world, "Icon", resume, at("Continue Icon")), UiSprite("icon_video.png"), at("Continue Icon").color);
   AddLabel(world, "Label", resume, at("Continue Label"), "CONTINUE");
   page.rewardAdsObj = resume;
@@ -154,7 +165,8 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   }, ui);
   AddRoundButton(world, "Play Again Button", content, at("Play Again Button"), "icon_replay.png", [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
-  }, ui);
+  }, ui).GetComponent<Button>()->defaultRank = 1;
+  AddDailyShareButton(world, canvas, content, ui);
   return page;
 }
 
@@ -171,11 +183,18 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   AddLabel(world, "Title", panel, info_at("Title"), "HOW TO PLAY");
   // One label per line: the pixel font packs lines tight, these get air
   // between them (`step` down after a line, `gap` for an empty one).
+  // With a game controller connected the card names it and its controls.
   const char* lines[] = {"HOLD THE LEFT OR", "RIGHT SIDE TO STEER.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  const char* controllerLines[] = {"{controller}:", "STICK OR D-PAD STEERS.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
+  auto& hint = panel.AddComponent<ControllerHintCtrl>();
   UiElementData line = info_at("Lines");
-  for (const char* text : lines) {
-    if (*text) AddLabel(world, "Line", panel, line, text);
-    line.position.y -= *text ? line.step : line.gap;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    if (*lines[i]) {
+      hint.lines.emplace_back(AddLabel(world, "Line", panel, line, lines[i]));
+      hint.touchLines.emplace_back(lines[i]);
+      hint.controllerLines.emplace_back(controllerLines[i]);
+    }
+    line.position.y -= *lines[i] ? line.step : line.gap;
   }
 
   GameObject& countdown = AddCanvas(world, "Count Down", 30, ui);
@@ -197,9 +216,10 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   touch.touchToPlayPanel = info;
   Ref<TouchToPlayCtrl> handler(touch);
   GameObject& ok = AddRect(world, "Ok Button", info, info_at("Ok Button"));
+  // Over the run, so it comes before the pause.
   AddButton(ok, UiSprite("ui_button.png"), info_at("Ok Button").color, [handler] {
     if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
-  }, ui);
+  }, ui).defaultRank = 3;
   AddLabel(world, "Label", ok, info_at("Ok Label"), "GOT IT");
   return info;
 }
@@ -219,9 +239,10 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
   AddLabel(world, "Title", content, at("Title"), "PAUSED");
   GameObject& resume = AddRect(world, "Resume Button", content, at("Resume Button"));
+  // A controller's A or Start resumes.
   AddButton(resume, UiSprite("ui_button.png"), at("Resume Button").color, [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnResumeClicked();
-  }, ui);
+  }, ui).defaultRank = 1;
   AddImage(AddRect(world, "Icon", resume, at("Resume Icon")), UiSprite("icon_play.png"), at("Resume Icon").color);
   AddLabel(world, "Label", resume, at("Resume Label"), "RESUME");
   AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
@@ -230,6 +251,38 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
   }, ui);
+}
+
+/// The banner that names a new level kind, on its own canvas over the game.
+void AddLevelBanner(World& world, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("banner", element); };
+  GameObject& canvas = AddCanvas(world, "Level Banner", 8, ui);
+  auto& banner = canvas.AddComponent<LevelBannerCtrl>();
+  GameObject& band = AddRect(world, "Band", canvas, at("Band"));
+  AddImage(band, nullptr, at("Band").color);
+  banner.bannerObj = band;
+  banner.labelObj = AddLabel(world, "Label", band, at("Label"), "").gameObject();
+  banner.kindNames = ui.levelKinds;
+  banner.showSeconds = ui.bannerSeconds;
+  banner.slideSeconds = ui.bannerSlideSeconds;
+  banner.slideDistance = ui.referenceResolution.x;
+}
+
+/// The line in the world at the height where the run beats the best score.
+void AddBestLine(World& world, const UiContentData& ui) {
+  GameObject& object = world.CreateGameObject("Best Line");
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  renderer.sprite = LoadWorldSprite(ui.bestLineSprite);
+  renderer.SetSize(ui.bestLineSize);
+  renderer.sortingOrder = ui.bestLineOrder;
+  auto& best = object.AddComponent<BestLineCtrl>();
+  best.line = renderer;
+  best.color = ui.bestLineColour;
+  best.passedColor = ui.bestLinePassedColour;
+  // Sparkles all along the line when the record falls.
+  ParticleSystem& ps = AddParticleLook(world, object, "Sparkles", "star.png", ui.bestLineSparkles);
+  ps.main.startColor = ui.bestLinePassedColour;
+  best.burst = ps;
 }
 
 }  // namespace FILE_LOCAL
@@ -242,6 +295,8 @@ void AddGameUiObjects(World& world, const ContentData& content) {
   page.infoPanelObj = FILE_LOCAL::AddInfoAndCountdown(world, content.ui);
   if (GameObject* driver = world.Find("Touch To Play"))
     if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) FILE_LOCAL::AddPauseScreen(world, content.ui, menu, *countdown);
+  FILE_LOCAL::AddLevelBanner(world, content.ui);
+  FILE_LOCAL::AddBestLine(world, content.ui);
 }
 
 }  // namespace updraft

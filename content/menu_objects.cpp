@@ -6,6 +6,7 @@
 
 #include "content/asset_root.h"
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -219,7 +220,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
   GameObject& play = AddRect(world, "Play Button", canvas, playLook);
   AddButton(play, UiSprite("ui_button.png"), playLook.color, [handler] {
     if (MainMenuCtrl* m = handler.Get()) m->onClickPlayBtn();
-  }, ui);
+  }, ui).defaultRank = 1;
   const UiElementData& playLabel = at("Play Label");
   AddText(AddRect(world, "Label", play, playLabel), "PLAY", playLabel.fontSize, playLabel.color);
 
@@ -257,6 +258,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
                                         }, ui);
     menu.*link.field = button;
   }
+  AddDailyMenuObjects(world, canvas, ui);
 }
 
 }  // namespace updraft

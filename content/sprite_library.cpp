@@ -115,6 +115,7 @@ const std::vector<std::string>& GameSpriteFiles() {
       "wings.png",
       "platform_bounce_1.png", "platform_bounce_2.png", "player_fall.png",
       "ui_button_pressed.png", "wings_worn.png",       "star.png",
+      "best_line.png",
   };
   return files;
 }

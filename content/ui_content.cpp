@@ -4,6 +4,8 @@
 
 #include "content/asset_root.h"
 #include "content/json_fields.h"
+#include "content/look_fields.h"
+#include "content/particle_look_json.h"
 
 namespace updraft {
 namespace {
@@ -76,6 +78,25 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   ui.roundIconShare = round.Between("iconShare", 0, 1);
   ui.roundIconLift = round.Between("iconLift", -1, 1);
   ui.roundIconColour = ElementColour(round, "iconColor", ui);
+
+  const Fields kinds = top.Child("levelKinds");
+  for (const auto& [kind, value] : kinds.json().items()) {
+    const std::string text = kinds.Name(kind);
+    if (text.size() > 24) kinds.Fail(kind, "must be at most 24 characters");
+    ui.levelKinds.emplace_back(kind, text);
+  }
+  const Fields progress = top.Child("progress");
+  ui.bannerSeconds = progress.Between("bannerSeconds", 0.1f, 30);
+  ui.bannerSlideSeconds = progress.Between("bannerSlideSeconds", 0, 0.5f * ui.bannerSeconds);
+  const Fields bestLine = progress.Child("bestLine");
+  const WorldLook look = WorldLookField(bestLine);
+  ui.bestLineSprite = look.sprite;
+  ui.bestLineSize = look.size;
+  ui.bestLineOrder = look.order;
+  ui.bestLineColour = ElementColour(bestLine, "color", ui);
+  ui.bestLinePassedColour = ElementColour(bestLine, "passedColor", ui);
+  ui.bestLineSparkles = ParseParticleLook(Require(bestLine.json(), "sparkles", file, bestLine.path()), file,
+                                          bestLine.PathOf("sparkles"));
 
   const Fields causes = top.Child("causes");
   for (const auto& [kind, value] : causes.json().items()) {
@@ -173,8 +194,27 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Resume Label", kText},
         {"Home Button", kUiColour},
         {"Restart Button", kUiColour}}},
+      {"banner", {{"Band", kUiColour | kUiStretch}, {"Label", kText}}},
       {"countdown",
        {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
+      {"daily",
+       {{"Menu Button", kUiColour},
+        {"Menu Label", kText},
+        {"Dim", kUiColour},
+        {"Panel", kUiRect},
+        {"Title", kText},
+        {"Date", kText},
+        {"Best Caption", kText},
+        {"Best", kText},
+        {"Streak", kText},
+        {"Row Date", kText | kUiStep},
+        {"Row Score", kText | kUiStep},
+        {"Back Button", kUiColour},
+        {"Back Label", kText},
+        {"Climb Button", kUiColour},
+        {"Climb Label", kText},
+        {"Share Button", kUiColour},
+        {"Share Label", kText}}},
   };
   return screens;
 }

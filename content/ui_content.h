@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/player_content.h"
 #include "engine/math/types.h"
 
 namespace updraft {
@@ -54,6 +55,20 @@ struct UiContentData {
   /// object's name: "Spike", "Bullet", ...), "fell" for a fall, "default"
   /// for a hazard the table does not name.
   std::vector<std::pair<std::string, std::string>> causes;
+  /// The level banner's words by level kind (levels.json's names); a kind
+  /// not listed shows no banner. Its seconds up and of its slide.
+  std::vector<std::pair<std::string, std::string>> levelKinds;
+  float bannerSeconds = 0;
+  float bannerSlideSeconds = 0;
+  /// The line at the best score's height: sprite file, size (world units),
+  /// drawing order, colour before and after the run passes it.
+  std::string bestLineSprite;
+  Vector2 bestLineSize{0, 0};
+  int bestLineOrder = 0;
+  Color bestLineColour{1, 1, 1, 1};
+  Color bestLinePassedColour{1, 1, 1, 1};
+  /// The sparkles (star.png, in the passed colour) when it is passed.
+  ParticleLookData bestLineSparkles;
   /// The named colours of the palette.
   std::map<std::string, Color> palette;
   /// By screen name, by element name.

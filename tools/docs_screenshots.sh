@@ -3,7 +3,9 @@
 # under Xvfb, at 450x800 and 720x1280: the menu, the loading screen, the
 # first-time info panel, play in a later level kind, a game over with a new
 # best and the continue's countdown; and a hit: the flash, the tumble and the
-# page that names the hazard; the pause screen and the countdown of its resume. The play is the built-in bot's run of a
+# page that names the hazard; the pause screen and the countdown of its
+# resume; the line at the best score's height, ahead and just passed (with
+# the banner of a new level kind). The play is the built-in bot's run of a
 # fixed seed; a screenshot run steps 1/60 s a frame like a headless one, so
 # the frames to take are read from a headless trace of that run first.
 # Usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]
@@ -56,11 +58,36 @@ hit=(--scene LevelVertical --input "$scratch/hit.input")
 printf '20 key escape down\n22 key escape up\n80 key escape down\n82 key escape up\n' >"$scratch/pause.input"
 pause=(--scene LevelVertical --input "$scratch/pause.input")
 
+# A best of 3 kept from an earlier run, then the bot climbs past it: the
+# line at the best's height ahead, then passed (its sparkles) under the
+# banner of the next level kind.
+cp -r "$scratch/seen" "$scratch/best"
+"$bin" --headless --bot --bot-lose-at 3 --no-continue --seed 7 --frames 4000 --data-dir "$scratch/best" >/dev/null
+cp -r "$scratch/best" "$scratch/best-trace"
+climb=(--bot --seed 7 --scene LevelVertical)
+"$bin" --headless "${climb[@]}" --frames 4000 --data-dir "$scratch/best-trace" --trace "$scratch/best.jsonl" >/dev/null
+read -r ahead passed < <(python3 - "$scratch/best.jsonl" <<'PY'
+import json, sys
+ahead = passed = None
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    if d["best"] > 0 and ahead is None and d["score"] == d["best"]:
+        ahead = d["frame"] + 40
+    if d["best"] > 0 and passed is None and d["score"] == d["best"] + 1:
+        passed = d["frame"] + 8
+if None in (ahead, passed):
+    sys.exit("docs_screenshots: the climb did not pass the best")
+print(ahead, passed)
+PY
+)
+
 shot() {  # name size frames [fresh] [options...]
   local name=$1 size=$2 frames=$3
   shift 3
   local dir="$scratch/$name-$size"
-  if [ "${1:-}" = fresh ]; then mkdir "$dir"; shift; else cp -r "$scratch/seen" "$dir"; fi
+  if [ "${1:-}" = fresh ]; then mkdir "$dir"; shift
+  elif [ "${1:-}" = best ]; then cp -r "$scratch/best" "$dir"; shift
+  else cp -r "$scratch/seen" "$dir"; fi
   if ! xvfb-run -a -s "-screen 0 1600x1600x24" "$bin" --window "$size" --data-dir "$dir" --frames "$frames" \
       --screenshot "$out/$name-$size.png" "$@" >"$dir.log" 2>&1; then
     echo "docs_screenshots: $name at $size failed:" >&2
@@ -79,6 +106,8 @@ for size in 450x800 720x1280; do
   shot countdown "$size" "$countdown" "${run[@]}" & pids+=($!); sleep 1
   shot pause "$size" 60 "${pause[@]}" & pids+=($!); sleep 1
   shot pause-resume "$size" 120 "${pause[@]}" & pids+=($!); sleep 1
+  shot best-line "$size" "$ahead" best "${climb[@]}" & pids+=($!); sleep 1
+  shot best-passed "$size" "$passed" best "${climb[@]}" & pids+=($!); sleep 1
   shot hit-flash "$size" 134 "${hit[@]}" & pids+=($!); sleep 1
   shot hit-tumble "$size" 150 "${hit[@]}" & pids+=($!); sleep 1
   shot hit-game-over "$size" 225 "${hit[@]}" & pids+=($!); sleep 1

@@ -1708,6 +1708,36 @@ def sprite_font_display():
     return img
 
 
+def sprite_best_line():
+    # The height of the best score, across the 10-unit field: "BEST" in the
+    # display face at the left, then a dashed rule. White: the game tints it.
+    img = Img(320, 14)
+    def on(ch, x, y):
+        rows_ = DISPLAY_GLYPHS[ch]
+        return 0 <= y < 10 and 0 <= x < 7 and rows_[y][x] == "X"
+    text, ox, oy = "BEST", 4, 1
+    for i, ch in enumerate(text):
+        gx = ox + i * (DISPLAY_CELL_W - 1)
+        for y in range(-1, 12):
+            for x in range(-1, 8):
+                if any(on(ch, x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                    img.put(gx + x, oy + y, OUTLINE)
+    for i, ch in enumerate(text):
+        gx = ox + i * (DISPLAY_CELL_W - 1)
+        for y in range(10):
+            for x in range(7):
+                if on(ch, x, y):
+                    img.put(gx + x, oy + y, F_WHITE if y < 5 else (F_LIGHT if y < 8 else F_SHADE))
+    start = ox + len(text) * (DISPLAY_CELL_W - 1) + 4
+    for x in range(start, 318):
+        if (x - start) % 12 < 8:
+            for y in (5, 8):
+                img.put(x, y, OUTLINE)
+            img.put(x, 6, F_WHITE)
+            img.put(x, 7, F_LIGHT)
+    return img
+
+
 SPRITES = [
     ("player.png", sprite_player, WORLD, "centre", "-", "the character while rising"),
     ("player_fall.png", sprite_player_fall, WORLD, "centre", "-", "the character while falling"),
@@ -1736,6 +1766,7 @@ SPRITES = [
     ("particle.png", sprite_particle, WORLD, "centre", "-", "soft dot for trails, white: tint it"),
     ("dust.png", sprite_dust, WORLD, "centre", "-", "dust puff for jumps, white: tint it"),
     ("star.png", sprite_star, WORLD, "centre", "-", "sparkle, white: tint it"),
+    ("best_line.png", sprite_best_line, WORLD, "centre", "-", "the best score's height across the field: BEST and a dashed rule, white: tint it"),
     ("rink.png", sprite_rink, WORLD, "centre", "-", "the rink: both pillars 10 units apart, tiles vertically; its width (10 units) sets the camera"),
     ("bg_far.png", sprite_bg_far, WORLD, "centre", "-", "parallax layer, far: stars and faint islands; tiles vertically"),
     ("bg_mid.png", sprite_bg_mid, WORLD, "centre", "-", "parallax layer, middle: clouds; tiles vertically"),

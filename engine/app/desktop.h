@@ -18,6 +18,14 @@ struct DesktopOptions {
   /// PNG for the window icon; missing or unreadable: no icon, silently.
   std::string iconPath;
   bool fullscreen = false;
+  /// Live play: open where the window was last (its size and place, kept in
+  /// world.prefs(); engine/app/window_place.h) and keep where it is left.
+  /// A stored place off every display, or damaged values, fall back to the
+  /// default: width x height, centred. Off: always the default (screenshots, replays).
+  bool rememberWindow = false;
+  /// With rememberWindow: open at width x height whatever size was stored
+  /// (the size was asked for); the place is still remembered.
+  bool sizeAsked = false;
   /// Hidden windows still render (screenshots, tests).
   bool hidden = false;
   /// Frames to run, then return; -1: until the window is closed.

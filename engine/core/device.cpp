@@ -24,4 +24,9 @@ void Device::OpenURL(const std::string& url) {
   if (urlOpener_) urlOpener_(url);
 }
 
+Device::ShareResult Device::ShareText(const std::string& text) {
+  sharedTexts_.push_back(text);
+  return textSharer_ ? textSharer_(text) : ShareResult::Copied;
+}
+
 }  // namespace updraft

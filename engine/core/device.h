@@ -21,6 +21,17 @@ class Device {
   /// The platform installs the real opener; without one addresses are only recorded.
   void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
+  /// How a shared text left the game.
+  enum class ShareResult { Copied, Shared, Failed };
+  /// Hands `text` to the platform: the clipboard on a desktop; a browser's
+  /// share sheet where it has one, else its clipboard. Every text is also
+  /// recorded; without a platform sharer (headless) it is only recorded,
+  /// and counts as copied.
+  ShareResult ShareText(const std::string& text);
+  const std::vector<std::string>& sharedTexts() const { return sharedTexts_; }
+  /// The platform installs the real sharer.
+  void SetTextSharer(std::function<ShareResult(const std::string&)> sharer) { textSharer_ = std::move(sharer); }
+
   /// Frames per second the loop aims at; -1 = as fast as vertical sync allows.
   int targetFrameRate = -1;
   /// 0 = vertical sync off, 1 = on (the frame loop waits for the display).
@@ -33,6 +44,8 @@ class Device {
   std::string dataDirectory_;
   std::vector<std::string> openedUrls_;
   std::function<void(const std::string&)> urlOpener_;
+  std::vector<std::string> sharedTexts_;
+  std::function<ShareResult(const std::string&)> textSharer_;
 };
 
 }  // namespace updraft

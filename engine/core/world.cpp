@@ -30,11 +30,13 @@ World::World(WorldSettings settings)
     : device_(settings.dataDirectory),
       prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")) {
   for (int h = 0; h < FILE_LOCAL::kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
-  if (settings.seeded) {
-    random_.InitState(settings.seed);
-    // Another sequence from the same seed, so a seeded run stays a function of its seed alone.
-    effectsRandom_.InitState(settings.seed ^ 0x9E3779B9u);
-  }
+  if (settings.seeded) Reseed(settings.seed);
+}
+
+void World::Reseed(std::uint32_t seed) {
+  random_.InitState(seed);
+  // Another sequence from the same seed, so a seeded run stays a function of its seed alone.
+  effectsRandom_.InitState(seed ^ 0x9E3779B9u);
 }
 
 World::~World() {

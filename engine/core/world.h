@@ -132,6 +132,8 @@ class World {
   /// the layout: a seed lays out the same level whatever the effects do.
   Random& random() { return random_; }
   Random& effectsRandom() { return effectsRandom_; }
+  /// Restarts both generators from `seed`, exactly as a world seeded with it starts.
+  void Reseed(std::uint32_t seed);
   Prefs& prefs() { return *prefs_; }
   Device& device() { return device_; }
   MainThreadQueue& mainThread() { return mainThread_; }

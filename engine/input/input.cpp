@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/world.h"
 
@@ -45,12 +46,19 @@ void Input::EarlyFrame(World&) {
     }
   }
   queue_.clear();
+  if (gamepadNamePending_) {
+    gamepadNamePending_ = false;
+    if (pendingGamepadName_ != gamepadName_) {
+      gamepadName_ = pendingGamepadName_;
+      ++gamepadChanges_;
+    }
+  }
 }
 
 float Input::GetAxisRaw(std::string_view axis) const {
   if (axis != "Horizontal") return 0;
-  bool left = GetKey(Key::Left) || GetKey(Key::A);
-  bool right = GetKey(Key::Right) || GetKey(Key::D);
+  bool left = GetKey(Key::Left) || GetKey(Key::A) || GetKey(Key::GamepadLeft);
+  bool right = GetKey(Key::Right) || GetKey(Key::D) || GetKey(Key::GamepadRight);
   return static_cast<float>(static_cast<int>(right) - static_cast<int>(left));
 }
 
@@ -63,6 +71,10 @@ void Input::FingerMove(long long fingerId, Vector2 position) {
 void Input::FingerUp(long long fingerId) { queue_.push_back({RawEvent::Kind::Up, fingerId, {0, 0}, Key::Count}); }
 void Input::SetKey(Key key, bool down) {
   queue_.push_back({down ? RawEvent::Kind::KeyDown : RawEvent::Kind::KeyUp, 0, {0, 0}, key});
+}
+void Input::SetGamepadName(std::string name) {
+  pendingGamepadName_ = std::move(name);
+  gamepadNamePending_ = true;
 }
 void Input::ReleaseAll() { queue_.push_back({RawEvent::Kind::ReleaseAll, 0, {0, 0}, Key::Count}); }
 

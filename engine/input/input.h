@@ -5,6 +5,7 @@
 //
 // Screen positions are pixels with x from the left edge and y from the
 // bottom edge of the drawable area (the same convention as the cameras).
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,12 @@ struct Touch {
   bool began = false;
 };
 
-enum class Key { Left, Right, A, D, Escape, Space, F11, P, Count };
+/// Keyboard keys, and a game controller's controls as keys: the D-pad or the
+/// left stick pushed left or right (GamepadLeft, GamepadRight), its A
+/// (bottom face) button and its Start button. Any connected controller feeds
+/// them (engine/input/backend/sdl_gamepads.h); the browser and headless runs
+/// feed them only from scripts.
+enum class Key { Left, Right, A, D, Escape, Space, F11, P, GamepadLeft, GamepadRight, GamepadA, GamepadStart, Count };
 
 class Input : public System {
  public:
@@ -42,8 +48,8 @@ class Input : public System {
   /// Fingers lifted since the previous frame, with their last positions.
   const std::vector<Touch>& released() const { return released_; }
 
-  /// The raw axis: "Horizontal" is -1, 0 or +1 from the arrow keys and A/D
-  /// (both directions held: 0). Unknown axes read 0.
+  /// The raw axis: "Horizontal" is -1, 0 or +1 from the arrow keys, A/D and
+  /// a controller's GamepadLeft/Right (both directions held: 0). Unknown axes read 0.
   float GetAxisRaw(std::string_view axis) const;
   bool GetKey(Key key) const { return keys_[static_cast<int>(key)]; }
   /// True in the frame in which `key` went down.
@@ -56,6 +62,15 @@ class Input : public System {
   void SetKey(Key key, bool down);
   /// Lifts every finger and releases every key (focus loss).
   void ReleaseAll();
+  /// The game controller the player has, by its name; empty: none connected.
+  /// Applied with the next sample, like the other feeds.
+  void SetGamepadName(std::string name);
+
+  /// The name of the connected game controller (the first connected of
+  /// several), or empty when none is.
+  const std::string& gamepadName() const { return gamepadName_; }
+  /// Counts the changes of gamepadName(), so a display can redraw only then.
+  int gamepadChanges() const { return gamepadChanges_; }
 
   /// A fed event waiting for the next sample.
   struct RawEvent {
@@ -74,6 +89,10 @@ class Input : public System {
   std::vector<Touch> released_;
   bool keys_[static_cast<int>(Key::Count)] = {};
   bool keysDown_[static_cast<int>(Key::Count)] = {};
+  std::string gamepadName_;
+  std::string pendingGamepadName_;
+  bool gamepadNamePending_ = false;
+  int gamepadChanges_ = 0;
 };
 
 }  // namespace updraft

@@ -19,7 +19,8 @@ struct KeyName {
 };
 constexpr KeyName kKeys[] = {{"left", Key::Left},     {"right", Key::Right}, {"a", Key::A},    {"d", Key::D},
                              {"escape", Key::Escape}, {"space", Key::Space}, {"f11", Key::F11},
-                             {"p", Key::P}};
+                             {"p", Key::P}, {"pad-left", Key::GamepadLeft}, {"pad-right", Key::GamepadRight},
+                             {"pad-a", Key::GamepadA}, {"pad-start", Key::GamepadStart}};
 
 const char* NameOf(Key key) {
   for (const KeyName& k : kKeys)

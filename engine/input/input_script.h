@@ -7,7 +7,8 @@
 //   <frame> down <finger> <x> <y>    finger goes down at pixel (x, y)
 //   <frame> move <finger> <x> <y>
 //   <frame> up <finger>
-//   <frame> key <name> down|up       name: left right a d escape space f11 p
+//   <frame> key <name> down|up       name: left right a d escape space f11 p,
+//                                    pad-left pad-right pad-a pad-start (a controller)
 //   <frame> release                  lifts every finger, releases every key
 //
 // <frame> is the world's frame number (Time::frameCount, the first frame is

@@ -57,6 +57,10 @@ RenderSystem::RenderSystem()
   worldList_.indices.reserve(6 * kQuads);
   screenQuads_.reserve(kQuads);
   screenItems_.reserve(kQuads);
+  // Text draws a quad a glyph: a label that shows for the first time in play
+  // (a banner, a tip) must find room too.
+  screenList_.vertices.reserve(4 * kQuads);
+  screenList_.indices.reserve(6 * kQuads);
 }
 
 Vector4 RenderSystem::WhiteRect() const {

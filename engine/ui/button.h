@@ -47,6 +47,11 @@ class Button : public Component {
   /// frame: the first registered. A button covered by something drawn over
   /// it (a page's dim) ignores its keys, as it would a tap. Empty (default): none.
   std::vector<Key> shortcutKeys;
+  /// Makes this a default choice of its menu: a submit key (a controller's
+  /// A or Start, EventSystem::submitKeys) clicks, of the active, interactable
+  /// buttons, the one of the highest rank (equal ranks: the first
+  /// registered). 0, the default: never pressed that way.
+  int defaultRank = 0;
   /// The pressed look: while held, the target Image shows this sprite
   /// (nullptr, the default: it keeps its own) and the button's direct
   /// children move by `pressedShift` (canvas units), as a face pushed in.

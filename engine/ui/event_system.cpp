@@ -164,6 +164,12 @@ void EventSystem::EarlyFrame(World& world) {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
     const Key key = static_cast<Key>(k);
     if (!input.GetKeyDown(key)) continue;
+    if (std::find(submitKeys.begin(), submitKeys.end(), key) != submitKeys.end()) {
+      if (Button* choice = DefaultButton()) {
+        choice->Click();
+        continue;
+      }
+    }
     Button* target = nullptr;
     for (Button* b : buttons_)
       if (b->interactable && b->isActiveAndEnabled() &&
@@ -176,6 +182,21 @@ void EventSystem::EarlyFrame(World& world) {
   }
 
   for (Button* b : buttons_) b->RefreshTint();
+}
+
+Button* EventSystem::DefaultButton() {
+  Button* best = nullptr;
+  for (Button* b : buttons_) {
+    if (b->defaultRank <= 0 || (best && b->defaultRank <= best->defaultRank) || !b->interactable ||
+        !b->isActiveAndEnabled())
+      continue;
+    // Only a button a tap could reach: not one under a screen that catches presses (a load).
+    const RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
+    if (!rt) continue;
+    const Rect r = rt->GetScreenRect();
+    if (ButtonAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f}) == b) best = b;
+  }
+  return best;
 }
 
 void EventSystem::SceneUnloading(World&) {

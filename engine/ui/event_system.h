@@ -19,10 +19,18 @@
 //    touch is lifted over that same button and it is still interactable and
 //    active; otherwise nothing is clicked.
 // The selection stays after the click until the next press elsewhere.
+//
+// Keys: a key going down clicks the first active, interactable button that
+// lists it among its shortcutKeys. A submit key (a controller's A or Start)
+// first clicks the menu's default choice, the showing button of the highest
+// Button::defaultRank; only when no such button shows does it act as a
+// shortcut key (Start pauses a run). A button covered by a screen that
+// catches presses is no default choice.
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
+#include "engine/input/input.h"
 #include "engine/math/types.h"
 
 namespace updraft {
@@ -45,6 +53,12 @@ class EventSystem : public System {
   GameObject* currentSelectedGameObject() const;
   /// Selects `object` (nullptr clears the selection).
   void SetSelectedGameObject(GameObject* object);
+
+  /// Keys that press the default button of what shows (see Button::defaultRank).
+  std::vector<Key> submitKeys{Key::GamepadA, Key::GamepadStart};
+  /// The active, interactable button of the highest defaultRank above 0 that
+  /// a tap at its centre would press (nothing covers it), or nullptr.
+  Button* DefaultButton();
 
   /// The topmost UI object hit at `screenPoint` (pixels, y from the bottom):
   /// the object of the Button a hit goes to, else that of the Graphic, or

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/flow/constants.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/singleton.h"
 #include "game/flow/score_view.h"
@@ -21,7 +22,6 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-constexpr int kPointStep = 10;
 
 /// The float cut toward zero; heights out of int range saturate instead of overflowing.
 int Truncate(float v) {
@@ -75,12 +75,17 @@ void ScoreManagerCtrl::SetupVariables() {
 
 void ScoreManagerCtrl::Update() { CalculateCurrentScore(); }
 
+float ScoreManagerCtrl::HeightOfScore(std::int32_t score) const {
+  const double base = std::trunc(static_cast<double>(lastPosition.y));
+  return static_cast<float>(base + static_cast<double>(kPointStep + 1) * (static_cast<double>(score) - currentScore));
+}
+
 void ScoreManagerCtrl::CalculateCurrentScore() {
   GameObject* player = playerObj.Get();
   if (!player) return;
   const Vector3 position = player->transform().position();
   // Widened so a base near the int limit cannot overflow the comparison.
-  if (static_cast<long long>(FILE_LOCAL::Truncate(position.y)) > static_cast<long long>(FILE_LOCAL::Truncate(lastPosition.y)) + FILE_LOCAL::kPointStep) {
+  if (static_cast<long long>(FILE_LOCAL::Truncate(position.y)) > static_cast<long long>(FILE_LOCAL::Truncate(lastPosition.y)) + kPointStep) {
     if (currentScore < std::numeric_limits<std::int32_t>::max()) ++currentScore;
     DisplayCurrentScore();
     lastPosition = position;
@@ -122,6 +127,7 @@ Routine ScoreManagerCtrl::GetSceneLoadProgress() {
 
 void ScoreManagerCtrl::GameOverPage() {
   CalculateHighScore();
+  DailyClimb::Of(world()).RecordRunScore(currentScore);
   GameObject* canvas = CanvasGameOverObj.Get();
   if (!canvas) return;
   if (auto* view = canvas->GetComponent<ScoreView>()) view->SetupVariables();

@@ -54,6 +54,13 @@ class ScoreManagerCtrl : public Behaviour {
   /// What ended the last run (a hazard or a fall), for the game-over page.
   RunEnd lastRunEnd;
 
+  /// A point is scored when the cut height passes the cut scoring base by more than this.
+  static constexpr int kPointStep = 10;
+  /// The height at which a steady climb from the scoring base reaches
+  /// `score` points (each point kPointStep + 1 whole units above the last;
+  /// a climb of under a unit a frame scores exactly there). For marks in the world.
+  float HeightOfScore(std::int32_t score) const;
+
   /// Where ResetVariables puts a registered character.
   static inline const Vector3 kPlayerStartPosition{0, -9.39f, 10};
 

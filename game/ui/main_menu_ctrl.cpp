@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
+#include "game/flow/daily_climb.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 
@@ -50,6 +52,21 @@ void MainMenuCtrl::ShowSaveNotice() {
 void MainMenuCtrl::onClickPlayBtn() {
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
+  DailyClimb::Of(world()).BeginNormalRun();
+  manager->ResetVariables();
+  manager->StartRun();
+}
+
+void MainMenuCtrl::onClickDailyBtn() {
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  if (!manager) return;
+  DailyClimb& daily = DailyClimb::Of(world());
+  const std::optional<DayNumber> today = daily.Today();
+  if (!today) {
+    Log::Warning("daily climb not offered: the clock gives no date from 2000 to 2199");
+    return;
+  }
+  daily.BeginDailyRun(*today);
   manager->ResetVariables();
   manager->StartRun();
 }

@@ -43,6 +43,10 @@ class MainMenuCtrl : public Behaviour, public ScoreView {
   void SetupVariables() override;
   /// Starts a run: ResetVariables and StartRun of the run manager (none: nothing).
   void onClickPlayBtn();
+  /// Starts today's daily climb (DailyClimb): the same climb for every
+  /// player on this UTC day. Nothing when the clock gives no daily day (a
+  /// warning in the log) or there is no run manager.
+  void onClickDailyBtn();
   /// Press animation of the button, then, 0.2 s of game time after the press,
   /// the address goes to the device (Device::OpenURL).
   void onClickInstaButton();

@@ -56,7 +56,9 @@ TEST(RunTracker, AContinueGoesOnWithTheRunAndPlayAgainStartsANewOne) {
   EXPECT_FALSE(runs[1].continued);
   EXPECT_EQ(runs[1].endCause, "");
 
-  const auto summary = nlohmann::json::parse(FormatSummary({120, 7, 3, 1.5}, runs));
+  const auto summary = nlohmann::json::parse(FormatSummary({120, 7, 3, 1.5, ""}, runs));
+  EXPECT_FALSE(summary.contains("daily")) << "a session of normal play names no day";
+  EXPECT_EQ(nlohmann::json::parse(FormatSummary({120, 7, 3, 1.5, "2027-01-03"}, runs))["daily"], "2027-01-03");
   EXPECT_EQ(summary["frames"], 120);
   EXPECT_EQ(summary["seed"], 7);
   EXPECT_EQ(summary["best"], 3);

@@ -1,5 +1,7 @@
-// The shipped game scene on a desktop: the arrow and A/D keys steer (a
-// finger still comes first), and Escape or P pauses the run and resumes it.
+// The shipped game scene on a desktop: the arrow and A/D keys and a
+// controller's D-pad or stick steer (a finger still comes first), and
+// Escape or P pauses the run and resumes it (a controller's Start:
+// controller_scenario_test.cpp).
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
@@ -38,7 +40,8 @@ TEST_P(KeySteering, HoldingTheKeyMovesTheCharacterSideways) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, KeySteering,
                          testing::Values(SteerCase{Key::Right, 1}, SteerCase{Key::D, 1}, SteerCase{Key::Left, -1},
-                                         SteerCase{Key::A, -1}));
+                                         SteerCase{Key::A, -1}, SteerCase{Key::GamepadRight, 1},
+                                         SteerCase{Key::GamepadLeft, -1}));
 
 TEST(KeyboardScenario, AFingerOnTheScreenComesBeforeTheKeys) {
   ShippedScene s;

@@ -10,6 +10,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/player/death_tumble_ctrl.h"
+#include "game/level/env_spwaner_ctrl.h"
+#include "game/ui/best_line_ctrl.h"
+#include "game/ui/level_banner_ctrl.h"
 #include "game/ui/pause_screen_ctrl.h"
 #include "game/ui/touch_to_play_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
@@ -179,6 +182,72 @@ TEST(PauseScreen, HomeGoesToTheMenuWithTheTimeGivenBack) {
   s.Tap(OnScreen(*p.screen, "Home Button"));
   ASSERT_GT(s.StepUntil([&] { return s.world().FindWithTag("MainMenu") != nullptr; }, 30), 0);
   EXPECT_EQ(s.world().time().timeScale(), 1.0f);
+}
+
+// ---- Progress you can see ----------------------------------------------------------------
+
+TEST(LevelBanner, NamesTheNewKindWhenTheProgressionMovesOnAndGoesAgain) {
+  ShippedScene s;
+  s.Step(10);
+  auto* banner = s.world().FindObjectOfType<LevelBannerCtrl>();
+  EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(levels, nullptr);
+  EXPECT_FALSE(banner->shown()) << "the kind a run starts with is no change";
+  // The first kind's time is up and its points are in: the next tile stacked
+  // starts the next kind. A flight takes the character up to it.
+  const std::int32_t first = levels->currentLevelIndex;
+  levels->currentLevelTime = 0;
+  levels->minScorePointsCollected = 0;
+  s.character()->SetPlayerFlyVariables(20, 10, true);
+  ASSERT_GT(s.StepUntil([&] { return levels->currentLevelIndex != first; }, 60 * 20), 0);
+  s.Step();
+  const std::string kind = levels->Levels[static_cast<std::size_t>(levels->currentLevelIndex)].name;
+  EXPECT_TRUE(banner->shown());
+  EXPECT_EQ(banner->text(), banner->NameOf(kind));
+  EXPECT_FALSE(banner->NameOf(kind).empty()) << kind << " has no name of its own";
+  ASSERT_GT(s.StepUntil([&] { return !banner->shown(); }, static_cast<int>(60 * (banner->showSeconds + 0.5f))), 0);
+}
+
+TEST(LevelBanner, EveryShippedKindHasAName) {
+  ShippedScene s;
+  auto* banner = s.world().FindObjectOfType<LevelBannerCtrl>();
+  ASSERT_NE(banner, nullptr);
+  for (const auto& kind : EnvSpwanerCtrl::instance->Levels) EXPECT_FALSE(banner->NameOf(kind.name).empty()) << kind.name;
+}
+
+TEST(BestLine, StandsWhereTheRunBeatsTheBestAndMarksThePassing) {
+  ShippedScene s;
+  ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+  // A first run has no best: no line.
+  EXPECT_EQ(s.world().FindObjectOfType<BestLineCtrl>(), nullptr);
+  EXPECT_EQ(s.world().Find("Best Line"), nullptr);
+
+  // A best of 4 kept in the save, as an earlier run would leave it.
+  manager->highScore = 4;
+  manager->setNewHighScore(4);
+  manager->ResetVariables();
+  s.world().LoadSceneNow("LevelVertical");
+  s.Step();
+  ASSERT_NE(s.FindPlayerAgain(), nullptr);
+  auto* line = s.world().FindObjectOfType<BestLineCtrl>();
+  ASSERT_NE(line, nullptr);
+  const float lineY = line->transform().position().y;
+  EXPECT_GT(lineY, s.playerPosition().y);
+  // Flown straight up: the score goes above the best in the frame the character reaches the line.
+  s.character()->SetPlayerFlyVariables(20, 10, true);
+  float yWhenBeaten = 0;
+  ASSERT_GT(s.StepUntil(
+                [&] {
+                  EXPECT_EQ(line->passed(), manager->currentScore > 4);
+                  if (manager->currentScore > 4) yWhenBeaten = s.playerPosition().y;
+                  return manager->currentScore > 4;
+                },
+                60 * 10),
+            0);
+  EXPECT_TRUE(line->passed());
+  EXPECT_GE(yWhenBeaten, lineY);
+  EXPECT_LT(yWhenBeaten - lineY, 0.5f) << "the line stands where the record falls";
 }
 
 }  // namespace FILE_LOCAL

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <thread>
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #ifdef __EMSCRIPTEN__
@@ -16,11 +18,14 @@
 
 #include "engine/app/frame_pacing.h"
 #include "engine/app/game_area.h"
+#include "engine/app/window_place.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/backend/sdl_gamepads.h"
 #include "engine/input/input.h"
 #include "engine/render/backend/gl_render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 
 #ifdef __EMSCRIPTEN__
 // The page's safe-area insets (web/index.html pads #safe-area with
@@ -44,6 +49,26 @@ EM_JS(void, updraft_page_safe_insets, (int* out), {
 });
 
 // True once after the page saw something that may move the insets (web/pre.js).
+// The page's share sheet (Web Share API) where the browser has one, else its
+// clipboard: 2 for the share sheet, 1 for the clipboard (both answer
+// asynchronously), 0 when the page has neither.
+EM_JS(int, updraft_page_share_text, (const char* text), {
+  var line = UTF8ToString(text);
+  if (navigator.share && (!navigator.canShare || navigator.canShare({text: line}))) {
+    navigator.share({text: line}).catch(function (e) {
+      if (e && e.name !== 'AbortError' && navigator.clipboard) navigator.clipboard.writeText(line).catch(function () {});
+    });
+    Module['updraftShared'] = line;
+    return 2;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(line).catch(function (e) { err('The line could not be copied: ' + e); });
+    Module['updraftShared'] = line;
+    return 1;
+  }
+  return 0;
+});
+
 EM_JS(int, updraft_page_safe_area_changed, (), {
   var changed = Module['updraftSafeAreaChanged'];
   Module['updraftSafeAreaChanged'] = false;
@@ -67,7 +92,17 @@ struct Window {
   }
 };
 
-bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
+// The usable areas of the displays now connected.
+std::vector<WindowRect> DisplayAreas() {
+  std::vector<WindowRect> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+bool CreateWindowAndContext(const DesktopOptions& options, const WindowPlace& place, Window& out) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -92,8 +127,9 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
     // pixels as for the picture's.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
-    out.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    out.window = SDL_CreateWindow(options.title.c_str(), place.centred ? SDL_WINDOWPOS_CENTERED : place.x,
+                                  place.centred ? SDL_WINDOWPOS_CENTERED : place.y, std::max(place.width, 1),
+                                  std::max(place.height, 1), flags);
     if (!out.window) continue;
     out.context = SDL_GL_CreateContext(out.window);
     if (out.context) return true;
@@ -106,22 +142,36 @@ bool CreateWindowAndContext(const DesktopOptions& options, Window& out) {
 
 void SetIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!pixels) return;  // an icon is optional
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  // The sprites' checked path: a PNG only, its size known and bounded before
+  // any pixel is allocated (a 35-byte file may claim 16000 x 16000 pixels).
+  std::string why;
+  std::shared_ptr<Texture> icon = Texture::LoadPng(path, &why);
+  if (!icon) {
+    Log::Warning("window icon not set: " + why);  // an icon is optional
+    return;
+  }
+  // Textures keep the bottom row first; a surface wants the top row first.
+  const int w = icon->width(), h = icon->height();
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
+                icon->pixels().data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row),
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
   }
-  stbi_image_free(pixels);
 }
 
 bool IsInputEvent(Uint32 type) {
   switch (type) {
     case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
-    case SDL_KEYDOWN: case SDL_KEYUP: return true;
+    case SDL_KEYDOWN: case SDL_KEYUP:
+    case SDL_CONTROLLERDEVICEADDED: case SDL_CONTROLLERDEVICEREMOVED: case SDL_CONTROLLERDEVICEREMAPPED:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION: return true;
     default: return false;
   }
 }
@@ -142,8 +192,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
 
 class Desktop {
  public:
-  Desktop(World& world, const DesktopOptions& options, Window& window)
-      : world_(world), options_(options), window_(window) {}
+  Desktop(World& world, const DesktopOptions& options, Window& window, SdlGamepads* gamepads = nullptr)
+      : world_(world), options_(options), window_(window), gamepads_(gamepads) {}
 
   void UpdateViewport() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -190,13 +240,22 @@ class Desktop {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (!options_.liveInput && IsInputEvent(e.type)) continue;
+#ifndef __EMSCRIPTEN__
+      if (gamepads_ && gamepads_->HandleEvent(e)) continue;
+#endif
       switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED)
+            NoteWindowRect();
           if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
               options_.liveInput) {
             input.ReleaseAll();
+#ifndef __EMSCRIPTEN__
+            if (gamepads_) gamepads_->ReleaseAll();
+#endif
             mouseDown_ = false;
             if (options_.onFocusChanged) options_.onFocusChanged(false);
           }
@@ -251,6 +310,28 @@ class Desktop {
     return true;
   }
 
+  /// Keeps the window's rect while it is a normal window (not fullscreen,
+  /// maximised or minimised), to be remembered at the end.
+  void NoteWindowRect() {
+    if (!options_.rememberWindow) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_.window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+      return;
+    WindowRect r;
+    SDL_GetWindowPosition(window_.window, &r.x, &r.y);
+    SDL_GetWindowSize(window_.window, &r.width, &r.height);
+    normalRect_ = r;
+  }
+
+  /// Stores the last normal rect. The preferences are read again first: a
+  /// second copy of the game may have changed them since this one started.
+  void RememberWindowRect() {
+    if (!options_.rememberWindow || !normalRect_) return;
+    Prefs& prefs = world_.prefs();
+    prefs.Load();
+    SaveWindowRect(prefs, *normalRect_);
+  }
+
   void ApplySwapInterval() {
     const int want = world_.device().vSyncCount > 0 ? 1 : 0;
     if (want == swapInterval_) return;
@@ -270,6 +351,7 @@ class Desktop {
 
   int Run() {
     UpdateViewport();
+    NoteWindowRect();
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     std::vector<std::uint8_t> shot;
@@ -298,6 +380,7 @@ class Desktop {
         deadline = Clock::now();
       }
     }
+    RememberWindowRect();
     if (!options_.screenshotPath.empty()) {
       if (!haveShot) {
         Log::Error("No frame to write to " + options_.screenshotPath + " (frames must be above 0)");
@@ -361,10 +444,12 @@ class Desktop {
   World& world_;
   const DesktopOptions& options_;
   Window& window_;
+  [[maybe_unused]] SdlGamepads* gamepads_;  // always null in the browser
   Viewport viewport_;
   float pixelScaleX_ = 1, pixelScaleY_ = 1;
   bool mouseDown_ = false;
   int swapInterval_ = -1;
+  std::optional<WindowRect> normalRect_;
 #ifdef __EMSCRIPTEN__
   Clock::time_point last_;
   int browserFrames_ = 0;
@@ -397,7 +482,13 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 #else
     FILE_LOCAL::Window window;
 #endif
-    if (FILE_LOCAL::CreateWindowAndContext(options, window)) {
+    WindowPlace place;
+    place.width = options.width;
+    place.height = options.height;
+    if (options.rememberWindow)
+      place = PlaceWindow(LoadWindowRect(world.prefs()), options.width, options.height, options.sizeAsked,
+                          FILE_LOCAL::DisplayAreas());
+    if (FILE_LOCAL::CreateWindowAndContext(options, place, window)) {
       FILE_LOCAL::SetIcon(window.window, options.iconPath);
       RenderSystem& render = RenderSystem::Of(world);
       render.SetBackend(std::make_unique<GlRenderBackend>());
@@ -405,16 +496,34 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       world.device().SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
       });
+      world.device().SetTextSharer([](const std::string& text) {
+#ifdef __EMSCRIPTEN__
+        // The share sheet or the clipboard answer later; the tap that asked
+        // still counts as the user's gesture for both.
+        switch (updraft_page_share_text(text.c_str())) {
+          case 2: return Device::ShareResult::Shared;
+          case 1: return Device::ShareResult::Copied;
+          default: break;
+        }
+#endif
+        if (SDL_SetClipboardText(text.c_str()) == 0) return Device::ShareResult::Copied;
+        Log::Warning(std::string("Cannot copy to the clipboard: ") + SDL_GetError());
+        return Device::ShareResult::Failed;
+      });
 #ifdef __EMSCRIPTEN__
       if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
       (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
 #else
-      FILE_LOCAL::Desktop desktop(world, options, window);
+      // Only live play reads controllers; a replay feeds its own input.
+      std::unique_ptr<SdlGamepads> gamepads;
+      if (options.liveInput) gamepads = std::make_unique<SdlGamepads>(Input::Of(world));
+      FILE_LOCAL::Desktop desktop(world, options, window, gamepads.get());
       result = desktop.Run();
 #endif
       // The GL objects go while their context still exists.
       render.SetBackend(nullptr);
       world.device().SetUrlOpener(nullptr);
+      world.device().SetTextSharer(nullptr);
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -17,17 +17,19 @@ TEST(InputScript, ParsesEveryEventAndRoundTrips) {
       "2 move 0 610.5 -3   # drag\n"
       "3 key left down\n"
       "3 key a up\n"
+      "3 key pad-start down\n"
       "4 up 0\n"
       "5 release\n",
       &error);
   ASSERT_TRUE(script) << error;
   const auto& e = script->events();
-  ASSERT_EQ(e.size(), 6u);
+  ASSERT_EQ(e.size(), 7u);
   EXPECT_EQ(e[0].kind, InputEvent::Kind::Down);
   EXPECT_EQ(e[1].position, Vector2(610.5f, -3));
   EXPECT_EQ(e[2].key, Key::Left);
   EXPECT_EQ(e[3].kind, InputEvent::Kind::KeyUp);
-  EXPECT_EQ(e[5].kind, InputEvent::Kind::Release);
+  EXPECT_EQ(e[4].key, Key::GamepadStart);
+  EXPECT_EQ(e[6].kind, InputEvent::Kind::Release);
   auto again = InputScript::Parse(script->ToText(), &error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->ToText(), script->ToText());

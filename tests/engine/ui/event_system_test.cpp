@@ -189,6 +189,56 @@ TEST_F(EventSystemTest, AShortcutKeyClicksOneUsableButtonPerPress) {
   EXPECT_EQ(clicks, 1) << "a button that is not interactable ignores its key";
 }
 
+TEST_F(EventSystemTest, ASubmitKeyPressesTheMenusDefaultChoiceThatShows) {
+  // A pause-like button that Start reaches as a shortcut, and two default choices.
+  button->shortcutKeys = {Key::GamepadStart};
+  auto addChoice = [&](const char* name, Vector2 at, int rank, int& count) -> Button& {
+    GameObject& obj = world.CreateGameObject(name, &canvas->gameObject());
+    auto& rt = obj.AddComponent<RectTransform>();
+    rt.sizeDelta = {100, 100};
+    rt.anchoredPosition = at;
+    obj.AddComponent<Image>();
+    auto& b = obj.AddComponent<Button>();
+    b.defaultRank = rank;
+    b.onClick.AddListener([&count] { ++count; });
+    return b;
+  };
+  int again = 0, resume = 0;
+  Button& playAgain = addChoice("Play Again", {-200, -300}, 1, again);
+  Button& continueRun = addChoice("Continue", {200, -300}, 2, resume);
+  auto press = [&](Key key) {
+    input().SetKey(key, true);
+    world.Frame(1 / 60.0f);
+    input().SetKey(key, false);
+    world.Frame(1 / 60.0f);
+  };
+  press(Key::GamepadA);
+  EXPECT_EQ(resume, 1) << "the highest rank";
+  continueRun.interactable = false;
+  press(Key::GamepadStart);
+  EXPECT_EQ(again, 1) << "the next, while the first cannot be used";
+  EXPECT_EQ(clicks, 0) << "Start presses the choice, not its shortcut, while a menu shows";
+  playAgain.gameObject().SetActive(false);
+  press(Key::GamepadA);
+  EXPECT_EQ(again + resume + clicks, 2) << "no choice shows: A does nothing";
+  press(Key::GamepadStart);
+  EXPECT_EQ(clicks, 1) << "no choice shows: Start acts as its shortcut";
+
+  // A screen above that catches presses (a load) keeps a tap, and so the submit, off the choices.
+  playAgain.gameObject().SetActive(true);
+  GameObject& cover = world.CreateGameObject("Cover");
+  cover.AddComponent<Canvas>().sortingOrder = 100;
+  cover.AddComponent<RectTransform>();
+  GameObject& dim = world.CreateGameObject("Dim", &cover);
+  dim.AddComponent<RectTransform>().StretchToParent();
+  dim.AddComponent<Image>().raycastTarget = true;
+  press(Key::GamepadA);
+  EXPECT_EQ(again, 1) << "covered";
+  dim.SetActive(false);
+  press(Key::GamepadA);
+  EXPECT_EQ(again, 2);
+}
+
 TEST_F(EventSystemTest, SecondFingerOnButtonWhileFirstHeldElsewhere) {
   input().FingerDown(1, {50, 50});
   world.Frame(1 / 60.0f);

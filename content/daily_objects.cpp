@@ -1,0 +1,88 @@
+#include "content/daily_objects.h"
+
+#include <string>
+
+#include "content/menu_objects.h"
+#include "content/ui_content.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/ui/daily_panel_ctrl.h"
+#include "game/ui/daily_share_ctrl.h"
+#include "game/ui/main_menu_ctrl.h"
+
+namespace updraft {
+
+using namespace ui_kit;
+
+namespace {
+namespace FILE_LOCAL {
+
+Ref<GameObject> AddDailyLabel(World& world, const std::string& name, GameObject& parent, const UiElementData& look,
+                              const std::string& text, TextAnchor alignment = TextAnchor::MiddleCenter) {
+  GameObject& object = AddRect(world, name, parent, look);
+  AddText(object, text, look.fontSize, look.color, alignment);
+  return Ref<GameObject>(object);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("daily", element); };
+  auto& panelCtrl = canvas.AddComponent<DailyPanelCtrl>();
+  Ref<DailyPanelCtrl> handler(panelCtrl);
+
+  GameObject& daily = AddRect(world, "Daily Button", canvas, at("Menu Button"));
+  AddButton(daily, UiSprite("ui_button.png"), at("Menu Button").color, [handler] {
+    if (DailyPanelCtrl* p = handler.Get()) p->Open();
+  }, ui);
+  FILE_LOCAL::AddDailyLabel(world, "Label", daily, at("Menu Label"), "DAILY");
+
+  GameObject& root = AddStretched(world, "Daily Panel", canvas);
+  // The dim catches presses: the menu behind waits while the panel is open.
+  AddImage(AddStretched(world, "Dim", root), nullptr, at("Dim").color, true);
+  GameObject& panel = AddRect(world, "Panel", root, at("Panel"));
+  AddImage(panel, UiSprite("ui_panel.png"), Color::White());
+  FILE_LOCAL::AddDailyLabel(world, "Title", panel, at("Title"), "DAILY CLIMB");
+  panelCtrl.dateTxtObj = FILE_LOCAL::AddDailyLabel(world, "Date", panel, at("Date"), "");
+  FILE_LOCAL::AddDailyLabel(world, "Best Caption", panel, at("Best Caption"), "BEST TODAY");
+  panelCtrl.bestTxtObj = FILE_LOCAL::AddDailyLabel(world, "Best", panel, at("Best"), "");
+  panelCtrl.streakTxtObj = FILE_LOCAL::AddDailyLabel(world, "Streak", panel, at("Streak"), "");
+  UiElementData dateLook = at("Row Date");
+  UiElementData scoreLook = at("Row Score");
+  // The four days before today: with today's best, the streak reads at a glance.
+  for (int i = 0; i < 4; ++i) {
+    panelCtrl.rowDateTxtObjs.push_back(FILE_LOCAL::AddDailyLabel(world, "Row Date", panel, dateLook, "", TextAnchor::MiddleLeft));
+    panelCtrl.rowScoreTxtObjs.push_back(
+        FILE_LOCAL::AddDailyLabel(world, "Row Score", panel, scoreLook, "", TextAnchor::MiddleRight));
+    dateLook.position.y -= dateLook.step;
+    scoreLook.position.y -= scoreLook.step;
+  }
+
+  GameObject& back = AddRect(world, "Daily Back Button", root, at("Back Button"));
+  AddButton(back, UiSprite("ui_button.png"), at("Back Button").color, [handler] {
+    if (DailyPanelCtrl* p = handler.Get()) p->Close();
+  }, ui);
+  FILE_LOCAL::AddDailyLabel(world, "Label", back, at("Back Label"), "BACK");
+  GameObject& climb = AddRect(world, "Daily Climb Button", root, at("Climb Button"));
+  AddButton(climb, UiSprite("ui_button.png"), at("Climb Button").color, [handler] {
+    if (DailyPanelCtrl* p = handler.Get()) p->onClickClimbBtn();
+  }, ui);
+  FILE_LOCAL::AddDailyLabel(world, "Label", climb, at("Climb Label"), "CLIMB");
+  panelCtrl.panelObj = root;
+}
+
+void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("daily", element); };
+  auto& share = canvas.AddComponent<DailyShareCtrl>();
+  Ref<DailyShareCtrl> handler(share);
+  GameObject& button = AddRect(world, "Share Button", content, at("Share Button"));
+  AddButton(button, UiSprite("ui_button.png"), at("Share Button").color, [handler] {
+    if (DailyShareCtrl* s = handler.Get()) s->onClickShareBtn();
+  }, ui);
+  share.labelTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", button, at("Share Label"), "SHARE");
+  share.shareButtonObj = button;
+}
+
+}  // namespace updraft

@@ -1,0 +1,110 @@
+#include "game/flow/daily_climb.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/flow/share_line.h"
+#include "game/level/env_spwaner_ctrl.h"
+
+namespace updraft {
+namespace {
+namespace FILE_LOCAL {
+
+// Far more kinds than a run meets; past it the list stops growing.
+constexpr std::size_t kLevelKindsRoom = 256;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+DailyClimb::DailyClimb(World& world) : world_(world), store_(world.device().dataDirectory()) {
+  runLevelKinds_.reserve(FILE_LOCAL::kLevelKindsRoom);
+  clock = [] {
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  };
+}
+
+DailyClimb& DailyClimb::Of(World& world) { return world.GetOrAddSystem<DailyClimb>(world); }
+
+std::optional<DayNumber> DailyClimb::Today() const {
+  if (pinnedDay) return pinnedDay;
+  const DayNumber day = DayFromUnixSeconds(clock ? clock() : 0);
+  if (!IsDailyDay(day)) return std::nullopt;
+  return day;
+}
+
+void DailyClimb::BeginDailyRun(DayNumber day) {
+  runDay_ = day;
+  runBest_ = store_.Best(DailyStore::DayKey(day)).value_or(0);
+}
+
+void DailyClimb::BeginNormalRun() {
+  runDay_ = pinnedDay;
+  runBest_ = 0;
+  if (const std::string key = RunKey(); !key.empty()) runBest_ = store_.Best(key).value_or(0);
+}
+
+std::string DailyClimb::RunKey() const {
+  if (runDay_) return DailyStore::DayKey(*runDay_);
+  if (pinnedSeed) return DailyStore::SeedKey(*pinnedSeed);
+  return {};
+}
+
+void DailyClimb::SeedRun(bool continuing) {
+  if (continuing) return;
+  runLevelKinds_.clear();
+  levelsSeen_ = nullptr;
+  levelIndexSeen_ = -1;
+  if (!runDay_ && pinnedDay) BeginNormalRun();  // a run started without the menu (--scene)
+  if (runDay_) world_.Reseed(DailySeed(*runDay_));
+  else if (pinnedSeed) world_.Reseed(*pinnedSeed);
+}
+
+bool DailyClimb::RecordRunScore(int score) {
+  const std::string key = RunKey();
+  if (key.empty() || score <= runBest_) return false;
+  std::string error;
+  const bool raised = store_.StoreBestIfHigher(key, score, &error);
+  if (!error.empty()) Log::Warning("daily best not saved: " + error);
+  // Another writer may hold a higher one: show what is stored.
+  runBest_ = std::max(score, store_.Best(key).value_or(0));
+  if (!error.empty()) runBest_ = std::max(runBest_, score);
+  if (raised && runDay_) Prune();
+  return raised;
+}
+
+std::vector<DailyEntry> DailyClimb::History() const {
+  std::optional<DayNumber> today = Today();
+  if (!today) return {};
+  return store_.History(*today);
+}
+
+void DailyClimb::Prune() {
+  // The clock's day, never a pinned one: a climb of another day, played on
+  // purpose, must not age out today's records.
+  const DayNumber today = DayFromUnixSeconds(clock ? clock() : 0);
+  if (IsDailyDay(today)) store_.Prune(today);
+}
+
+std::string DailyClimb::ShareLine(int score) const {
+  if (!runDay_) return {};
+  return DailyShareLine(*runDay_, score, runLevelKinds_);
+}
+
+void DailyClimb::LateFrame(World&) {
+  const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
+  if (!levels || (levels == levelsSeen_ && levels->currentLevelIndex == levelIndexSeen_)) return;
+  levelsSeen_ = levels;
+  levelIndexSeen_ = levels->currentLevelIndex;
+  if (levelIndexSeen_ < 0 || static_cast<std::size_t>(levelIndexSeen_) >= levels->Levels.size()) return;
+  EnvSpwanerCtrl::LevelNames name{};
+  if (!EnvSpwanerCtrl::TryParse(levels->Levels[static_cast<std::size_t>(levelIndexSeen_)].name, name)) return;
+  const std::string_view kind = EnvSpwanerCtrl::ToString(name);
+  // A continue reloads the scene in the same kind: still one entry.
+  if (!runLevelKinds_.empty() && runLevelKinds_.back() == kind) return;
+  if (runLevelKinds_.size() < FILE_LOCAL::kLevelKindsRoom) runLevelKinds_.push_back(kind);
+}
+
+}  // namespace updraft
