@@ -41,7 +41,7 @@ const PageHooks* published = nullptr;
 
 #ifdef __EMSCRIPTEN__
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
-  return published ? published->SteerTarget() : std::nan("");
+  return FILE_LOCAL::published ? FILE_LOCAL::published->SteerTarget() : std::nan("");
 }
 // The daily climb's seed of a date, as the game computes it (the page's
 // tests check it against the desktop's table).
@@ -111,7 +111,7 @@ float PageHooks::SteerTarget() const {
 void PageHooks::Publish() {
   const PageState s = Read();
 #ifdef __EMSCRIPTEN__
-  published = this;
+  FILE_LOCAL::published = this;
   const EnvSpwanerCtrl* levels = s.hasPlayer ? EnvSpwanerCtrl::instance : nullptr;
   const int level = levels && levels->currentLevelIndex >= 0 &&
                             static_cast<std::size_t>(levels->currentLevelIndex) < levels->Levels.size()

@@ -478,7 +478,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   {
 #ifdef __EMSCRIPTEN__
     // These outlive this call in the browser (see RunInBrowser).
-    Window& window = *new Window;
+    FILE_LOCAL::Window& window = *new FILE_LOCAL::Window;
 #else
     FILE_LOCAL::Window window;
 #endif
@@ -512,7 +512,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       });
 #ifdef __EMSCRIPTEN__
       if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
-      (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
+      (new FILE_LOCAL::Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
 #else
       // Only live play reads controllers; a replay feeds its own input.
       std::unique_ptr<SdlGamepads> gamepads;
