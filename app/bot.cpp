@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "app/bot_planner.h"
+#include "content/asset_root.h"
 #include "engine/ads/ad_network.h"
 #include "engine/anim/particle_system.h"
 #include "engine/ads/simulated_ad_network.h"
@@ -21,6 +25,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -28,10 +33,9 @@
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/imune_power_up_ctrl.h"
-#include "game/player/jump_platform_ctrl.h"
-#include "game/player/platform_breakable_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "game/player/player_leving_game_area_ctrl.h"
+#include "game/player/player_look_ctrl.h"
 
 namespace updraft {
 namespace {
@@ -56,7 +60,13 @@ constexpr int kMaxTracked = 128;
 constexpr std::size_t kLivesReserved = 64, kHazardNames = 32, kNameLength = 47;
 // The lives' level kinds come from this much memory before any heap.
 constexpr std::size_t kKindArenaBytes = 64 * 1024;
-// How far below the view's bottom edge the bot remembers what it saw there.
+// A flight shows its end coming: the worn wings blink out over the last
+// second, the ring over its loss blink; the first blink is seen this long
+// after the blinking began.
+constexpr float kWingsWarningSeconds = PlayerLookCtrl::kEndWarningSeconds;
+// A platform that was seen in the view and scrolled out below it is kept in
+// mind (where it was seen) down to this far below the view: the camera only
+// climbs, and a player remembers it. Nothing else outside the view is known.
 constexpr float kRememberedBelow = 4.0f;
 
 enum class Kind : std::uint8_t { Ignore, Surface, Hazard, PowerUp };
@@ -72,6 +82,8 @@ struct Track {
   // The x range seen, and whether it was seen turning back at either end.
   float minX = 1e9f, maxX = -1e9f;
   bool turnedAtMin = false, turnedAtMax = false;
+  // Where it was last seen inside the view (platforms are remembered there).
+  Bounds2D seenBounds;
 };
 
 // Two walls closing in on each other stop with at least this gap between them.
@@ -365,19 +377,25 @@ class Bot : public System {
       c.sideSpeed = ctrl->movementSpeed;
       const auto& fly = ctrl->playerFlyObject;
       GameObject* ring = ctrl->imunityRing.Get();
+      // What the screen shows of a flight: the ring, or the worn wings, and
+      // their blinking out. The flight's own end time is not on screen.
+      const bool ringShown = ring && ring->activeInHierarchy();
+      const GameObject* worn = WornWingsOf(player);
+      const bool wingsShown = worn && worn->activeInHierarchy();
       // Immune once the ring shows and the look has changed (the character passes through things).
       const Collider2D* own = player.GetComponent<Collider2D>();
-      c.immune = fly.isFlyActivated && ring && ring->activeInHierarchy() && own && own->isTrigger;
-      c.flying = fly.isFlyActivated;
+      c.immune = ringShown && own && own->isTrigger;
+      c.flying = ringShown || wingsShown;
       c.flightSpeed = fly.jumpForce;
       const double now = world.time().time();
-      c.flightSecondsLeft = static_cast<float>(fly.duration - now) + (c.immune ? kImmuneFadeSeconds : 0);
-      // Once the ring blinks out the flight ends with the blink, whatever is
-      // picked up meanwhile: its end is when the blink began plus its length.
-      // The blink, once seen, goes on to its end: a ring taken meanwhile
-      // does not stop it (the controller's own flag is reset by the pick-up).
+      const bool blinking = (ringShown && AlphaOf(*ring) < 0.99f) || (wingsShown && AlphaOf(*worn) < 0.5f);
+      // Not blinking yet: at least the whole of the blinking is still to come.
+      c.flightSecondsLeft = ringShown ? kImmuneFadeSeconds : kWingsWarningSeconds;
+      // The blink, once seen, goes on to its end: from its first blink on, the
+      // flight ends when the rhythm does (the ring's own fade-in comes first).
       if (!c.flying || (blinkEndsAt_ >= 0 && now >= blinkEndsAt_)) blinkEndsAt_ = -1;
-      if (c.flying && ctrl->flyStopRoutineIsRunning && blinkEndsAt_ < 0) blinkEndsAt_ = now + kImmuneFadeSeconds;
+      if (c.flying && blinking && blinkEndsAt_ < 0)
+        blinkEndsAt_ = now + (ringShown ? kImmuneFadeSeconds : kWingsWarningSeconds) - FirstBlink(player);
       c.flightEnding = blinkEndsAt_ >= 0;
       // A flight's trail that still shows after its end keeps a new flight's look, and its immunity, waiting.
       const ParticleSystem* trail = ctrl->flytrailParticleSystem.Get();
@@ -387,19 +405,29 @@ class Bot : public System {
     }
 
     const float dt = world.time().deltaTime();
-    // The view, and what it left behind below: the camera only climbs, so
-    // that was in view a moment ago and a player remembers it.
-    const Vector2 lo{view.center.x - view.halfSize.x, view.center.y - view.halfSize.y - kRememberedBelow};
+    // The view: what is outside it is not on the screen.
+    const Vector2 lo = view.center - view.halfSize;
     const Vector2 hi = view.center + view.halfSize;
-    const Vector2 middle = (lo + hi) * 0.5f;
+    const Vector2 below{lo.x, lo.y - kRememberedBelow};
+    const Vector2 middle = (below + hi) * 0.5f;
     float radius = std::hypot(hi.x - middle.x, hi.y - middle.y) + 1;
     Physics2D::Of(world).OverlapCircleAll(middle, radius, Physics2D::kAllLayers, found_);
     for (Collider2D* collider : found_) {
       GameObject& o = collider->gameObject();
       if (&o == &player) continue;
       Bounds2D b = collider->bounds();
-      if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < lo.y || b.min().y > hi.y) continue;
+      if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < below.y || b.min().y > hi.y) continue;
+      if (b.max().y < lo.y) {
+        // Below the view: only a platform seen in it, where it was seen.
+        Track* seen = FindTrack(*collider);
+        if (seen && seen->kind == Kind::Surface) {
+          seen->seenFrame = frame_;
+          AddSurface(*collider, seen->seenBounds);
+        }
+        continue;
+      }
       Track& t = TrackOf(*collider);
+      t.seenBounds = b;
       Vector2 center = collider->WorldCenter();
       if (t.seenFrame == frame_ - 1 && dt > 0) {
         Vector2 d = center - t.center;
@@ -433,6 +461,12 @@ class Bot : public System {
     return true;
   }
 
+  Track* FindTrack(const Collider2D& collider) {
+    for (Track& t : tracks_)
+      if (t.collider == &collider) return &t;
+    return nullptr;
+  }
+
   Track& TrackOf(const Collider2D& collider) {
     for (Track& t : tracks_)
       if (t.collider == &collider) return t;
@@ -447,7 +481,7 @@ class Bot : public System {
 
   void Classify(const Collider2D& collider, Track& t) {
     GameObject& o = collider.gameObject();
-    if (o.GetComponent<JumpPlatformCtrl>() || o.GetComponent<PlatformBreakableCtrl>()) {
+    if (PlatformLookOf(o)) {
       t.kind = Kind::Surface;
       return;
     }
@@ -478,15 +512,14 @@ class Bot : public System {
     // Broken where it was; the pool may hand the same platform out again elsewhere.
     for (const Broken& k : broken_)
       if (k.collider == &collider && std::fabs(k.at.x - b.center.x) + std::fabs(k.at.y - b.center.y) < 0.5f) return;
-    GameObject& o = collider.gameObject();
-    auto* jump = o.GetComponent<JumpPlatformCtrl>();
+    const PlatformLook* look = PlatformLookOf(collider.gameObject());
+    if (!look) return;
     BotSurface s;
     s.center = b.center;
     s.halfWidth = b.extents.x;
     s.top = b.max().y;
-    if (!jump) s.kind = BotSurfaceKind::BreakableNoLaunch;
-    else s.kind = jump->isBreakable ? BotSurfaceKind::BreakableLaunch : BotSurfaceKind::Launch;
-    s.launchSpeed = jump ? jump->jumpForce : 0;
+    s.kind = look->kind;
+    s.launchSpeed = s.kind == BotSurfaceKind::BreakableNoLaunch ? 0 : platformLaunchSpeed_;
     scene.surfaces.push_back(s);
     surfaceColliders_.push_back(&collider);
   }
@@ -554,6 +587,65 @@ class Bot : public System {
     scene.powerUps.push_back(p);
   }
 
+  /// What a platform's look tells: each kind of platform is drawn its own
+  /// way (content/objects.json), its bounce and breaking frames included.
+  struct PlatformLook {
+    std::string sprite;
+    BotSurfaceKind kind;
+  };
+
+  void LearnPlatformLooks() {
+    if (looksLearned_) return;
+    looksLearned_ = true;
+    std::ifstream in(AssetPath("content/objects.json"));
+    nlohmann::json objects = nlohmann::json::parse(in, nullptr, false);
+    if (!objects.is_object()) return;
+    const nlohmann::json& shared = objects.value("platforms", nlohmann::json::object());
+    platformLaunchSpeed_ = shared.value("jumpForce", 0.0f);
+    for (const auto& [name, entry] : objects.items()) {
+      if (!entry.is_object() || !entry.contains("launches") || !entry.value("sprite", nlohmann::json()).is_string()) continue;
+      const bool launches = entry.value("launches", false), breakable = entry.value("breakable", false);
+      const BotSurfaceKind kind = !launches ? BotSurfaceKind::BreakableNoLaunch
+                                  : breakable ? BotSurfaceKind::BreakableLaunch
+                                              : BotSurfaceKind::Launch;
+      platformLooks_.push_back({entry["sprite"].get<std::string>(), kind});
+    }
+    // Frames in motion: a bouncing platform launches; a breaking one is on its way out.
+    for (const char* frames : {"bounce", "breaking"}) {
+      const nlohmann::json& list = shared.value(frames, nlohmann::json::object()).value("sprites", nlohmann::json::array());
+      for (const auto& sprite : list)
+        if (sprite.is_string())
+          platformLooks_.push_back({sprite.get<std::string>(), frames[1] == 'o' ? BotSurfaceKind::Launch
+                                                                                 : BotSurfaceKind::BreakableNoLaunch});
+    }
+  }
+
+  const PlatformLook* PlatformLookOf(const GameObject& o) {
+    LearnPlatformLooks();
+    const auto* renderer = o.GetComponent<SpriteRenderer>();
+    if (!renderer || !renderer->sprite) return nullptr;
+    const std::string& name = renderer->sprite->name;
+    for (const PlatformLook& look : platformLooks_)
+      if (name == look.sprite) return &look;
+    return nullptr;
+  }
+
+  static const GameObject* WornWingsOf(const GameObject& player) {
+    const PlayerLookCtrl* look = player.GetComponent<PlayerLookCtrl>();
+    return look ? look->wornWings.Get() : nullptr;
+  }
+
+  static float AlphaOf(const GameObject& o) {
+    const auto* renderer = o.GetComponent<SpriteRenderer>();
+    return renderer && renderer->enabled() ? renderer->color.a : 0.0f;
+  }
+
+  /// How far into the blinking its first blink comes (the ring and the wings share the rhythm).
+  static float FirstBlink(const GameObject& player) {
+    const PlayerLookCtrl* look = player.GetComponent<PlayerLookCtrl>();
+    return look && !look->endBlinks.empty() ? look->endBlinks.front() : 0.0f;
+  }
+
   void Lift(Input& input) {
     if (down_) input.FingerUp(kBotFinger);
     down_ = false;
@@ -572,6 +664,9 @@ class Bot : public System {
   int doomed_ = 0;
   double frozenSeconds_ = 0;
   double blinkEndsAt_ = -1;
+  bool looksLearned_ = false;
+  float platformLaunchSpeed_ = 0;
+  std::vector<PlatformLook> platformLooks_;
   float lastVy_ = 0;
   Ref<Camera> camera_;
   Ref<GameObject> playButton_, okButton_, continueButton_, playAgainButton_;

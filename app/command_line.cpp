@@ -210,6 +210,10 @@ int Run(const Options& options) {
 
   const auto wallStart = std::chrono::steady_clock::now();
   int status = 0;
+#ifdef __EMSCRIPTEN__
+  // Before the first scene makes the feel settings from it.
+  world.device().prefersReducedMotion = PagePrefersReducedMotion();
+#endif
   world.LoadSceneNow(first);
   if (windowed) {
     InstallOpenAL(world);
@@ -218,6 +222,10 @@ int Run(const Options& options) {
     desktop.screenshotPath = options.screenshotPath;
     desktop.fullscreen = options.fullscreen;
     desktop.iconPath = AssetPath(GameIconFile());
+#ifdef UPDRAFT_APP_ID
+    // The installed desktop entry's id (cmake/Install.cmake), so the desktop shows its name and icon.
+    desktop.windowClass = UPDRAFT_APP_ID;
+#endif
 #ifdef __EMSCRIPTEN__
     // The page's hooks (the screen wake lock, its tests) follow each frame;
     // the browser has no command line, so nothing observes the run.

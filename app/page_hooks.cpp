@@ -17,6 +17,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/flow/daily_date.h"
+#include "game/flow/feel_prefs.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
@@ -40,6 +41,18 @@ const PageHooks* published = nullptr;
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+// The feel settings the game runs with (the page's tests check that a page
+// asking for reduced motion starts with it): bit 0 reduced motion, bit 1 haptics; -1 before any scene made them.
+extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_feel() {
+  const World* world = published ? &published->world() : nullptr;
+  const FeelPrefs* feel = world ? FeelPrefs::Find(*world) : nullptr;
+  return feel ? (feel->reduceMotion() ? 1 : 0) | (feel->haptics() ? 2 : 0) : -1;
+}
+
+EM_JS(int, updraft_page_prefers_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
   return FILE_LOCAL::published ? FILE_LOCAL::published->SteerTarget() : std::nan("");
 }
@@ -49,6 +62,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t updraft_page_daily_seed(int year, 
   return DailySeed(DayFromCivil(year, month, day));
 }
 #endif
+
+bool PagePrefersReducedMotion() {
+#ifdef __EMSCRIPTEN__
+  return updraft_page_prefers_reduced_motion() != 0;
+#else
+  return false;
+#endif
+}
 
 PageState PageHooks::Read() {
   PageState s;

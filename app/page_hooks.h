@@ -27,9 +27,13 @@ struct PageState {
   bool running = false;
 };
 
+/// The page's media query (prefers-reduced-motion: reduce); false outside a browser.
+bool PagePrefersReducedMotion();
+
 class PageHooks {
  public:
   explicit PageHooks(World& world) : world_(world) {}
+  World& world() const { return world_; }
   /// The state after the current frame. Looks for the in-game menu only in
   /// the first frames of each scene, never on every frame.
   PageState Read();

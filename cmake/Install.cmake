@@ -11,6 +11,8 @@ set(UPDRAFT_WEBSITE "https://updraft.example" CACHE STRING "Home page; the scree
 set(UPDRAFT_ICON_SIZES 16 24 32 48 64 128 256 512)
 
 install(TARGETS updraft RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window names itself by the same id (its X11 class, its Wayland app id).
+target_compile_definitions(updraft_app PRIVATE UPDRAFT_APP_ID="${UPDRAFT_APP_ID}")
 set(updraft_data_dir ${CMAKE_INSTALL_DATADIR}/updraft)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${updraft_data_dir}/content FILES_MATCHING PATTERN "*.json")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${updraft_data_dir}/assets PATTERN "*.md" EXCLUDE)

@@ -39,4 +39,24 @@ std::string AssetRoot() {
 
 std::string AssetPath(const std::string& relative) { return AssetRoot() + "/" + relative; }
 
+std::string AssetPathProblem(const std::string& root, const std::string& relative) {
+  namespace fs = std::filesystem;
+  const fs::path path(relative);
+  if (relative.empty()) return "is empty";
+  if (path.is_absolute() || relative.front() == '/') return "must be relative to the asset root, not absolute";
+  for (const fs::path& part : path)
+    if (part == ".." || part == ".") return "must not contain \"" + part.string() + "\" (it would lead out of the asset root)";
+  const fs::path top = fs::path(root) / *path.begin();
+  std::error_code ec;
+  const fs::path topReal = fs::weakly_canonical(top, ec);
+  if (ec) return {};  // nothing there: the load itself will say so
+  const fs::path real = fs::weakly_canonical(fs::path(root) / path, ec);
+  if (ec) return {};
+  // Component by component: "assets-old/x" is no file inside "assets".
+  auto inside = topReal.begin();
+  for (auto it = real.begin(); inside != topReal.end(); ++it, ++inside)
+    if (it == real.end() || *it != *inside) return "leads out of the asset root through a symbolic link";
+  return {};
+}
+
 }  // namespace updraft

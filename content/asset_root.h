@@ -14,4 +14,11 @@ std::string AssetRoot();
 /// AssetRoot() + "/" + `relative`.
 std::string AssetPath(const std::string& relative);
 
+/// Why the file `relative` (a path a content file names, from the asset root
+/// `root`) may not be loaded, or empty when it may: it must be relative, with
+/// no "." or ".." parts, and lead, through any symbolic link, to a place inside
+/// the top folder it starts in (content/ or assets/; that folder itself may be
+/// a link, as in a checkout that shares its assets).
+std::string AssetPathProblem(const std::string& root, const std::string& relative);
+
 }  // namespace updraft

@@ -19,8 +19,8 @@ std::string SpriteFile(const Json& object, const std::string& key, const std::st
                    const std::string& parent) {
   std::string name = RequireString(object, key, file, parent);
   if (name.empty()) Fail(file, Join(parent, key), "must not be empty");
-  std::string error;
-  if (!Texture::LoadPng(assetRoot + "/assets/sprites/" + name, &error))
+  std::string error = AssetPathProblem(assetRoot, "assets/sprites/" + name);
+  if (!error.empty() || !Texture::LoadPng(assetRoot + "/assets/sprites/" + name, &error))
     Fail(file, Join(parent, key), "\"" + name + "\" under assets/sprites/ cannot be used: " + error);
   return name;
 }

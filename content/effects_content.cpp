@@ -37,6 +37,9 @@ EffectsContentData EffectsFrom(const Json& root, const std::string& file) {
   d.landing = ParseShake(Require(shakes, "landing", file, "shakes"), file, "shakes.landing");
   d.pickUp = ParseShake(Require(shakes, "pickUp", file, "shakes"), file, "shakes.pickUp");
   d.death = ParseShake(Require(shakes, "death", file, "shakes"), file, "shakes.death");
+  const Fields haptics(Require(root, "haptics", file, {}), file, "haptics");
+  d.deathBuzzMilliseconds = haptics.Whole("deathMilliseconds", 1, 1000);
+  d.pickUpBuzzMilliseconds = haptics.Whole("pickUpMilliseconds", 1, 1000);
   const Json& bursts = Require(root, "pickUpBursts", file, {});
   d.wingsBurst = ParseBurst(Require(bursts, "wings", file, "pickUpBursts"), file, "pickUpBursts.wings");
   d.immunityBurst = ParseBurst(Require(bursts, "immunity", file, "pickUpBursts"), file, "pickUpBursts.immunity");

@@ -38,6 +38,9 @@ struct EffectsContentData {
   ShakeData pickUp;
   /// An enemy, laser, wall, gear or bullet ending the run.
   ShakeData death;
+  /// Vibrations where the platform has them: a run's end and a power-up taken, ms (1 to 1000).
+  int deathBuzzMilliseconds = 0;
+  int pickUpBuzzMilliseconds = 0;
   BurstData wingsBurst;
   BurstData immunityBurst;
   BurstData boostBurst;

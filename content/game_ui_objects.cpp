@@ -1,6 +1,7 @@
 #include "content/game_ui_objects.h"
 
 #include <memory>
+#include <string_view>
 
 #include "content/common_objects.h"
 #include "content/daily_objects.h"
@@ -17,6 +18,7 @@
 #include "content/sprite_library.h"
 #include "engine/anim/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/flow/feel_prefs.h"
 #include "game/ui/best_line_ctrl.h"
 #include "game/ui/controller_hint_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
@@ -170,10 +172,21 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   return page;
 }
 
-/// Returns the info panel.
-GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
+/// Returns the info panel. `resumeScreenY` is the character's screen height
+/// outside a flight (0 top edge, 1 bottom edge), where a continue resumes it.
+GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float resumeScreenY) {
   auto info_at = [&ui](const char* element) -> const UiElementData& { return ui.at("info", element); };
-  auto count_at = [&ui](const char* element) -> const UiElementData& { return ui.at("countdown", element); };
+  // The countdown hangs from the character's height, so that its badge and
+  // banner sit above the character, clear of it, on a screen of any height:
+  // the player sees where the run resumes.
+  auto count_at = [&ui, resumeScreenY](const char* element) -> UiElementData {
+    UiElementData look = ui.at("countdown", element);
+    if (std::string_view(element) == "Banner" || std::string_view(element) == "Backing") {
+      look.anchor.y = 1 - resumeScreenY;
+      if (look.anchorMax) look.anchorMax->y = 1 - resumeScreenY;
+    }
+    return look;
+  };
   GameObject& info = AddCanvas(world, "Info Panel", 25, ui);
   // The game runs behind the panel, so its dim lets presses through to the
   // pause and sound buttons.
@@ -201,11 +214,11 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui) {
   AddImage(AddStretched(world, "Dim", countdown), nullptr, ui.colour("countdownDim"), true);
   GameObject& banner = AddRect(world, "Banner", countdown, count_at("Banner"));
   AddImage(banner, nullptr, count_at("Banner").color);
-  const UiElementData& caption = count_at("Caption");
+  const UiElementData caption = count_at("Caption");
   AddDisplayText(world, AddRect(world, "Caption", banner, caption), "GET READY", caption.fontSize, caption.color, 9);
   GameObject& disc = AddRect(world, "Backing", countdown, count_at("Backing"));
   AddImage(disc, UiSprite("ui_button_round.png"), count_at("Backing").color);
-  const UiElementData& countLook = count_at("Count");
+  const UiElementData countLook = count_at("Count");
   GameObject& number = AddRect(world, "Count", disc, countLook);
   AddDisplayText(world, number, "", countLook.fontSize, countLook.color, 2);
 
@@ -251,6 +264,7 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
   }, ui);
+  AddFeelToggles(world, content, ui, "pauseSettings");
 }
 
 /// The banner that names a new level kind, on its own canvas over the game.
@@ -290,9 +304,13 @@ void AddBestLine(World& world, const UiContentData& ui) {
 
 void AddGameUiObjects(World& world, const ContentData& content) {
   AddAdsAndFramePacing(world, content);
+  // Made with the scene, so play never makes it; the vibrations' lengths are content's.
+  FeelPrefs& feel = FeelPrefs::Of(world);
+  feel.deathBuzzMilliseconds = content.effects.deathBuzzMilliseconds;
+  feel.pickUpBuzzMilliseconds = content.effects.pickUpBuzzMilliseconds;
   UIMenuCtrl& menu = FILE_LOCAL::AddInGameMenu(world, content.ui);
   GameOverMenuCtrl& page = FILE_LOCAL::AddGameOverCanvas(world, content.ui);
-  page.infoPanelObj = FILE_LOCAL::AddInfoAndCountdown(world, content.ui);
+  page.infoPanelObj = FILE_LOCAL::AddInfoAndCountdown(world, content.ui, content.camera.screenY.defaultPos);
   if (GameObject* driver = world.Find("Touch To Play"))
     if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) FILE_LOCAL::AddPauseScreen(world, content.ui, menu, *countdown);
   FILE_LOCAL::AddLevelBanner(world, content.ui);

@@ -52,6 +52,44 @@ constexpr std::size_t kMaxFollowers = 64;
 // Heights and places, units; the field is 10 wide.
 constexpr float kMaxPlace = 10000;
 
+// Each field within its own limit, all of them together would still make
+// 1.7 million objects (1.4 GB, seconds of loading): the whole content gets a
+// budget too. The costs are what one object took, measured with max RSS on
+// a Debug desktop build over the shipped templates (14,000 pooled copies:
+// +47 MB; 2,600 tile copies with 14,500 spawn points: +11 MB), rounded up.
+// The shipped content takes under 1 MB of it.
+constexpr long long kPooledObjectBytes = 4096;
+constexpr long long kTileObjectBytes = 768;
+constexpr long long kLevelMemoryBudgetBytes = 48ll << 20;
+constexpr long long kMaxLevelObjectsAtOnce = 20000;
+
+/// Fails naming the largest entry when everything the level content makes
+/// at the scene's load (pooled copies, tile copies and their spawn points)
+/// is more than a phone should be asked to hold.
+void CheckLevelBudget(const LevelContentData& data, const std::string& file) {
+  long long objects = 0, bytes = 0, largestBytes = -1;
+  std::string largest;
+  for (std::size_t i = 0; i < data.pools.size(); ++i) {
+    const long long n = data.pools[i].size, b = n * kPooledObjectBytes;
+    objects += n;
+    bytes += b;
+    if (b > largestBytes) largestBytes = b, largest = Join(Index("pools", i), "size");
+  }
+  for (std::size_t i = 0; i < data.tiles.size(); ++i) {
+    const long long n = static_cast<long long>(data.tiles[i].instances) * (1 + static_cast<long long>(data.tiles[i].spawnPoints.size()));
+    const long long b = n * kTileObjectBytes;
+    objects += n;
+    bytes += b;
+    if (b > largestBytes) largestBytes = b, largest = Join(Index("tiles", i), "instances");
+  }
+  if (objects <= kMaxLevelObjectsAtOnce && bytes <= kLevelMemoryBudgetBytes) return;
+  auto megabytes = [](long long b) { return std::to_string((b + (1 << 20) - 1) >> 20) + " MB"; };
+  Fail(file, largest,
+       "the level content is too large: " + std::to_string(objects) + " objects at once, about " + megabytes(bytes) +
+           " (at most " + std::to_string(kMaxLevelObjectsAtOnce) + " objects and " + megabytes(kLevelMemoryBudgetBytes) +
+           "); this entry is the largest part, about " + megabytes(largestBytes));
+}
+
 int RequireInt(const Json& object, const std::string& key, int minimum, const std::string& file,
                const std::string& parent, int maximum = 1000000) {
   const Json& v = Require(object, key, file, parent);
@@ -598,6 +636,7 @@ LevelContentData LevelsFrom(const Json& root, const std::string& file) {
       tile.spawnPoints.push_back(ParseSpawnPoint(points[k], poolKeys, file, Index(Join(path, "spawnPoints"), k)));
     data.tiles.push_back(std::move(tile));
   }
+  CheckLevelBudget(data, file);
 
   // A kind's place in the list is its index; the first begins every new run.
   const Json& levels = RequireArray(root, "levels", file, "");

@@ -19,6 +19,8 @@
 #include "game/flow/constants.h"
 #include "game/ui/display_text_ctrl.h"
 #include "game/ui/fps_counter_ctrl.h"
+#include "game/flow/feel_prefs.h"
+#include "game/ui/feel_toggle_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 
@@ -258,7 +260,30 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
                                         }, ui);
     menu.*link.field = button;
   }
+  AddFeelToggles(world, canvas, ui, "menuSettings");
   AddDailyMenuObjects(world, canvas, ui);
+}
+
+void ui_kit::AddFeelToggles(World& world, GameObject& parent, const UiContentData& ui, const std::string& screen) {
+  FeelPrefs::Of(world);
+  struct Toggle {
+    const char* button;
+    const char* label;
+    FeelToggleCtrl::Setting setting;
+  };
+  for (const Toggle& t : {Toggle{"Motion Button", "Motion Label", FeelToggleCtrl::Setting::ReduceMotion},
+                          Toggle{"Haptics Button", "Haptics Label", FeelToggleCtrl::Setting::Haptics}}) {
+    const UiElementData& look = ui.at(screen, t.button);
+    GameObject& object = AddRect(world, t.button, parent, look);
+    auto& toggle = object.AddComponent<FeelToggleCtrl>();
+    toggle.setting = t.setting;
+    Ref<FeelToggleCtrl> handler(toggle);
+    AddButton(object, UiSprite("ui_button.png"), look.color, [handler] {
+      if (FeelToggleCtrl* h = handler.Get()) h->OnToggleClicked();
+    }, ui);
+    const UiElementData& labelLook = ui.at(screen, t.label);
+    toggle.labelObj = AddText(AddRect(world, "Label", object, labelLook), "", labelLook.fontSize, labelLook.color).gameObject();
+  }
 }
 
 }  // namespace updraft

@@ -62,6 +62,9 @@ Button& AddButton(GameObject& object, std::shared_ptr<const Sprite> sprite, Colo
 /// the icon sized and placed as `ui` says.
 GameObject& AddRoundButton(World& world, const std::string& name, GameObject& parent, const UiElementData& element,
                            const std::string& icon, std::function<void()> onClick, const UiContentData& ui);
+/// The two feel toggles (reduced motion, haptics) under `parent`, placed by
+/// the elements of the ui.json screen `screen`.
+void AddFeelToggles(World& world, GameObject& parent, const UiContentData& ui, const std::string& screen);
 /// The characters of assets/sprites/font_display.png, cell by cell.
 inline constexpr const char* kDisplayFaceChars = "0123456789ABDEGNORSTWY!";
 /// A Text label on `object` drawn in the large display face (DisplayTextCtrl)

@@ -153,6 +153,14 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
     look.risingSprite = renderer.sprite;
     look.fallingSprite = LoadWorldSprite(content.fallSprite);
     look.wornWings = wings;
+    look.endBlinks = content.ringBlinks;
+    // The character's and its wings' copies one wrap away, drawn while it crosses a side edge.
+    for (Ref<GameObject> PlayerLookCtrl::*copy : {&PlayerLookCtrl::wrapCopy, &PlayerLookCtrl::wrapWingsCopy}) {
+      GameObject& made = world.CreateGameObject(copy == &PlayerLookCtrl::wrapCopy ? "WrapCopy" : "WrapWingsCopy", &root);
+      made.AddComponent<SpriteRenderer>();
+      made.SetActive(false);
+      look.*copy = made;
+    }
 
     auto& area = root.AddComponent<PlayerLevingGameAreaCtrl>();
     area.isGameOverOnCollision = false;

@@ -41,6 +41,8 @@ std::vector<AudioManagerCtrl::Sound> SoundsFrom(const Json& root, const std::str
     s.pitch = RequireRange(entry, "pitch", s.pitch, 0.01f, AudioSource::kMaxPitch, fileName, at);
     s.pitchVariance = RequireRange(entry, "pitchVariance", s.pitchVariance, 0, 1.99f, fileName, at);
     s.loop = OptionalBool(entry, "loop", s.loop, fileName, at);
+    if (const std::string problem = AssetPathProblem(assetRoot, clipPath); !problem.empty())
+      Fail(fileName, at + ".clip", "\"" + clipPath + "\" " + problem);
     s.clip = AudioClip::Load(assetRoot + "/" + clipPath);
     if (!s.clip) Fail(fileName, at + ".clip", "cannot load " + clipPath);
     sounds.push_back(std::move(s));

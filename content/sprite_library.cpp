@@ -28,7 +28,8 @@ std::shared_ptr<Texture> TextureOf(const std::string& file, std::string* error) 
   auto it = cache.find(path);
   if (it == cache.end()) {
     Entry entry;
-    entry.texture = Texture::LoadPng(path, &entry.error);
+    entry.error = AssetPathProblem(AssetRoot(), "assets/sprites/" + file);
+    if (entry.error.empty()) entry.texture = Texture::LoadPng(path, &entry.error);
     if (entry.texture) entry.texture->name = file;
     it = cache.emplace(path, std::move(entry)).first;
   }
@@ -106,7 +107,7 @@ const std::vector<std::string>& GameSpriteFiles() {
       "icon_sound_on.png",   "icon_tv.png",       "icon_video.png",
       "immunity_orb.png",    "immunity_ring.png", "laser_beam.png",
       "laser_emitter.png",   "logo.png",          "particle.png",
-      "platform.png",        "platform_breakable.png",
+      "platform.png",        "platform_breakable.png", "platform_crumbling.png",
       "platform_breakable_break_1.png", "platform_breakable_break_2.png",
       "platform_breakable_break_3.png", "platform_breakable_break_4.png",
       "player.png",          "shooter.png",       "ui_button.png",

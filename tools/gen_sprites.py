@@ -60,6 +60,11 @@ W_BASE = hexc("c98a4b")
 W_SHADE = hexc("93582f")
 W_NAIL = hexc("c9c5dc")
 
+# A platform that only crumbles (it never launches): dry, pale sandstone.
+CR_LIGHT = hexc("e3d6bf")
+CR_BASE = hexc("b3a28a")
+CR_SHADE = hexc("7d6d60")
+
 # Hazards: red means danger everywhere.
 R_HI = hexc("ffc2b8")
 R_LIGHT = hexc("ff7a6e")
@@ -582,6 +587,23 @@ def draw_breakable():
 
 def sprite_platform_breakable():
     return draw_breakable()
+
+
+def sprite_platform_crumbling():
+    """The breakable plank's shape in pale sandstone, cracked through, with
+    crumbs dropping from it: it gives way without launching."""
+    img = draw_breakable()
+    tone = {W_LIGHT: CR_LIGHT, W_BASE: CR_BASE, W_SHADE: CR_SHADE, W_NAIL: CR_SHADE}
+    img.recolor(lambda x, y, c: tone.get(c, c))
+    for crack in ([(9, 4), (10, 5), (10, 6), (11, 7), (10, 8)], [(27, 11), (28, 10), (28, 9), (29, 8)],
+                  [(45, 3), (46, 4), (45, 5), (46, 6)], [(62, 10), (63, 9), (62, 8)]):
+        for (x, y) in crack:
+            img.put(x, y, OUTLINE)
+    # crumbs falling off the underside
+    for (x, y) in ((14, 13), (31, 13), (50, 13), (58, 13)):
+        if img.get(x, y - 1)[3] > 0:
+            img.put(x, y, CR_SHADE)
+    return img
 
 
 # Where the plank splits: each boundary is a column per row (rows 0..13).
@@ -1745,6 +1767,7 @@ SPRITES = [
     ("platform_bounce_1.png", sprite_platform_bounce_1, WORLD, "centre", "bounce: 1 of 2 (squash)", "jump platform bounce"),
     ("platform_bounce_2.png", sprite_platform_bounce_2, WORLD, "centre", "bounce: 2 of 2 (rebound), then back to platform.png", "jump platform bounce"),
     ("platform_breakable.png", sprite_platform_breakable, WORLD, "centre", "intact frame", "breakable platform (cracked wood)"),
+    ("platform_crumbling.png", sprite_platform_crumbling, WORLD, "centre", "intact frame", "platform that crumbles under the character without launching (sandstone); breaks like the plank"),
     ("platform_breakable_break_1.png", sprite_platform_breakable_break_1, WORLD, "centre", "break: 1 of 4 (splits)", "breakable platform breaking"),
     ("platform_breakable_break_2.png", sprite_platform_breakable_break_2, WORLD, "centre", "break: 2 of 4 (four pieces)", "breakable platform breaking"),
     ("platform_breakable_break_3.png", sprite_platform_breakable_break_3, WORLD, "centre", "break: 3 of 4 (falling, 70%)", "breakable platform breaking"),

@@ -17,6 +17,10 @@ struct DesktopOptions {
   std::string title = "Updraft";
   /// PNG for the window icon; missing or unreadable: no icon, silently.
   std::string iconPath;
+  /// The window's class (X11 WM_CLASS) and Wayland app id, by which a
+  /// desktop ties the window to its desktop entry; empty: SDL's own (the
+  /// program's name).
+  std::string windowClass;
   bool fullscreen = false;
   /// Live play: open where the window was last (its size and place, kept in
   /// world.prefs(); engine/app/window_place.h) and keep where it is left.

@@ -29,4 +29,10 @@ Device::ShareResult Device::ShareText(const std::string& text) {
   return textSharer_ ? textSharer_(text) : ShareResult::Copied;
 }
 
+void Device::Vibrate(int milliseconds) {
+  if (milliseconds <= 0) return;
+  ++vibrations_;
+  if (vibrator_) vibrator_(milliseconds);
+}
+
 }  // namespace updraft

@@ -32,6 +32,18 @@ class Device {
   /// The platform installs the real sharer.
   void SetTextSharer(std::function<ShareResult(const std::string&)> sharer) { textSharer_ = std::move(sharer); }
 
+  /// The platform asks for less motion (a browser's prefers-reduced-motion).
+  /// Set by the platform before the first scene; false where it cannot tell.
+  bool prefersReducedMotion = false;
+
+  /// A vibration of `milliseconds` (a phone's motor, a controller's rumble)
+  /// where the platform has one. Each is also counted; without a platform
+  /// vibrator (headless) it is only counted. Allocates nothing.
+  void Vibrate(int milliseconds);
+  int vibrations() const { return vibrations_; }
+  /// The platform installs the real vibrator.
+  void SetVibrator(std::function<void(int)> vibrator) { vibrator_ = std::move(vibrator); }
+
   /// Frames per second the loop aims at; -1 = as fast as vertical sync allows.
   int targetFrameRate = -1;
   /// 0 = vertical sync off, 1 = on (the frame loop waits for the display).
@@ -46,6 +58,8 @@ class Device {
   std::function<void(const std::string&)> urlOpener_;
   std::vector<std::string> sharedTexts_;
   std::function<ShareResult(const std::string&)> textSharer_;
+  std::function<void(int)> vibrator_;
+  int vibrations_ = 0;
 };
 
 }  // namespace updraft

@@ -8,6 +8,7 @@
 #include "engine/rig/camera_rig_system.h"
 #include "engine/rig/virtual_camera.h"
 #include "game/flow/constants.h"
+#include "game/flow/feel_prefs.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "engine/core/run_event_log.h"
 
@@ -50,6 +51,7 @@ void RemoveSpritesCtrl::Remove(GameObject& touching) {
     if (auto* log = RunEventLog::Find(world()); log && wasActive) log->Record(RunEventKind::Death, "fall");
     if (wasActive && ScoreManagerCtrl::instance) {
       ScoreManagerCtrl::instance->lastRunEnd.SetFall();
+      FeelPrefs::BuzzDeath(world());
       ScoreManagerCtrl::instance->GameOverPage();
     }
   }

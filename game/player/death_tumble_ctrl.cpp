@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/flow/feel_prefs.h"
 #include "game/player/player_leving_game_area_ctrl.h"
 
 namespace updraft {
@@ -20,7 +21,7 @@ void DeathTumbleCtrl::Play(float awayX) {
   if (!renderer_) renderer_ = GetComponent<SpriteRenderer>();
   if (SpriteRenderer* renderer = renderer_.Get()) {
     ownSprite_ = renderer->sprite;
-    if (flashes && flashSprite && flashSeconds > 0) {
+    if (flashes && !FeelPrefs::MotionReduced(world()) && flashSprite && flashSeconds > 0) {
       renderer->sprite = flashSprite;
       flashing_ = true;
     }

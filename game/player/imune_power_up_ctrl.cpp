@@ -13,6 +13,7 @@
 #include "game/player/pick_up_burst.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "engine/core/run_event_log.h"
+#include "game/flow/feel_prefs.h"
 
 namespace updraft {
 
@@ -40,6 +41,7 @@ void ImunePowerUpCtrl::PickUp(Collider2D& other) {
   }
   if (Rigidbody2D* body = other.attachedRigidbody()) {
     if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, addImunity ? "immunity" : "boost");
+    FeelPrefs::BuzzPickUp(world());
     auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>();
     if (addImunity) {
       if (player) player->SetPlayerFlyVariables(speedAtEverySecond, jumpForce, true);

@@ -18,6 +18,7 @@
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/feel_prefs.h"
 #include "game/player/death_tumble_ctrl.h"
 #include "engine/core/run_event_log.h"
 
@@ -102,6 +103,7 @@ void PlayerAltJumpCtrl::OnCollisionEnter2D(const Collision2D& collision) {
       isDying_ = true;
       hitFromX_ = other.transform().position().x;
       if (ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->lastRunEnd.SetHazard(other);
+      FeelPrefs::BuzzDeath(world());
       if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Death, "enemy");
       StartCoroutine(DeathRoutine());
     }

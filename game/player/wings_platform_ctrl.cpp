@@ -6,6 +6,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/camera/ripple_effect.h"
+#include "game/flow/feel_prefs.h"
 #include "game/camera/shake_platform_ctrl.h"
 #include "game/flow/audio_constants.h"
 #include "game/flow/audio_manager_ctrl.h"
@@ -21,6 +22,7 @@ namespace FILE_LOCAL {
 
 // A scene without a ripple effect skips the step.
 void EmitRipple(World& world, Vector2 position) {
+  if (FeelPrefs::MotionReduced(world)) return;
   if (auto* ripple = world.FindObjectOfType<RippleEffect>()) ripple->Emit(position);
 }
 
@@ -35,6 +37,7 @@ void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   if (Rigidbody2D* body = other.attachedRigidbody()) {
     if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::Pickup, "wings");
+    FeelPrefs::BuzzPickUp(world());
     if (isNessasoryPowerUp && EnvSpwanerCtrl::instance)
       EnvSpwanerCtrl::instance->onEssentialPowerUpWingsActivated(flyDurationInSeconds);
     if (auto* player = body->gameObject().GetComponent<PlayerAltJumpCtrl>())

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/flow/feel_prefs.h"
 #include "game/level/env_spwaner_ctrl.h"
 
 namespace updraft {
@@ -65,7 +66,7 @@ void LevelBannerCtrl::Update() {
   auto* rect = banner->GetComponent<RectTransform>();
   if (!rect) return;
   float offset = 0;
-  if (slides && slideSeconds > 0) {
+  if (slides && slideSeconds > 0 && !FeelPrefs::MotionReduced(world())) {
     const float in = std::clamp((showSeconds - left_) / slideSeconds, 0.0f, 1.0f);
     const float out = std::clamp(left_ / slideSeconds, 0.0f, 1.0f);
     // In from the right, out to the left, eased so it settles rather than stops.

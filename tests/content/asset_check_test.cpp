@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 
@@ -101,6 +102,57 @@ TEST(StartupCheck, AnEmptyOrBinaryShaderStopsTheStart) {
   EXPECT_NE(StartError().find("ripple.frag: cannot be used as a shader: the file is empty"), std::string::npos);
   { std::ofstream(root.File("assets/shaders/ripple.frag"), std::ios::binary) << std::string("void main\0", 10); }
   EXPECT_NE(StartError().find("ripple.frag: cannot be used as a shader: a NUL byte"), std::string::npos);
+}
+
+// A content file names files inside the asset root only: no "..", no
+// absolute path, no symbolic link that leads out of assets/ or content/.
+TEST(StartupCheck, AContentPathThatLeadsOutOfTheAssetRootStopsTheStart) {
+  TempDir outside;
+  fs::copy_file(fs::path(UPDRAFT_SOURCE_DIR) / "assets/sounds/Wings.ogg", outside.File("x.ogg"));
+  fs::copy_file(fs::path(UPDRAFT_SOURCE_DIR) / "assets/sprites/shooter.png", outside.File("x.png"));
+  auto edit = [](const std::string& path, const std::string& from, const std::string& to) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+  };
+  const struct {
+    const char* what;
+    std::function<void(AssetRootCopy&)> spoil;
+    const char* message;
+  } cases[] = {
+      {"a clip up and out", [&](AssetRootCopy& r) {
+         edit(r.File("content/sounds.json"), "\"assets/sounds/Wings.ogg\"", "\"assets/../../" +
+              fs::relative(outside.File("x.ogg"), r.File("")).string() + "\"");
+       }, "sounds.json: sounds[7].clip: "},
+      {"a sprite up and out", [&](AssetRootCopy& r) {
+         edit(r.File("content/objects.json"), "\"shooter.png\"", "\"../../../x.png\"");
+       }, "\"..\" (it would lead out of the asset root)"},
+      {"an absolute clip", [&](AssetRootCopy& r) {
+         edit(r.File("content/sounds.json"), "\"assets/sounds/Wings.ogg\"", "\"" + outside.File("x.ogg") + "\"");
+       }, "must be relative to the asset root, not absolute"},
+      {"a sprite that is a link leading out", [&](AssetRootCopy& r) {
+         fs::remove(r.File("assets/sprites/shooter.png"));
+         fs::create_symlink(outside.File("x.png"), r.File("assets/sprites/shooter.png"));
+       }, "shooter.png: cannot be used: leads out of the asset root through a symbolic link"},
+      {"a clip that is a link leading out", [&](AssetRootCopy& r) {
+         fs::remove(r.File("assets/sounds/Wings.ogg"));
+         fs::create_symlink(outside.File("x.ogg"), r.File("assets/sounds/Wings.ogg"));
+       }, "leads out of the asset root through a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    AssetRootCopy root;
+    c.spoil(root);
+    const std::string error = StartError();
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+  // A link inside the root that stays inside is no escape.
+  AssetRootCopy root;
+  fs::rename(root.File("assets/sprites/shooter.png"), root.File("assets/shooter-real.png"));
+  fs::create_symlink("../shooter-real.png", root.File("assets/sprites/shooter.png"));
+  EXPECT_EQ(StartError(), "");
 }
 
 // The start-up check decodes GameSpriteFiles(); a sprite a scene asks for

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/content_error.h"
@@ -225,7 +226,7 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
        "mainMenu.Support Button.color: \"hart\" names no colour of the palette"},
       {"an anchor off the parent", "ui.json", R"("anchor": [0.5, 0.79])", R"("anchor": [0.5, 1.79])",
        "mainMenu.Logo.anchor: each part must be from 0 to 1"},
-      {"a text of no size", "ui.json", R"("fontSize": 168)", R"("fontSize": 0)",
+      {"a text of no size", "ui.json", R"("fontSize": 136)", R"("fontSize": 0)",
        "countdown.Count.fontSize: must be a whole number from 1 to 1000"},
       {"a palette without a colour the code uses", "ui.json", R"("infoDim")", R"("infoDimmed")", "palette.infoDim: missing"},
       {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
@@ -249,6 +250,41 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
     } catch (const ContentError& e) {
       const std::string message = e.what();
       EXPECT_EQ(message.rfind("content/" + std::string(c.file) + ": " + c.message, 0), 0u) << message;
+    }
+  }
+}
+
+// Each field within its own limit, the whole may still be more than a phone
+// holds: every pool at 1,000 copies and every tile at 100 instances.
+TEST(TemplatesFromData, LevelContentOverItsBudgetIsRefusedNamingTheLargestPart) {
+  const nlohmann::json shipped = nlohmann::json::parse(test_content::ShippedText("levels.json"));
+  EXPECT_NO_THROW(ParseLevelContent(shipped.dump(), "content/levels.json"));
+  // Tiles keep their shipped spawn points, or get 64 each (copies of their first).
+  auto withSizes = [&](int poolSize, int tileInstances, bool fullTiles = false) {
+    nlohmann::json j = shipped;
+    for (auto& pool : j["pools"]) pool["size"] = poolSize;
+    for (auto& tile : j["tiles"]) {
+      tile["instances"] = tileInstances;
+      if (fullTiles && !tile["spawnPoints"].empty())
+        while (tile["spawnPoints"].size() < 64) tile["spawnPoints"].push_back(tile["spawnPoints"][0]);
+    }
+    return j.dump();
+  };
+  EXPECT_NO_THROW(ParseLevelContent(withSizes(100, 10), "content/levels.json")) << "well within the budget";
+  const struct {
+    int pools, tiles;
+    bool fullTiles;
+  } heavy[] = {{1000, 2, false}, {22, 100, true}, {1000, 100, true}};
+  for (const auto& [pools, tiles, fullTiles] : heavy) {
+    try {
+      ParseLevelContent(withSizes(pools, tiles, fullTiles), "content/levels.json");
+      ADD_FAILURE() << pools << " copies a pool, " << tiles << " a tile: accepted";
+    } catch (const ContentError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("the level content is too large: "), std::string::npos) << message;
+      EXPECT_NE(message.find(fullTiles ? "content/levels.json: tiles[" : "content/levels.json: pools["),
+                std::string::npos)
+          << message;
     }
   }
 }

@@ -32,6 +32,9 @@ appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$dir/as.
   { cat "$dir/as.log"; fail "appstreamcli refuses the metadata"; }
 grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "the desktop entry names another icon"
 grep -q "^Exec=updraft$" "$usr/share/applications/$id.desktop" || fail "the desktop entry runs another program"
+# The game's window names itself by the same id, so the desktop ties it to the entry.
+grep -q "^StartupWMClass=$id$" "$usr/share/applications/$id.desktop" || fail "the entry expects another window class"
+grep -qa "$id" "$usr/bin/updraft" || fail "the binary does not name its window $id"
 for size in 16 32 48 64 128 256 512; do
   png=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$png" ] || fail "no ${size}x${size} icon"

@@ -10,7 +10,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/player/death_tumble_ctrl.h"
+#include "engine/ui/rect_transform.h"
+#include "game/camera/ripple_effect.h"
+#include "game/flow/feel_prefs.h"
 #include "game/level/env_spwaner_ctrl.h"
+#include "game/ui/feel_toggle_ctrl.h"
 #include "game/ui/best_line_ctrl.h"
 #include "game/ui/level_banner_ctrl.h"
 #include "game/ui/pause_screen_ctrl.h"
@@ -22,7 +26,9 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
+using test_support::SeededSettings;
 using test_support::ShippedScene;
+using test_support::TempDir;
 
 float ViewBottom(ShippedScene& s) {
   Camera* camera = Camera::main(s.world());
@@ -248,6 +254,118 @@ TEST(BestLine, StandsWhereTheRunBeatsTheBestAndMarksThePassing) {
   EXPECT_TRUE(line->passed());
   EXPECT_GE(yWhenBeaten, lineY);
   EXPECT_LT(yWhenBeaten - lineY, 0.5f) << "the line stands where the record falls";
+}
+
+// ---- Reduced motion and haptics -----------------------------------------------------------
+
+// A touch of the character with a spike, after `prepare`; the peak view
+// offset over the next frames, whether the flash showed, and the seconds to the page.
+struct HitSeen {
+  float shake = 0;
+  bool flashed = false;
+  float toPage = 0;
+};
+
+HitSeen HitASpike(ShippedScene& s) {
+  HitSeen seen;
+  s.ClearLevel();
+  s.PlacePlayer({0, 2, 0});
+  s.Step(2);
+  const Vector3 at = s.playerPosition();
+  s.Spawn("Spike", {at.x - 0.4f, at.y, 0});
+  if (s.StepUntil([&] { return s.character()->isDying(); }, 5) < 0) return seen;
+  const float hit = s.time();
+  seen.flashed = s.player()->GetComponent<DeathTumbleCtrl>()->flashing();
+  seen.shake = s.PeakViewOffset(20);
+  s.StepUntil([&] { return s.gameOverShown(); }, 120);
+  seen.toPage = s.time() - hit;
+  return seen;
+}
+
+TEST(ReducedMotion, TurnsOffTheShakeTheFlashTheRippleAndTheSlideAndKeepsTheTiming) {
+  ShippedScene full;
+  const HitSeen moving = HitASpike(full);
+  ASSERT_TRUE(moving.flashed);
+  ASSERT_GE(moving.shake, 1.0f / 32);
+
+  ShippedScene s;
+  FeelPrefs::Of(s.world()).SetReduceMotion(true);
+  const HitSeen still = HitASpike(s);
+  EXPECT_FALSE(still.flashed);
+  EXPECT_LT(still.shake, 1.0f / 32) << "no more than the pixel snap's part of a texel";
+  EXPECT_NEAR(still.toPage, moving.toPage, 1e-4f) << "the run ends when it did";
+
+  // The wings' screen ripple starts no droplet.
+  ShippedScene w;
+  FeelPrefs::Of(w.world()).SetReduceMotion(true);
+  auto* ripple = w.world().FindObjectOfType<RippleEffect>();
+  ASSERT_NE(ripple, nullptr);
+  w.ClearLevel();
+  w.PlacePlayer({0, 2, 0});
+  w.Step(2);
+  w.Spawn("Wings", w.playerPosition());
+  ASSERT_GT(w.StepUntil([&] { return w.character()->playerFlyObject.isFlyActivated; }, 10), 0);
+  EXPECT_EQ(ripple->dropCount, 0);
+
+  // The banner shows in place, without its slide.
+  auto* banner = w.world().FindObjectOfType<LevelBannerCtrl>();
+  ASSERT_NE(banner, nullptr);
+  EnvSpwanerCtrl::instance->currentLevelIndex = (EnvSpwanerCtrl::instance->currentLevelIndex + 1) %
+                                                static_cast<std::int32_t>(EnvSpwanerCtrl::instance->Levels.size());
+  w.Step(2);
+  ASSERT_TRUE(banner->shown());
+  auto* rect = banner->bannerObj->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition.x, 0.0f);
+}
+
+TEST(ReducedMotion, TheToggleKeepsItInThePreferencesAndAPageThatAsksStartsWithIt) {
+  TempDir dir;
+  {
+    World world(SeededSettings(7, dir.path()));
+    world.device().prefersReducedMotion = true;
+    EXPECT_TRUE(FeelPrefs::Of(world).reduceMotion()) << "a device that asks starts with it";
+  }
+  {
+    World world(SeededSettings(7, dir.path()));
+    EXPECT_FALSE(FeelPrefs::Of(world).reduceMotion()) << "nothing was stored by asking";
+  }
+  ShippedScene s;
+  s.Step(30);
+  PauseParts p = FindPauseParts(s);
+  ASSERT_NE(p.screen, nullptr);
+  p.menu->PauseNow();
+  s.Step();
+  GameObject& toggle = OnScreen(*p.screen, "Motion Button");
+  auto* ctrl = toggle.GetComponent<FeelToggleCtrl>();
+  ASSERT_NE(ctrl, nullptr);
+  const std::string before = ctrl->labelObj->GetComponent<Text>()->text;
+  s.Tap(toggle);
+  EXPECT_TRUE(FeelPrefs::Of(s.world()).reduceMotion());
+  EXPECT_NE(ctrl->labelObj->GetComponent<Text>()->text, before);
+  EXPECT_EQ(s.world().prefs().GetInt(FeelPrefs::kReduceMotionKey), 1);
+  // Stored: it wins over what a device asks.
+  s.world().device().prefersReducedMotion = false;
+  FeelPrefs again(s.world());
+  EXPECT_TRUE(again.reduceMotion());
+}
+
+TEST(Haptics, ADeathAndAPickUpVibrateUnlessSwitchedOff) {
+  ShippedScene s;
+  const int before = s.world().device().vibrations();
+  s.ClearLevel();
+  s.PlacePlayer({0, 2, 0});
+  s.Step(2);
+  s.Spawn("Boost", s.playerPosition());
+  s.Step(3);
+  EXPECT_EQ(s.world().device().vibrations(), before + 1) << "a pick-up";
+  HitASpike(s);
+  EXPECT_EQ(s.world().device().vibrations(), before + 2) << "the run's end";
+
+  ShippedScene off;
+  FeelPrefs::Of(off.world()).SetHaptics(false);
+  const int none = off.world().device().vibrations();
+  HitASpike(off);
+  EXPECT_EQ(off.world().device().vibrations(), none);
 }
 
 }  // namespace FILE_LOCAL

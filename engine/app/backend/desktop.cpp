@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -67,6 +68,13 @@ EM_JS(int, updraft_page_share_text, (const char* text), {
     return 1;
   }
   return 0;
+});
+
+// A phone's vibration where the browser has one (not every phone's does).
+EM_JS(void, updraft_page_vibrate, (int milliseconds), {
+  if (navigator.vibrate) {
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+  }
 });
 
 EM_JS(int, updraft_page_safe_area_changed, (), {
@@ -464,6 +472,12 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   // The mouse is fed as finger Input::kMouseFingerId; no synthesized events either way.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (!options.windowClass.empty()) {
+    // SDL's video drivers read these from the environment when they start;
+    // one the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
     return 1;
@@ -496,6 +510,16 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       world.device().SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
       });
+      world.device().SetVibrator([](int milliseconds) {
+#ifdef __EMSCRIPTEN__
+        updraft_page_vibrate(milliseconds);
+#else
+        // Every controller that is open and can rumble does; the others are passed over.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+          if (SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            SDL_JoystickRumble(stick, 0x6000, 0xC000, static_cast<Uint32>(milliseconds));
+#endif
+      });
       world.device().SetTextSharer([](const std::string& text) {
 #ifdef __EMSCRIPTEN__
         // The share sheet or the clipboard answer later; the tap that asked
@@ -524,6 +548,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       render.SetBackend(nullptr);
       world.device().SetUrlOpener(nullptr);
       world.device().SetTextSharer(nullptr);
+      world.device().SetVibrator(nullptr);
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

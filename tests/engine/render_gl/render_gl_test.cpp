@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/desktop.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
@@ -189,6 +190,77 @@ TEST(RenderGl, PixelArtAtAWholeScaleIsCopiedTexelByTexelWhateverTheHeight) {
   EXPECT_EQ(blended, 0);
   EXPECT_EQ(wrong, 0);
   std::remove(path.c_str());
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+}  // namespace updraft
+
+namespace updraft {
+namespace {
+namespace FILE_LOCAL {
+
+std::string Crc32Be(const std::string& typeAndData) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : typeAndData) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  return {static_cast<char>(crc >> 24), static_cast<char>(crc >> 16), static_cast<char>(crc >> 8), static_cast<char>(crc)};
+}
+
+std::string Be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// An icon file that claims 16000 x 16000 pixels (a gigabyte of RGBA): a GIF
+// of 35 bytes named icon.png, and a well-formed PNG header with nothing after.
+std::vector<std::pair<const char*, std::string>> HostileIcons() {
+  std::string gif = "GIF89a";
+  gif += std::string("\x80\x3e\x80\x3e\x00\x00\x00", 7);  // 16000 x 16000, no colour table
+  gif += std::string(",\0\0\0\0\x80\x3e\x80\x3e\0\x02\x02\x44\x01\0;", 17);
+  gif.resize(35, '\0');
+  const std::string ihdr = "IHDR" + Be32(16000) + Be32(16000) + std::string("\x08\x06\x00\x00\x00", 5);
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Crc32Be(ihdr);
+  png += Be32(0) + "IEND" + Crc32Be("IEND");
+  return {{"a GIF named icon.png", gif}, {"a 16000 x 16000 PNG", png}};
+}
+
+TEST(RenderGl, AnIconThatClaimsGigabytesIsRefusedBeforeAnyPixelAndTheWindowOpens) {
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  for (const auto& [what, bytes] : HostileIcons()) {
+    const std::string icon = dir + "/updraft_hostile_icon.png";
+    {
+      std::FILE* f = std::fopen(icon.c_str(), "wb");
+      ASSERT_TRUE(f);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    World world;
+    world.CreateGameObject("Main Camera").AddComponent<Camera>();
+    DesktopOptions options = ShotOf90x160(dir + "/updraft_hostile_icon_shot.png");
+    options.iconPath = icon;
+    ScopedLogCapture log;
+    EXPECT_EQ(RunDesktop(world, options), 0) << what;
+    bool refused = false;
+    for (const auto& line : log.lines()) refused |= line.text.find("window icon not set") != std::string::npos;
+    EXPECT_TRUE(refused) << what;
+    std::remove(icon.c_str());
+    std::remove(options.screenshotPath.c_str());
+  }
+}
+
+TEST(RenderGl, TheShippedIconIsSetWithoutAWord) {
+  World world;
+  world.CreateGameObject("Main Camera").AddComponent<Camera>();
+  DesktopOptions options =
+      ShotOf90x160((std::filesystem::temp_directory_path() / "updraft_shipped_icon_shot.png").string());
+  options.iconPath = std::string(UPDRAFT_SOURCE_DIR) + "/assets/icon.png";
+  ScopedLogCapture log;
+  EXPECT_EQ(RunDesktop(world, options), 0);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("icon"), std::string::npos) << line.text;
+  std::remove(options.screenshotPath.c_str());
 }
 
 }  // namespace FILE_LOCAL
