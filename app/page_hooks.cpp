@@ -44,7 +44,7 @@ const PageHooks* published = nullptr;
 // The feel settings the game runs with (the page's tests check that a page
 // asking for reduced motion starts with it): bit 0 reduced motion, bit 1 haptics; -1 before any scene made them.
 extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_feel() {
-  const World* world = published ? &published->world() : nullptr;
+  const World* world = FILE_LOCAL::published ? &FILE_LOCAL::published->world() : nullptr;
   const FeelPrefs* feel = world ? FeelPrefs::Find(*world) : nullptr;
   return feel ? (feel->reduceMotion() ? 1 : 0) | (feel->haptics() ? 2 : 0) : -1;
 }
