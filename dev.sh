@@ -12,7 +12,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Debug}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
-  libbox2d-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
+  dpkg-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl emscripten python3 vorbis-tools
@@ -34,6 +34,8 @@ install_packages() {
 
 configure() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    # Box2D is compiled from its Debian source package (cmake/Box2D.cmake).
+    tools/debian_source.sh --setup
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-}
   fi
 }

@@ -19,6 +19,7 @@
 #include "engine/core/system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/math/portable_math.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collider_2d.h"
@@ -272,7 +273,7 @@ class Bot : public System {
     const BotCharacter& c = scene.character;
     float bestDistance = 3.0f;
     for (const BotHazard& h : scene.hazards) {
-      float d = std::hypot(h.center.x - c.position.x, h.center.y - c.position.y) -
+      float d = mathf::Hypot(h.center.x - c.position.x, h.center.y - c.position.y) -
                 (h.circle ? h.radius : std::max(h.halfSize.x, h.halfSize.y));
       if (d < bestDistance && h.tag >= 0) {
         bestDistance = d;
@@ -410,7 +411,7 @@ class Bot : public System {
     const Vector2 hi = view.center + view.halfSize;
     const Vector2 below{lo.x, lo.y - kRememberedBelow};
     const Vector2 middle = (below + hi) * 0.5f;
-    float radius = std::hypot(hi.x - middle.x, hi.y - middle.y) + 1;
+    float radius = mathf::Hypot(hi.x - middle.x, hi.y - middle.y) + 1;
     Physics2D::Of(world).OverlapCircleAll(middle, radius, Physics2D::kAllLayers, found_);
     for (Collider2D* collider : found_) {
       GameObject& o = collider->gameObject();
@@ -547,7 +548,7 @@ class Bot : public System {
     } else if (auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
       h.halfSize = {box->size.x * 0.5f * std::fabs(scale.x), box->size.y * 0.5f * std::fabs(scale.y)};
       float a = collider.gameObject().transform().eulerZ() * 3.14159265f / 180.0f;
-      h.axis = {std::cos(a), std::sin(a)};
+      h.axis = {mathf::Cos(a), mathf::Sin(a)};
     } else {
       Bounds2D b = collider.bounds();
       h.halfSize = b.extents;

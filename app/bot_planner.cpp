@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/portable_math.h"
 #include "game/player/player_alt_jump_ctrl.h"
 
 namespace updraft {
@@ -77,7 +78,7 @@ Vector2 HazardAt(const BotHazard& h, int frame, float* margin) {
   bool moving = std::fabs(h.velocity.x) + std::fabs(h.velocity.y) > 0.05f;
   if (margin) *margin = kHazardMargin + (moving ? kMovingMarginPerSecond * t : 0.0f);
   if (!moving) return h.center;
-  float speed = std::hypot(h.velocity.x, h.velocity.y);
+  float speed = mathf::Hypot(h.velocity.x, h.velocity.y);
   float go = std::min(speed * t, h.travel) / speed;
   float x = h.center.x + h.velocity.x * go;
   // Turn back at the ends of the beat.

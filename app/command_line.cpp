@@ -92,7 +92,13 @@ int Run(const Options& options) {
   // A window needs a display; without one (and with no screenshot asked) run headless.
   const bool windowed = !options.headless && (HasDisplay() || !options.screenshotPath.empty());
   const bool replaying = !options.replayPath.empty();
+#ifdef __EMSCRIPTEN__
+  // The page keeps a recording of the session for its download and its
+  // tests (PageHooks::RecordingBytes); it has no file to write it to.
+  const bool recording = !replaying;
+#else
   const bool recording = !options.recordPath.empty();
+#endif
   std::string error;
 
   std::optional<Replay> replay;
@@ -167,7 +173,8 @@ int Run(const Options& options) {
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, &error)) return Refuse(error);
   // Checked now, so a path that cannot be written stops the run before it
   // starts; the target itself is replaced only once the recording is whole.
-  if (recording && !CanReplaceFile(options.recordPath, &error)) return Refuse(options.recordPath + ": " + error);
+  if (!options.recordPath.empty() && !CanReplaceFile(options.recordPath, &error))
+    return Refuse(options.recordPath + ": " + error);
 
   if (!options.inputPath.empty()) {
     auto script = InputScript::Load(options.inputPath, &error);
@@ -191,20 +198,30 @@ int Run(const Options& options) {
 
   RunTracker tracker;
   RunStory story(options.verbose ? stdout : nullptr);
-  std::string line;
+  // The marks of a recording hash the exact line; the trace file takes the form asked for.
+  const TraceNumbers traceNumbers = options.traceExact ? TraceNumbers::kExact : TraceNumbers::kDecimal;
+  std::string line, exactLine;
   line.reserve(1024);
+  exactLine.reserve(1024);
   auto afterFrame = [&]() {
     if (!log) return;
     if (checker) checker->PutBackNotes(world, *log);
-    if (trace.isOpen() || recorder || checker) {
-      line.clear();
-      TraceWriter::FormatFrame(world, log->events(), line);
+    if (recorder || checker) {
+      exactLine.clear();
+      TraceWriter::FormatFrame(world, log->events(), exactLine, TraceNumbers::kExact);
     }
-    if (recorder) recorder->FrameDone(world, log->events(), line);
-    if (checker) checker->Check(world, line);
+    if (trace.isOpen() && traceNumbers == TraceNumbers::kDecimal) {
+      line.clear();
+      TraceWriter::FormatFrame(world, log->events(), line, traceNumbers);
+    } else if (trace.isOpen() && !(recorder || checker)) {
+      exactLine.clear();
+      TraceWriter::FormatFrame(world, log->events(), exactLine, traceNumbers);
+    }
+    if (recorder) recorder->FrameDone(world, log->events(), exactLine);
+    if (checker) checker->Check(world, exactLine);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) trace.WriteLine(line);
+    if (trace.isOpen()) trace.WriteLine(traceNumbers == TraceNumbers::kExact ? exactLine : line);
     log->Clear();
   };
 
@@ -230,7 +247,20 @@ int Run(const Options& options) {
     // The page's hooks (the screen wake lock, its tests) follow each frame;
     // the browser has no command line, so nothing observes the run.
     PageHooks* hooks = new PageHooks(world);
-    desktop.afterFrame = [hooks] { hooks->Publish(); };
+    hooks->KeepRecording(recorder);
+    // Each frame's exact line goes to the recorder (its marks), as on the desktop.
+    std::string* exact = new std::string();
+    exact->reserve(1024);
+    World* page = &world;
+    desktop.afterFrame = [hooks, log, recorder, exact, page] {
+      if (log && recorder) {
+        exact->clear();
+        TraceWriter::FormatFrame(*page, log->events(), *exact, TraceNumbers::kExact);
+        recorder->FrameDone(*page, log->events(), *exact);
+        log->Clear();
+      }
+      hooks->Publish();
+    };
 #else
     desktop.afterFrame = afterFrame;
 #endif
@@ -255,10 +285,12 @@ int Run(const Options& options) {
       desktop.sizeAsked = options.windowWidth > 0;
 #endif
     }
-    if (!replay && !recording) {
+    if (!replay && options.recordPath.empty()) {
       // Like a phone app sent to the background: losing focus pauses a run;
-      // the player resumes with the play button. Not while recording: the
-      // pause would not be in the input, and the replay would part from it.
+      // the player resumes with the play button. Not while recording with
+      // --record: the pause would not be in the input, and the replay would
+      // part from it. The page's own recording keeps it: a phone must pause
+      // (a replay of such a session says where it parted).
       desktop.onFocusChanged = [&world](bool focused) {
         if (focused) return;
         // At once: a page hidden straight after would wait out the press animation.
@@ -283,7 +315,7 @@ int Run(const Options& options) {
     Log::Error(options.tracePath + ": the trace could not be written completely");
     status = 1;
   }
-  if (recorder) {
+  if (recorder && !options.recordPath.empty()) {
     // Written beside the target and renamed over it: a run killed before this
     // point leaves an earlier recording at the path as it was.
     if (!WriteFileAtomically(options.recordPath, SerializeReplay(recorder->Finish()), &error)) {

@@ -65,6 +65,8 @@ const char* UsageText() {
          "  --daily YYYY-MM-DD play that UTC day's daily climb (2000-01-01 to 2199-12-31)\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --trace FILE       write one JSON line per frame: state and events\n"
+         "  --trace-exact      the trace's numbers as exact bits (hex floats), with a\n"
+         "                     hash of every object's place: for comparing builds\n"
          "  --summary          at exit print one JSON object of every run (last line)\n"
          "  --verbose          print a line per run as it ends and a table at the end\n"
          "  --record FILE      record the run (seed, saved state, input) to replay it\n"
@@ -101,6 +103,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.verbose = true;
     } else if (arg == "--no-continue") {
       o.noContinue = true;
+    } else if (arg == "--trace-exact") {
+      o.traceExact = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--check-content") {
@@ -172,6 +176,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     if (!o.scene.empty()) return fail("--replay opens the recorded scene; drop --scene");
     if (!o.recordPath.empty()) return fail("give --record or --replay, not both");
   }
+  if (o.traceExact && o.tracePath.empty()) return fail("--trace-exact is an option of the trace; add --trace FILE");
   if (!o.dailyDate.empty() && o.seeded) return fail("--daily plays the day's own seed; drop --seed");
   if (!o.dailyDate.empty() && !o.replayPath.empty()) return fail("--replay plays the recorded climb; drop --daily");
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");

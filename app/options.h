@@ -27,6 +27,8 @@ struct Options {
   bool help = false;
   /// JSON Lines file of every frame (see app/trace_writer.h).
   std::string tracePath;
+  /// The trace writes exact bits (hex floats) and the world's hash (--trace-exact).
+  bool traceExact = false;
   /// At exit, one JSON object of the whole session on standard output.
   bool summary = false;
   /// A line per run as it ends, and a table of the runs at the end.

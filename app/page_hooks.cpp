@@ -9,9 +9,11 @@
 #include <emscripten.h>
 #endif
 
+#include "app/replay.h"
 #include "content/asset_root.h"
 #include "content/camera_content.h"
 #include "content/content_error.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
@@ -35,6 +37,8 @@ constexpr int kMenuLookupFrames = 60;
 #ifdef __EMSCRIPTEN__
 // The hooks the page's tests ask (there is one game on a page).
 const PageHooks* published = nullptr;
+// The recording's bytes stay until the next call: the page copies them out at once.
+std::string pageRecording;
 #endif
 
 }  // namespace FILE_LOCAL
@@ -56,6 +60,14 @@ EM_JS(int, updraft_page_prefers_reduced_motion, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
   return FILE_LOCAL::published ? FILE_LOCAL::published->SteerTarget() : std::nan("");
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* updraft_page_recording() {
+  pageRecording = published ? published->RecordingBytes() : std::string();
+  return pageRecording.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_recording_size() { return static_cast<int>(pageRecording.size()); }
+
 // The daily climb's seed of a date, as the game computes it (the page's
 // tests check it against the desktop's table).
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t updraft_page_daily_seed(int year, int month, int day) {
@@ -85,6 +97,8 @@ PageState PageHooks::Read() {
   if (const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance) {
     s.score = manager->currentScore;
     s.highScore = manager->highScore;
+    if (const GameObject* canvas = manager->CanvasGameOverObj.Get(); canvas && canvas->activeInHierarchy())
+      if (const auto* animator = canvas->GetComponent<Animator>()) s.gameOver = animator->GetBool("ShowGameOver");
     if (const GameObject* player = manager->playerObj.Get(); player && player->activeInHierarchy()) {
       s.hasPlayer = true;
       s.playerX = player->transform().position().x;
@@ -153,6 +167,15 @@ void PageHooks::Publish() {
         Module["updraftPaused"] = !!$4;
       },
       s.hasPlayer ? s.playerX : nan, s.hasPlayer ? s.playerY : nan, s.score, s.highScore, s.paused);
+  if (publishedGameOver_ != static_cast<int>(s.gameOver)) {
+    publishedGameOver_ = static_cast<int>(s.gameOver);
+    EM_ASM(
+        {
+          Module["updraftGameOver"] = !!$0;
+          if (Module["updraftGameOverChanged"]) Module["updraftGameOverChanged"](!!$0);
+        },
+        s.gameOver);
+  }
   if (publishedRunning_ != static_cast<int>(s.running)) {
     publishedRunning_ = static_cast<int>(s.running);
     EM_ASM({ if (Module["updraftRunChanged"]) Module["updraftRunChanged"](!!$0); }, s.running);
@@ -160,6 +183,10 @@ void PageHooks::Publish() {
 #else
   publishedRunning_ = static_cast<int>(s.running);
 #endif
+}
+
+std::string PageHooks::RecordingBytes() const {
+  return recorder_ ? SerializeReplay(recorder_->Finish()) : std::string();
 }
 
 int GameArtPixelsWide() {

@@ -5,6 +5,7 @@
 // Module object once per frame; elsewhere only read (tests).
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/handle.h"
 
@@ -12,6 +13,7 @@ namespace updraft {
 
 class World;
 class UIMenuCtrl;
+class ReplayRecorder;
 
 /// The game as the page sees it after a frame.
 struct PageState {
@@ -25,6 +27,8 @@ struct PageState {
   bool paused = false;
   /// A character is in play and the game is not paused: the screen should stay on.
   bool running = false;
+  /// The game-over page is up (its canvas shows "ShowGameOver").
+  bool gameOver = false;
 };
 
 /// The page's media query (prefers-reduced-motion: reduce); false outside a browser.
@@ -42,7 +46,14 @@ class PageHooks {
   /// (the level kind's name, "" outside a run), and a call of
   /// Module.updraftRunChanged(running) when `running` flips; the page's tests
   /// call Module._updraft_page_steer_target(). Elsewhere: Read only.
+  /// Also Module.updraftGameOver, and a call of
+  /// Module.updraftGameOverChanged(over) when it flips.
   void Publish();
+  /// The page's recording of the session, which Module.updraftRecording()
+  /// hands over (app/replay.h's format; the game-over page's download).
+  void KeepRecording(const ReplayRecorder* recorder) { recorder_ = recorder; }
+  /// The recording so far, as a replay file's bytes; empty without one.
+  std::string RecordingBytes() const;
   /// Where a player climbing by hand would steer: the x of the lowest
   /// launching platform above the character's feet that the rise still
   /// clears, else of the highest one below them (where it lands next). NaN
@@ -57,6 +68,8 @@ class PageHooks {
   Ref<UIMenuCtrl> menu_;
   int publishedRunning_ = -1;
   int publishedLevel_ = -2;
+  int publishedGameOver_ = -1;
+  const ReplayRecorder* recorder_ = nullptr;
 };
 
 /// Texels of the art across the view (the rink sprite's width: the camera

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "content/data_files.h"
 #include "engine/core/file_io.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -125,23 +126,11 @@ std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
 }
 
 std::optional<std::uint64_t> ContentHash(const std::string& root, std::string* error) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> paths;
-  for (const char* dir : {"content", "assets"}) {
-    std::error_code ec;
-    fs::path base = fs::path(root) / dir;
-    if (!fs::is_directory(base, ec)) continue;
-    for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec)) paths.push_back(fs::relative(it->path(), root, ec).generic_string());
-    if (ec) {
-      if (error) *error = base.string() + ": cannot be listed (" + ec.message() + ")";
-      return std::nullopt;
-    }
-  }
-  std::sort(paths.begin(), paths.end());
+  auto paths = GameDataFiles(root, error);
+  if (!paths) return std::nullopt;
   std::uint64_t h = HashBytes({});
-  for (const std::string& p : paths) {
-    auto bytes = ReadFileBytes((fs::path(root) / p).string());
+  for (const std::string& p : *paths) {
+    auto bytes = ReadFileBytes(root + "/" + p);
     if (!bytes) {
       if (error) *error = p + ": cannot be read";
       return std::nullopt;
@@ -221,7 +210,7 @@ ReplayParseResult ParseReplay(std::string_view bytes) {
   if (!FILE_LOCAL::ParseDecimal(rest, 0, 1000000, n)) return bad("unreadable format version");
   if (n != kReplayVersion)
     return fail("replay format version " + std::to_string(n) + " is not supported (this build reads version " +
-                std::to_string(kReplayVersion) + ")");
+                std::to_string(kReplayVersion) + "): recorded by another version of the game");
   r.version = static_cast<int>(n);
 
   if (!in.Line(line)) return truncated();

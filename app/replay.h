@@ -8,8 +8,9 @@
 //
 // The file is text, one item a line, and ends with a check line:
 //
-//   updraft-replay 1
-//   content <16 hex digits>          hash of content/ and assets/
+//   updraft-replay 2
+//   content <16 hex digits>          hash of the game's data files
+//                                    (content/data_files.h)
 //   seed <0..4294967295>
 //   scene <name>
 //   screen <width> <height>          pixels
@@ -23,8 +24,9 @@
 //                                    fields tools (the bot) attached to the
 //                                    index-th event of a frame's trace line
 //   marks <count>                    then lines "<frame> <16 hex digits>": the
-//                                    hash of that frame's trace line, every
-//                                    60 frames and the last
+//                                    hash of that frame's exact trace line
+//                                    (TraceNumbers::kExact), every 60 frames
+//                                    and the last
 //   check <16 hex digits>            hash of every byte before this line
 //
 // A replay runs without the tools of the recorded run (the bot's input is in
@@ -44,7 +46,9 @@ namespace updraft {
 
 class World;
 
-inline constexpr int kReplayVersion = 1;
+// 2: the marks hash the exact trace line, and the content hash covers the
+// game's data files only. A version-1 file is refused, never played.
+inline constexpr int kReplayVersion = 2;
 /// The files of the data directory that make up the saved state of a run.
 inline constexpr const char* kStartingStateFiles[] = {"PL_DATA.dat", "IN_APP_DAT.dat", "prefs.txt"};
 
@@ -99,8 +103,9 @@ std::string SerializeReplay(const Replay& replay);
 
 /// FNV-1a, 64 bits.
 std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed = 14695981039346656037ULL);
-/// A hash of every file under `root`/content and `root`/assets (paths and
-/// bytes, in path order). Nothing with `error` set when a file cannot be read.
+/// A hash of the game's data files under `root` (GameDataFiles: paths and
+/// bytes, in path order), the same on every build of the same content.
+/// Nothing with `error` set when a file cannot be read.
 std::optional<std::uint64_t> ContentHash(const std::string& root, std::string* error);
 
 /// The starting-state files present in `dataDirectory`.

@@ -1,6 +1,7 @@
 #include "app/trace_writer.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/world.h"
@@ -21,9 +22,37 @@ void Member(std::string& out, const char* name) {
   out += "\":";
 }
 
-void Number(std::string& out, const char* name, double value) {
+void Number(std::string& out, const char* name, double value, TraceNumbers numbers) {
   Member(out, name);
-  AppendJsonNumber(out, value);
+  if (numbers == TraceNumbers::kDecimal) {
+    AppendJsonNumber(out, value);
+    return;
+  }
+  out += '"';
+  TraceWriter::AppendHexFloat(out, value);
+  out += '"';
+}
+
+std::uint64_t TraceHashFloat(std::uint64_t h, float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) {
+    h ^= (bits >> (8 * i)) & 0xffu;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+/// Over every active object, in the world's order: where it is and how it is turned.
+std::uint64_t WorldPlacesHash(World& world) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const auto& o : world.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    const Vector3 p = o->transform().position();
+    const Quaternion q = o->transform().rotation();
+    for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) h = TraceHashFloat(h, v);
+  }
+  return h;
 }
 
 void Whole(std::string& out, const char* name, long long value) {
@@ -35,6 +64,38 @@ void Whole(std::string& out, const char* name, long long value) {
 }  // namespace
 
 TraceWriter::~TraceWriter() { Close(); }
+
+void TraceWriter::AppendHexFloat(std::string& out, double value) {
+  // Written here rather than with printf's %a: C libraries differ in how
+  // they write the same bits, and the exact trace is compared across them.
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = bits >> 63;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t fraction = bits & ((1ULL << 52) - 1);
+  if (biased == 0x7ff) {
+    out += fraction ? "nan" : negative ? "-inf" : "inf";
+    return;
+  }
+  if (negative) out += '-';
+  if (biased == 0 && fraction == 0) {
+    out += "0x0p+0";
+    return;
+  }
+  // Subnormals as 0x0.<fraction>p-1022, the rest as 0x1.<fraction>p<exp>.
+  out += biased == 0 ? "0x0" : "0x1";
+  const int exponent = biased == 0 ? -1022 : biased - 1023;
+  if (fraction) {
+    out += '.';
+    static const char* kDigits = "0123456789abcdef";
+    for (int shift = 48; fraction && shift >= 0; shift -= 4) {
+      out += kDigits[(fraction >> shift) & 15];
+      fraction &= (1ULL << shift) - 1;
+    }
+  }
+  out += exponent < 0 ? "p-" : "p+";
+  out += std::to_string(exponent < 0 ? -exponent : exponent);
+}
 
 bool TraceWriter::Open(const std::string& path, std::string* error) {
   Close();
@@ -66,13 +127,14 @@ void TraceWriter::FormatEvent(const RunEvent& event, std::string& out) {
   out += '}';
 }
 
-void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out) {
+void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out,
+                              TraceNumbers numbers) {
   const Time& time = world.time();
   out += '{';
   FILE_LOCAL::Whole(out, "frame", time.frameCount());
-  FILE_LOCAL::Number(out, "time", time.timeAsDouble());
-  FILE_LOCAL::Number(out, "unscaled", time.unscaledTimeAsDouble());
-  FILE_LOCAL::Number(out, "timeScale", time.timeScale());
+  FILE_LOCAL::Number(out, "time", time.timeAsDouble(), numbers);
+  FILE_LOCAL::Number(out, "unscaled", time.unscaledTimeAsDouble(), numbers);
+  FILE_LOCAL::Number(out, "timeScale", time.timeScale(), numbers);
   FILE_LOCAL::Member(out, "scene");
   AppendJsonString(out, world.activeSceneName());
 
@@ -85,10 +147,10 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
     const Vector2 v = body ? body->velocity() : Vector2{0, 0};
     const Collider2D* collider = player->GetComponent<Collider2D>();
     out += '{';
-    FILE_LOCAL::Number(out, "x", p.x);
-    FILE_LOCAL::Number(out, "y", p.y);
-    FILE_LOCAL::Number(out, "vx", v.x);
-    FILE_LOCAL::Number(out, "vy", v.y);
+    FILE_LOCAL::Number(out, "x", p.x, numbers);
+    FILE_LOCAL::Number(out, "y", p.y, numbers);
+    FILE_LOCAL::Number(out, "vx", v.x, numbers);
+    FILE_LOCAL::Number(out, "vy", v.y, numbers);
     FILE_LOCAL::Member(out, "trigger");
     out += collider && collider->isTrigger ? "true" : "false";
     out += '}';
@@ -100,9 +162,9 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
   if (Camera* camera = Camera::main(world)) {
     const Vector3 c = camera->transform().position();
     out += '{';
-    FILE_LOCAL::Number(out, "x", c.x);
-    FILE_LOCAL::Number(out, "y", c.y);
-    FILE_LOCAL::Number(out, "size", camera->orthographicSize);
+    FILE_LOCAL::Number(out, "x", c.x, numbers);
+    FILE_LOCAL::Number(out, "y", c.y, numbers);
+    FILE_LOCAL::Number(out, "size", camera->orthographicSize, numbers);
     out += '}';
   } else {
     out += "null";
@@ -125,6 +187,14 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
   for (const auto& o : world.objects())
     if (!o->isDestroyed() && o->activeInHierarchy()) ++active;
   FILE_LOCAL::Whole(out, "activeObjects", active);
+  if (numbers == TraceNumbers::kExact) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FILE_LOCAL::WorldPlacesHash(world)));
+    FILE_LOCAL::Member(out, "worldHash");
+    out += '"';
+    out += hash;
+    out += '"';
+  }
 
   FILE_LOCAL::Member(out, "events");
   out += '[';

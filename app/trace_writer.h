@@ -11,6 +11,13 @@
 //   "events":[{"type":"land","key":"NormalPlatform"},...]}
 // Event members: "type" (RunEventKind's name), its detail under
 // DetailName(kind) (null when empty), then any fields a tool attached.
+//
+// The exact form (--trace-exact, and the replay's marks) writes each number
+// as a string holding its exact bits as a hex float ("0x1.8p+3", "-0x0p+0",
+// "inf", "nan"), which float.fromhex and parseFloat-free tools read back, and
+// adds "worldHash": 16 hex digits over the bits of every active object's
+// position and rotation. Two builds that part by a single ulp anywhere in the
+// world give different lines.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,6 +28,12 @@
 namespace updraft {
 
 class World;
+
+/// How a trace line writes its numbers.
+enum class TraceNumbers {
+  kDecimal,  ///< 4 decimals: readable, the default
+  kExact,    ///< the exact bits as hex floats, plus the world's hash
+};
 
 class TraceWriter {
  public:
@@ -42,7 +55,10 @@ class TraceWriter {
   bool Close();
 
   /// The line WriteFrame would write, without its line break (tests, tools).
-  static void FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out);
+  static void FormatFrame(World& world, const std::vector<RunEvent>& events, std::string& out,
+                          TraceNumbers numbers = TraceNumbers::kDecimal);
+  /// `value`'s exact bits as a hex float: "0x1.8p+3", "-0x0p+0", "inf", "nan".
+  static void AppendHexFloat(std::string& out, double value);
   /// One event as a JSON object.
   static void FormatEvent(const RunEvent& event, std::string& out);
 

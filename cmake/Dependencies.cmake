@@ -1,6 +1,7 @@
-# Every library comes from Debian's packages; dev.sh installs them.
+# Every library comes from Debian's packages; dev.sh installs them. Box2D is
+# compiled from its Debian source package, as in the browser (cmake/Box2D.cmake).
 find_package(PkgConfig REQUIRED)
-find_package(box2d REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/Box2D.cmake)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(nlohmann_json REQUIRED)

@@ -12,6 +12,7 @@
 #include "content/player_content.h"
 #include "content/player_objects.h"
 #include "engine/core/world.h"
+#include "engine/math/portable_math.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "game/level/move_to_point_ctrl.h"
@@ -169,12 +170,12 @@ void Place(const LevelTileData& tile, float centreY, bool lower, const std::map<
         // A turn changes nothing; inside, the square the circle holds is covered.
         inner = half * 0.7071f;
       } else if (s.turnsAtRandom) {
-        float r = std::hypot(half.x, half.y);
+        float r = mathf::Hypot(half.x, half.y);
         h = {r, r};
         float m = std::min(half.x, half.y);
         inner = {m, m};
       } else if (turn != 0) {
-        float c = std::fabs(std::cos(turn)), sn = std::fabs(std::sin(turn));
+        float c = std::fabs(mathf::Cos(turn)), sn = std::fabs(mathf::Sin(turn));
         h = {half.x * c + half.y * sn, half.x * sn + half.y * c};
         float m = std::min(half.x, half.y);
         inner = {m, m};

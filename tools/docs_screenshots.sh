@@ -5,7 +5,8 @@
 # best and the continue's countdown; and a hit: the flash, the tumble and the
 # page that names the hazard; the pause screen and the countdown of its
 # resume; the line at the best score's height, ahead and just passed (with
-# the banner of a new level kind). The play is the built-in bot's run of a
+# the banner of a new level kind); a closing trap pair, breakables the pool
+# has handed out again, and a wings flight crossing a side edge. The play is the built-in bot's run of a
 # fixed seed; a screenshot run steps 1/60 s a frame like a headless one, so
 # the frames to take are read from a headless trace of that run first.
 # Usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]
@@ -96,6 +97,48 @@ shot() {  # name size frames [fresh] [options...]
   fi
 }
 
+# Moments the play test found false, mended: a trap pair closing, the
+# breakables once the pool has handed them out again, a wings flight
+# crossing a side edge. The first two come from a content root whose
+# progression begins with the level kind that shows them.
+kind_root() {  # KIND: a copy of content/ whose levels begin with KIND
+  local root="$scratch/root-$1"
+  mkdir -p "$root"
+  cp -r content "$root/content"
+  ln -s "$PWD/assets" "$root/assets"
+  python3 - "$root/content/levels.json" "$1" <<'PY'
+import json, sys
+path, kind = sys.argv[1], sys.argv[2]
+d = json.load(open(path))
+kinds = d["levels"]
+i = [k["name"] for k in kinds].index(kind)
+kinds[0], kinds[i] = kinds[i], kinds[0]
+json.dump(d, open(path, "w"), indent=2)
+PY
+  echo "$root"
+}
+trap_root=$(kind_root TrapLevel)
+break_root=$(kind_root BreakableLevelL2)
+# The wings flight: the first frame of one in which the character crosses a side edge.
+wrap=$(python3 - "$scratch/run.jsonl" <<'PY'
+import json, sys
+flying = False
+for line in open(sys.argv[1]):
+    d = json.loads(line)
+    for e in d["events"]:
+        if e.get("type") == "pickup" and e.get("powerUp") == "wings":
+            flying = True
+        if e.get("type") == "flightEnd":
+            flying = False
+    p = d["player"]
+    if flying and p and abs(p["x"] - d["camera"]["x"]) > 4.6:
+        print(d["frame"] + 2)
+        break
+else:
+    sys.exit("docs_screenshots: the bot's run has no wings flight at an edge")
+PY
+)
+
 pids=()
 for size in 450x800 720x1280; do
   shot menu "$size" 90 & pids+=($!); sleep 1
@@ -111,6 +154,9 @@ for size in 450x800 720x1280; do
   shot hit-flash "$size" 134 "${hit[@]}" & pids+=($!); sleep 1
   shot hit-tumble "$size" 150 "${hit[@]}" & pids+=($!); sleep 1
   shot hit-game-over "$size" 225 "${hit[@]}" & pids+=($!); sleep 1
+  UPDRAFT_ASSET_ROOT=$trap_root shot trap-pair "$size" 1150 --bot --seed 7 & pids+=($!); sleep 1
+  UPDRAFT_ASSET_ROOT=$break_root shot breakables-reused "$size" 2300 --bot --seed 7 & pids+=($!); sleep 1
+  shot wings-at-edge "$size" "$wrap" "${run[@]}" & pids+=($!); sleep 1
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

@@ -1,7 +1,8 @@
 // Runs inside the module, before main: where the game finds its files and
-// keeps its saves, starting audio on the first touch, keeping the screen on
-// during a run, telling the game when the safe-area insets may have moved,
-// and the service worker that keeps the game for offline play.
+// keeps its saves, files and recordings for scripts that drive the page,
+// starting audio on the first touch, keeping the screen on during a run,
+// telling the game when the safe-area insets may have moved, and the service
+// worker that keeps the game for offline play.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
@@ -38,6 +39,47 @@ Module['preRun'].push(function () {
     setTimeout(flush, 0);
   };
 });
+
+// Files a script driving the page puts in place before the game starts (its
+// tests replay recordings there): window.updraftFiles maps a path to the
+// file's bytes in base64, as window.updraftArguments gives the options.
+Module['preRun'].push(function () {
+  var files = window.updraftFiles;
+  if (!files || typeof files !== 'object') return;
+  Object.keys(files).forEach(function (path) {
+    var dir = path.substring(0, path.lastIndexOf('/'));
+    if (dir) FS.mkdirTree(dir);
+    FS.writeFile(path, Uint8Array.from(atob(files[path]), function (c) { return c.charCodeAt(0); }));
+  });
+});
+
+// The session's recording: a replay file's bytes (app/replay.h), which the
+// desktop build plays with --replay. The game-over page offers it as a
+// download; the page's tests take it from here.
+Module['updraftRecording'] = function () {
+  var at = Module['_updraft_page_recording']();
+  return HEAPU8.slice(at, at + Module['_updraft_page_recording_size']());
+};
+(function () {
+  var link = null;
+  Module['updraftGameOverChanged'] = function (over) {
+    if (!link && over) {
+      link = document.createElement('a');
+      link.id = 'save-replay';
+      link.textContent = 'Save the replay';
+      link.style.cssText = 'position:fixed;left:50%;transform:translateX(-50%);' +
+        'bottom:calc(10px + env(safe-area-inset-bottom, 0px));padding:6px 14px;border-radius:14px;' +
+        'background:rgba(0,0,0,0.45);color:#fff;font:13px sans-serif;text-decoration:none;z-index:5';
+      link.addEventListener('click', function () {
+        if (link.href) URL.revokeObjectURL(link.href);
+        link.href = URL.createObjectURL(new Blob([Module['updraftRecording']()], { type: 'application/octet-stream' }));
+        link.download = 'updraft-' + new Date().toISOString().slice(0, 19).replace(/[T:]/g, '-') + '.replay';
+      });
+      document.body.appendChild(link);
+    }
+    if (link) link.style.display = over ? 'block' : 'none';
+  };
+})();
 
 // Browsers start audio suspended until the user interacts, and a touchstart
 // does not count as interaction: resume OpenAL's contexts on the first

@@ -1,6 +1,7 @@
 # The browser build's libraries, under the same target names as the desktop's
-# (cmake/Dependencies.cmake) so the modules link alike. SDL2, Box2D, mbedTLS
-# and stb come from tools/web/build_deps.sh; the header-only libraries are the
+# (cmake/Dependencies.cmake) so the modules link alike. SDL2, mbedTLS and stb
+# come from tools/web/build_deps.sh; Box2D is compiled here as on the desktop
+# (cmake/Box2D.cmake); the header-only libraries are the
 # host's Debian headers; GL and OpenAL are emscripten's WebGL2 and WebAudio.
 set(UPDRAFT_WEB_PREFIX "" CACHE PATH "Install prefix printed by tools/web/build_deps.sh")
 if(NOT EXISTS "${UPDRAFT_WEB_PREFIX}/lib/libSDL2.a")
@@ -41,8 +42,9 @@ function(updraft_web_library name kind)
                                            INTERFACE_LINK_LIBRARIES "${L_LINK}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/../Box2D.cmake)
+
 set(p ${UPDRAFT_WEB_PREFIX})
-updraft_web_library(box2d::box2d STATIC LOCATION ${p}/lib/libbox2d.a INCLUDE ${p}/include)
 updraft_web_library(SDL2::SDL2 STATIC LOCATION ${p}/lib/libSDL2.a INCLUDE ${p}/include/SDL2)
 updraft_web_library(PkgConfig::STB STATIC LOCATION ${p}/lib/libstb.a INCLUDE ${p}/include)
 updraft_web_library(glm::glm INTERFACE INCLUDE ${web_headers})

@@ -18,8 +18,9 @@ target_link_options(updraft PRIVATE
   --pre-js=${web_source}/pre.js
   --preload-file=${PROJECT_SOURCE_DIR}/assets@${web_root}/assets
   --preload-file=${PROJECT_SOURCE_DIR}/content@${web_root}/content
-  # Only the data files of content/: its C++ is compiled in.
-  "--exclude-file=*.cpp" "--exclude-file=*.h" "--exclude-file=CMakeLists.txt")
+  # Only the game's data files (content/data_files.h): the C++ is compiled
+  # in, and the notes beside the data are for developers.
+  "--exclude-file=*.cpp" "--exclude-file=*.h" "--exclude-file=CMakeLists.txt" "--exclude-file=*.md")
 
 
 # The page around it: index.html, the manifest and its icons, the service

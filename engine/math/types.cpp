@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/portable_math.h"
+
 namespace updraft {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
@@ -11,13 +13,15 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 }
 
 Quaternion RotationZ(float degrees) {
-  return glm::angleAxis(glm::radians(degrees), Vector3(0, 0, 1));
+  // angleAxis about z, on the shared sine and cosine: spawn angles are collider orientations.
+  const float half = glm::radians(degrees) * 0.5f;
+  return Quaternion(mathf::Cos(half), 0, 0, mathf::Sin(half));
 }
 
 float AngleZ(const Quaternion& q) {
   // Only rotations about z are used in this 2D engine; read the angle off the rotated x axis.
   Vector3 x = q * Vector3(1, 0, 0);
-  float deg = glm::degrees(std::atan2(x.y, x.x));
+  float deg = glm::degrees(mathf::Atan2(x.y, x.x));
   if (deg < 0) deg += 360.0f;
   if (deg >= 360.0f) deg -= 360.0f;
   return deg;

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/math/portable_math.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/physics_2d_internal.h"
@@ -256,7 +257,7 @@ class Physics2D::ShapeBuilder : public ColliderShapeSink {
 
   void AddCircle(Vector2 center, float radius) override {
     if (!(radius > 0)) return Fail("circle radius must be above 0");
-    float sx = std::hypot(a_[0], a_[1]), sy = std::hypot(a_[2], a_[3]);
+    float sx = mathf::Hypot(a_[0], a_[1]), sy = mathf::Hypot(a_[2], a_[3]);
     float r = radius * std::max(sx, sy);
     if (!(r > b2_linearSlop) || !std::isfinite(r)) return Fail("circle is scaled to nothing");
     b2CircleShape shape;

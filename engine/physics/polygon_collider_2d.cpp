@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/math/portable_math.h"
 
 namespace updraft {
 namespace {
@@ -27,7 +28,7 @@ bool IsConvex(const std::vector<Vector2>& p) {
       if (sign != 0 && s != sign) return false;
       sign = s;
     }
-    turning += std::atan2(c, e0.x * e1.x + e0.y * e1.y);
+    turning += mathf::Atan2(c, e0.x * e1.x + e0.y * e1.y);
   }
   constexpr float kTwoPi = 6.28318530718f;
   return sign != 0 && std::fabs(std::fabs(turning) - kTwoPi) < 1e-3f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "engine/math/portable_math.h"
 
 namespace updraft {
 
@@ -60,8 +61,8 @@ Vector3 ImpulseManager::GetImpulse(double gameTime, double unscaledTime) {
     }
     const float w = FILE_LOCAL::kTwoPi * d.frequencyGain * static_cast<float>(t);
     // Two incommensurate sines per axis: irregular, smooth, within [-1, 1].
-    const float along = 0.6f * std::sin(w + imp.phase[0]) + 0.4f * std::sin(1.73f * w + imp.phase[1]);
-    const float across = 0.6f * std::sin(1.31f * w + imp.phase[2]) + 0.4f * std::sin(2.19f * w + imp.phase[3]);
+    const float along = 0.6f * mathf::Sin(w + imp.phase[0]) + 0.4f * mathf::Sin(1.73f * w + imp.phase[1]);
+    const float across = 0.6f * mathf::Sin(1.31f * w + imp.phase[2]) + 0.4f * mathf::Sin(2.19f * w + imp.phase[3]);
     const Vector3 perpendicular{-imp.velocity.y, imp.velocity.x, 0};
     sum += (imp.velocity * along + perpendicular * (0.3f * across)) * (d.amplitudeGain * envelope);
   }

@@ -6,6 +6,8 @@
 
 #include <tweeny/easing.h>
 
+#include "engine/math/portable_math.h"
+
 namespace updraft {
 
 namespace {
@@ -14,9 +16,9 @@ namespace FILE_LOCAL {
 constexpr float kPi = 3.14159265358979323846f;
 
 // Damped oscillation around the end; the (1 - t) factor lands it exactly on 1.
-float SpringCurve(float t) { return 1.0f - std::exp(-6.0f * t) * std::cos(3.0f * kPi * t) * (1.0f - t); }
-float ShakeCurve(float t) { return std::sin(8.0f * kPi * t) * (1.0f - t); }
-float PunchCurve(float t) { return std::sin(5.0f * kPi * t) * (1.0f - t) * (1.0f - t); }
+float SpringCurve(float t) { return 1.0f - std::exp(-6.0f * t) * mathf::Cos(3.0f * kPi * t) * (1.0f - t); }
+float ShakeCurve(float t) { return mathf::Sin(8.0f * kPi * t) * (1.0f - t); }
+float PunchCurve(float t) { return mathf::Sin(5.0f * kPi * t) * (1.0f - t) * (1.0f - t); }
 
 template <class Curve>
 float Run(const Curve& curve, float t) {

@@ -70,9 +70,12 @@ void AdsCtrl::HandleUserEarnedReward(const void* /*sender*/, const Reward& /*rew
   if (!manager) return;
   manager->StoreCurrentGameLevel();
   manager->enableCountDown = true;
-  // The reload comes at the end of the frame, after this frame's picture.
   if (GameObject* page = manager->CanvasGameOverObj.Get()) page->SetActive(false);
-  world().LoadScene(world().activeSceneName());
+  // Reloaded now, at the start of the frame (the reward is handed over
+  // before anything else runs): a reload at the frame's end would first show
+  // one picture of the place where the run was lost, between the video and
+  // the countdown.
+  world().LoadSceneNow(world().activeSceneName());
 }
 
 void AdsCtrl::HandleOnInterstitialRewardAdClose(const void* /*sender*/) {

@@ -50,7 +50,9 @@ class AdsCtrl : public Behaviour {
   /// The continue: next ad requested, StoreCurrentGameLevel and
   /// enableCountDown on the run manager, the game-over page switched off at
   /// once (the picture goes from the video straight to the reloaded run), then
-  /// the active scene is loaded again by name at the end of the frame. `sender` and `reward` are not
+  /// the active scene is loaded again by name at once (it runs from the
+  /// main-thread hand-off, at the start of a frame, so that frame already
+  /// shows the reloaded run's countdown). `sender` and `reward` are not
   /// used (any reward counts). Without a run manager only the request is made.
   void HandleUserEarnedReward(const void* sender, const Reward& reward);
   /// The ad was dismissed: no video on screen, and the next ad is requested.

@@ -2,6 +2,7 @@
 // shipped game exactly as it was recorded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/replay.h"
@@ -42,6 +43,36 @@ std::string Recheck(std::string text) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashBytes(text)));
   return text + "check " + hex + "\n";
+}
+
+TEST(ContentHash, CoversTheDataFilesAndWhatTheyNameButNotTheCode) {
+  TempDir root;
+  std::filesystem::create_directories(root.File("content"));
+  std::filesystem::create_directories(root.File("assets/sounds"));
+  std::filesystem::create_directories(root.File("extra"));
+  WriteText(root.File("content/sounds.json"), R"({"clip": "extra/named.ogg"})");
+  WriteText(root.File("content/sounds.cpp"), "code");
+  WriteText(root.File("content/README.md"), "notes");
+  WriteText(root.File("assets/sounds/a.ogg"), "a");
+  WriteText(root.File("extra/named.ogg"), "n");
+  std::string error;
+  const auto base = ContentHash(root.path(), &error);
+  ASSERT_TRUE(base) << error;
+  struct Case {
+    const char* file;
+    bool counts;
+  };
+  for (const Case& c : {Case{"content/sounds.cpp", false}, Case{"content/README.md", false},
+                        Case{"assets/sounds/a.ogg", true}, Case{"extra/named.ogg", true},
+                        Case{"content/sounds.json", true}}) {
+    const std::string before = ReadText(root.File(c.file));
+    WriteText(root.File(c.file), before + " ");
+    const auto changed = ContentHash(root.path(), &error);
+    ASSERT_TRUE(changed) << error;
+    EXPECT_EQ(*changed != *base, c.counts) << c.file;
+    WriteText(root.File(c.file), before);
+  }
+  EXPECT_EQ(*ContentHash(root.path(), &error), *base);
 }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
@@ -120,7 +151,9 @@ TEST(ReplayFile, DamageAndUnknownContentAreRefused) {
   const Case cases[] = {
       {edited("seed 4294967295", "seed 4294967294"), "damaged"},
       {"hello\n", "not a replay file"},
-      {Recheck(edited("updraft-replay 1", "updraft-replay 9")), "version 9 is not supported"},
+      {Recheck(edited("updraft-replay 2", "updraft-replay 9")), "version 9 is not supported"},
+      // Marks of rounded trace lines, a hash over other files: never played.
+      {Recheck(edited("updraft-replay 2", "updraft-replay 1")), "version 1 is not supported"},
       {Recheck(edited("file prefs.txt", "file ../../etc")), "unknown name"},
       {Recheck(edited("seed 4294967295", "seed 4294967296")), "seed"},
       {Recheck(edited("frames 3", "frames 2")), "past the recorded frames"},

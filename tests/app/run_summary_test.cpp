@@ -168,8 +168,9 @@ TEST(RunTracker, FollowsAContinuedRunOfTheShippedGame) {
   EXPECT_EQ(run.endCause, "fall");
   EXPECT_EQ(run.levelKinds.front(), "BasicLevel");
   EXPECT_GT(run.seconds, 1.0);
-  const std::vector<std::string> want = {"scene LevelVertical", "death fall",  "ad shown",
-                                         "ad rewarded",         "ad closed",   "scene LevelVertical",
+  // The reward reloads the run at once, before the video's close is told.
+  const std::vector<std::string> want = {"scene LevelVertical", "death fall",          "ad shown",
+                                         "ad rewarded",         "scene LevelVertical", "ad closed",
                                          "death fall"};
   EXPECT_EQ(seen, want);
 }

@@ -2,7 +2,16 @@
 // is a pure function of the seed and the input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <set>
+
 #include <nlohmann/json.hpp>
+
+#include "app/trace_writer.h"
 
 #include "tests/app/app_run.h"
 #include "tests/support/temp_dir.h"
@@ -107,6 +116,66 @@ TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {
   EXPECT_EQ(summary["runs"][0]["deaths"][0]["frame"], deathFrame);
   EXPECT_NEAR(summary["runs"][0]["seconds"].get<double>(), deathFrame / 60.0, 0.05);
   EXPECT_GE(summary["best"].get<int>(), summary["runs"][0]["score"].get<int>());
+}
+
+TEST(TraceExact, HexFloatsAreTheExactBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0x0p+0"},        {-0.0, "-0x0p+0"},       {1.0, "0x1p+0"},
+      {1.5, "0x1.8p+0"},      {-10.0, "-0x1.4p+3"},    {0.1f, "0x1.99999ap-4"},
+      {1.0 / 3, "0x1.5555555555555p-2"},                {5e-324, "0x0.0000000000001p-1022"},
+      {inf, "inf"},           {-inf, "-inf"},          {std::nan(""), "nan"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    TraceWriter::AppendHexFloat(out, c.value);
+    EXPECT_EQ(out, c.text);
+    if (std::isfinite(c.value)) EXPECT_EQ(std::strtod(out.c_str(), nullptr), c.value) << out;
+  }
+  // Every finite float reads back to its own bits.
+  for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 0x00012345u) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    std::string out;
+    TraceWriter::AppendHexFloat(out, f);
+    ASSERT_EQ(static_cast<float>(std::strtod(out.c_str(), nullptr)), f) << out;
+  }
+}
+
+TEST(TraceExact, TheSameRunInExactBitsWithTheWorldsHash) {
+  TempDir dir;
+  const std::vector<std::string> run = {"--headless", "--bot", "--seed", "6", "--frames", "600"};
+  auto exactArgs = run;
+  exactArgs.push_back("--trace-exact");
+  const auto rounded = Lines(Trace(dir, "rounded.jsonl", run));
+  const auto exact = Lines(Trace(dir, "exact.jsonl", exactArgs));
+  ASSERT_EQ(exact.size(), rounded.size());
+  EXPECT_EQ(exact, Lines(Trace(dir, "again.jsonl", exactArgs)));
+  auto read = [](const nlohmann::json& j) { return std::strtod(j.get<std::string>().c_str(), nullptr); };
+  int players = 0;
+  std::set<std::string> hashes;
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    const auto e = nlohmann::json::parse(exact[i]);
+    const auto r = nlohmann::json::parse(rounded[i]);
+    EXPECT_EQ(e["frame"], r["frame"]);
+    EXPECT_EQ(e["events"], r["events"]);
+    EXPECT_NEAR(read(e["time"]), r["time"].get<double>(), 1e-4);
+    ASSERT_TRUE(e["worldHash"].is_string());
+    EXPECT_EQ(e["worldHash"].get<std::string>().size(), 16u);
+    hashes.insert(e["worldHash"].get<std::string>());
+    if (!e["player"].is_object()) continue;
+    ++players;
+    for (const char* key : {"x", "y", "vx", "vy"}) {
+      const double bits = read(e["player"][key]);
+      EXPECT_NEAR(bits, r["player"][key].get<double>(), 1e-4) << key << " in " << exact[i];
+      EXPECT_EQ(static_cast<double>(static_cast<float>(bits)), bits) << "a float's bits: " << exact[i];
+    }
+  }
+  EXPECT_GT(players, 0);
+  EXPECT_GT(hashes.size(), exact.size() / 2) << "the world's hash follows the world";
 }
 
 }  // namespace FILE_LOCAL

@@ -8,6 +8,7 @@
 
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#include "tests/content/content_text.h"
 
 namespace updraft {
 namespace {
@@ -30,10 +31,7 @@ std::string SettingsErrorOf(const std::string& json) {
   return "";
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
+using test_content::Replace;
 
 TEST(Settings, GoodFileGivesEveryField) {
   GameSettings s = ParseGameSettings(kGood, "content/settings.json");

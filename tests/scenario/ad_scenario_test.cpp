@@ -45,11 +45,15 @@ SimulatedAdNetwork& Network(World& world) { return static_cast<SimulatedAdNetwor
 class PictureWatch : public Behaviour {
  public:
   int pageWithoutVideo = 0;
+  /// Pictures with neither the video nor the reloaded run's countdown: the old world.
+  int oldWorld = 0;
   bool watching = false;
 
  protected:
   void OnOverlay() override {
-    if (watching && !Network(world()).isShowing() && PageShown()) ++pageWithoutVideo;
+    if (!watching || Network(world()).isShowing()) return;
+    if (PageShown()) ++pageWithoutVideo;
+    if (!(world().Find("Count") && world().time().timeScale() == 0)) ++oldWorld;
   }
 };
 
@@ -87,6 +91,22 @@ TEST(AdScenario, TheRewardGoesStraightFromTheVideoToTheCountdown) {
   }, 600);
   ASSERT_GT(reached, 0) << "the reward reloads the run into its countdown";
   EXPECT_EQ(watch.pageWithoutVideo, 0) << "pictures of the game-over page between the video and the countdown";
+}
+
+TEST(AdScenario, TheFirstPictureAfterTheVideoIsTheCountdownNotThePlaceOfTheLoss) {
+  ShippedScene s(3, "Menu", QuickAds());
+  PlayAndLose(s);
+  s.Tap(*s.world().Find("Continue Button"));
+  GameObject& watcher = s.world().CreateGameObject("Picture Watch");
+  s.world().DontDestroyOnLoad(watcher);
+  auto& watch = watcher.AddComponent<PictureWatch>();
+  ASSERT_GT(s.StepUntilRealTime([&] { return Network(s.world()).isShowing(); }, 120), 0);
+  watch.watching = true;
+  ASSERT_GT(s.StepUntilRealTime([&] {
+    return s.world().Find("Count") != nullptr && s.world().time().timeScale() == 0;
+  }, 600), 0);
+  s.Step();
+  EXPECT_EQ(watch.oldWorld, 0) << "pictures of the lost run's world between the video and the countdown";
 }
 
 TEST(AdScenario, TheMusicPausesWhileTheVideoPlaysAndComesBackAfter) {

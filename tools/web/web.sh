@@ -2,7 +2,8 @@
 # The browser build, behind ./dev.sh:
 #   web            build build-web/updraft.{js,wasm,data} and index.html
 #   web-serve [P] [HOST]  serve build-web on http://localhost:P/ (default 8080; HOST 0.0.0.0 for a phone)
-#   web-test       build, then the end-to-end tests in headless Chromium, the
+#   web-test       build, then the end-to-end tests in headless Chromium (with
+#                  the desktop build's recordings and traces to compare), the
 #                  frame-rate benchmark, and the sizes and load figures
 #   web-screenshots [DIR]  build, then the phone screenshots (docs/screenshots)
 # WEB_BUILD_DIR overrides build-web; UPDRAFT_WEB_CACHE the libraries' cache.
@@ -62,6 +63,9 @@ case "$cmd" in
   web-test)
     build
     test_tools
+    # The cross-build checks compare with the desktop build (a no-op when built).
+    export UPDRAFT_DESKTOP_BUILD=${UPDRAFT_DESKTOP_BUILD:-$root/build}
+    BUILD_DIR="$UPDRAFT_DESKTOP_BUILD" "$root/dev.sh" build --target updraft updraft_turning_world
     cd "$root/tests/web"
     export UPDRAFT_WEB_BUILD="$build_dir"
     # One file at a time: the load test times the page, and browsers side by
