@@ -62,11 +62,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* updraft_page_recording() {
-  pageRecording = published ? published->RecordingBytes() : std::string();
-  return pageRecording.data();
+  FILE_LOCAL::pageRecording = FILE_LOCAL::published ? FILE_LOCAL::published->RecordingBytes() : std::string();
+  return FILE_LOCAL::pageRecording.data();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_recording_size() { return static_cast<int>(pageRecording.size()); }
+extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_recording_size() { return static_cast<int>(FILE_LOCAL::pageRecording.size()); }
 
 // The daily climb's seed of a date, as the game computes it (the page's
 // tests check it against the desktop's table).
