@@ -147,7 +147,16 @@ int Run(const Options& options) {
 #else
   World world(settings);
 #endif
-  if (dailyDay) DailyClimb::Of(world).pinnedDay = *dailyDay;
+  DailyClimb& daily = DailyClimb::Of(world);
+  if (dailyDay) daily.pinnedDay = *dailyDay;
+  if (options.ghost) daily.pinnedSeed = settings.seed;
+  // Ghosts carry the content hash of the game that recorded them; it is
+  // only worked out when a ghost is first stored or shown.
+  daily.contentHash = [known = replaying || recording, contentHash] {
+    if (known) return contentHash;
+    std::string ignored;
+    return ContentHash(AssetRoot(), &ignored).value_or(0);
+  };
   std::vector<SavedFile> startingState;
   if (recording) startingState = ReadStartingState(world.device().dataDirectory());
   // Simulated ads count simulated time where a run must be reproducible
@@ -244,8 +253,8 @@ int Run(const Options& options) {
     desktop.windowClass = UPDRAFT_APP_ID;
 #endif
 #ifdef __EMSCRIPTEN__
-    // The page's hooks (the screen wake lock, its tests) follow each frame;
-    // the browser has no command line, so nothing observes the run.
+    // The page's hooks (the screen wake lock, its tests) and the session's
+    // recording follow each frame.
     PageHooks* hooks = new PageHooks(world);
     hooks->KeepRecording(recorder);
     // Each frame's exact line goes to the recorder (its marks), as on the desktop.

@@ -63,6 +63,7 @@ const char* UsageText() {
          "  --scene NAME       open scene NAME first (Menu or LevelVertical)\n"
          "  --seed N           seed the random generator (0 to 4294967295)\n"
          "  --daily YYYY-MM-DD play that UTC day's daily climb (2000-01-01 to 2199-12-31)\n"
+         "  --ghost            with --seed: every run plays the seed's climb, with the ghost of its best\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --trace FILE       write one JSON line per frame: state and events\n"
          "  --trace-exact      the trace's numbers as exact bits (hex floats), with a\n"
@@ -103,6 +104,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.verbose = true;
     } else if (arg == "--no-continue") {
       o.noContinue = true;
+    } else if (arg == "--ghost") {
+      o.ghost = true;
     } else if (arg == "--trace-exact") {
       o.traceExact = true;
     } else if (arg == "--fullscreen") {
@@ -178,6 +181,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   }
   if (o.traceExact && o.tracePath.empty()) return fail("--trace-exact is an option of the trace; add --trace FILE");
   if (!o.dailyDate.empty() && o.seeded) return fail("--daily plays the day's own seed; drop --seed");
+  if (o.ghost && !o.seeded) return fail("--ghost shows the best run of a fixed climb; add --seed");
+  if ((!o.dailyDate.empty() || o.ghost) && !o.recordPath.empty())
+    return fail("--record cannot keep a daily climb or a ghost yet; drop --daily or --ghost");
   if (!o.dailyDate.empty() && !o.replayPath.empty()) return fail("--replay plays the recorded climb; drop --daily");
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
   if (o.botLoseAt >= 0 && !o.bot) return fail("--bot-lose-at is an option of the bot; add --bot");

@@ -45,6 +45,8 @@ struct Options {
   /// or `checkContentPath` when given).
   /// --daily YYYY-MM-DD: every run of the session is that day's climb ("" none).
   std::string dailyDate;
+  /// --ghost (with --seed): every run replays the seed's climb, with the ghost of its best.
+  bool ghost = false;
   bool checkContent = false;
   std::string checkContentPath;
 };

@@ -3,10 +3,14 @@
 #include <string>
 
 #include "content/menu_objects.h"
+#include "content/player_content.h"
+#include "content/sprite_library.h"
 #include "content/ui_content.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/player/ghost_ctrl.h"
 #include "game/ui/daily_panel_ctrl.h"
 #include "game/ui/daily_share_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
@@ -70,6 +74,11 @@ void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& 
     if (DailyPanelCtrl* p = handler.Get()) p->onClickClimbBtn();
   }, ui);
   FILE_LOCAL::AddDailyLabel(world, "Label", climb, at("Climb Label"), "CLIMB");
+  GameObject& ghost = AddRect(world, "Daily Ghost Button", root, at("Ghost Button"));
+  AddButton(ghost, UiSprite("ui_button.png"), at("Ghost Button").color, [handler] {
+    if (DailyPanelCtrl* p = handler.Get()) p->onClickGhostBtn();
+  }, ui);
+  panelCtrl.ghostTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", ghost, at("Ghost Label"), "GHOST: ON");
   panelCtrl.panelObj = root;
 }
 
@@ -83,6 +92,17 @@ void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, 
   }, ui);
   share.labelTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", button, at("Share Label"), "SHARE");
   share.shareButtonObj = button;
+}
+
+void AddGhostObject(World& world, const PlayerContentData& player, const UiContentData& ui) {
+  GameObject& ghost = world.CreateGameObject("Ghost");
+  ghost.transform().SetPosition({player.spawn.x, player.spawn.y, 0});
+  auto& renderer = ghost.AddComponent<SpriteRenderer>();
+  renderer.sprite = LoadWorldSprite(player.look.sprite);
+  renderer.SetSize(player.look.size);
+  renderer.sortingOrder = player.look.order - 1;
+  renderer.color = ui.colour("ghost");
+  ghost.AddComponent<GhostCtrl>();
 }
 
 }  // namespace updraft

@@ -2,6 +2,7 @@
 
 #include "content/camera_objects.h"
 #include "content/common_objects.h"
+#include "content/daily_objects.h"
 #include "content/game_ui_objects.h"
 #include "content/level_objects.h"
 #include "content/player_objects.h"
@@ -22,6 +23,7 @@ void BuildLevelVerticalScene(World& world, const ContentData& content) {
   const GameCameraObjects camera = AddGameCameraObjects(world, content.camera);
   AddPlayerObjects(world, content.player, content.camera.screenY, content.objects, camera.vcam, camera.rink,
                    &content.effects);
+  AddGhostObject(world, content.player, content.ui);
   AddLevelObjects(world, content.levels, content.objects, &content.effects);
   AddGameUiObjects(world, content);
 }

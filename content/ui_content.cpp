@@ -139,7 +139,7 @@ UiContentData LoadUiContent(const std::string& path) { return FILE_LOCAL::UiFrom
 UiContentData LoadUiContent() { return LoadUiContent(AssetPath("content/ui.json")); }
 
 const std::vector<std::string>& GameUiPaletteNames() {
-  static const std::vector<std::string> names = {"skyTop", "skyMiddle", "skyBottom", "dim", "infoDim", "countdownDim"};
+  static const std::vector<std::string> names = {"skyTop", "skyMiddle", "skyBottom", "dim", "infoDim", "countdownDim", "ghost"};
   return names;
 }
 
@@ -217,6 +217,8 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Back Label", kText},
         {"Climb Button", kUiColour},
         {"Climb Label", kText},
+        {"Ghost Button", kUiColour},
+        {"Ghost Label", kText},
         {"Share Button", kUiColour},
         {"Share Label", kText}}},
   };

@@ -97,6 +97,51 @@ shot() {  # name size frames [fresh] [options...]
   fi
 }
 
+# The daily climb of one day: earlier days in the history, then a best run
+# that plays to lose from 12 points, whose ghost the next session plays
+# against. Frames: the ghost a moment before its run ended (the two part
+# once it played to lose), and the game over with SHARE of a run that ends
+# at 15 points.
+daily=(--daily 2027-01-03 --no-continue)
+cp -r "$scratch/seen" "$scratch/dailyseen"
+mkdir -p "$scratch/dailyseen/daily"
+for day in 2027-01-02:57 2027-01-01:31 2026-12-30:12; do
+  printf 'updraft daily record 1\n%s\n%s\n' "${day%%:*}" "${day##*:}" > "$scratch/dailyseen/daily/${day%%:*}.best"
+done
+"$bin" --headless --bot "${daily[@]}" --bot-lose-at 12 --frames 6000 --data-dir "$scratch/dailyseen" --summary \
+  > "$scratch/ghost.json"
+cp -r "$scratch/dailyseen" "$scratch/dailytrace"
+"$bin" --headless --bot "${daily[@]}" --bot-lose-at 15 --frames 8000 --data-dir "$scratch/dailytrace" \
+  --trace "$scratch/daily.jsonl" >/dev/null
+read -r ghost dailyover < <(python3 - "$scratch/ghost.json" "$scratch/daily.jsonl" <<'PY'
+import json, sys
+runs = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])["runs"]
+if not runs or not runs[0]["deaths"]:
+    sys.exit("docs_screenshots: the ghost's run did not end")
+over = None
+for line in open(sys.argv[2]):
+    d = json.loads(line)
+    if over is None and any(e.get("name") == "NewBest" for e in d["events"]):
+        over = d["frame"] + 30
+if over is None:
+    sys.exit("docs_screenshots: the daily run did not end with a new best")
+print(runs[0]["deaths"][0]["frame"] - 6, over)
+PY
+)
+
+dailyshot() {  # name size frames [options...]: a shot on a copy of the daily data
+  local name=$1 size=$2 frames=$3
+  shift 3
+  local dir="$scratch/$name-$size"
+  cp -r "$scratch/dailyseen" "$dir"
+  if ! xvfb-run -a -s "-screen 0 1600x1600x24" "$bin" --window "$size" --data-dir "$dir" --frames "$frames" \
+      --screenshot "$out/$name-$size.png" "$@" >"$dir.log" 2>&1; then
+    echo "docs_screenshots: $name at $size failed:" >&2
+    cat "$dir.log" >&2
+    return 1
+  fi
+}
+
 # Moments the play test found false, mended: a trap pair closing, the
 # breakables once the pool has handed them out again, a wings flight
 # crossing a side edge. The first two come from a content root whose
@@ -140,6 +185,14 @@ PY
 )
 
 pids=()
+for size in 390x844 450x800 720x1280; do
+  # A tap on DAILY (x from the left, y from the bottom of the window).
+  read -r w h <<<"${size/x/ }"
+  printf '30 down 1 %d %d\n32 up 1\n' $((w / 2)) $((h * 335 / 1000)) > "$scratch/tap-daily-$size.txt"
+  dailyshot daily-panel "$size" 70 --daily 2027-01-03 --input "$scratch/tap-daily-$size.txt" & pids+=($!); sleep 1
+  dailyshot daily-ghost "$size" "$ghost" --bot "${daily[@]}" & pids+=($!); sleep 1
+  dailyshot daily-game-over "$size" "$dailyover" --bot "${daily[@]}" --bot-lose-at 15 & pids+=($!); sleep 1
+done
 for size in 450x800 720x1280; do
   shot menu "$size" 90 & pids+=($!); sleep 1
   shot loading "$size" "$loading" "${run[@]}" & pids+=($!); sleep 1

@@ -5,6 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefs.h"
+#include "game/flow/score_manager_ctrl.h"
 #include "game/flow/share_line.h"
 #include "game/level/env_spwaner_ctrl.h"
 
@@ -57,9 +60,16 @@ void DailyClimb::SeedRun(bool continuing) {
   runLevelKinds_.clear();
   levelsSeen_ = nullptr;
   levelIndexSeen_ = -1;
-  if (!runDay_ && pinnedDay) BeginNormalRun();  // a run started without the menu (--scene)
+  if (!runDay_ && (pinnedDay || pinnedSeed)) BeginNormalRun();  // a run started without the menu (--scene)
   if (runDay_) world_.Reseed(DailySeed(*runDay_));
   else if (pinnedSeed) world_.Reseed(*pinnedSeed);
+  // A run with a record of its own keeps its path for a ghost, and plays
+  // against the ghost of the best so far.
+  playFrames_ = 0;
+  recorded_.clear();
+  recording_ = !RunKey().empty();
+  if (recording_) recorded_.reserve(static_cast<std::size_t>(GhostPath::kMaxFrames) * 2);
+  LoadGhost();
 }
 
 bool DailyClimb::RecordRunScore(int score) {
@@ -71,6 +81,7 @@ bool DailyClimb::RecordRunScore(int score) {
   // Another writer may hold a higher one: show what is stored.
   runBest_ = std::max(score, store_.Best(key).value_or(0));
   if (!error.empty()) runBest_ = std::max(runBest_, score);
+  if (raised) StoreGhost(score);
   if (raised && runDay_) Prune();
   return raised;
 }
@@ -93,7 +104,19 @@ std::string DailyClimb::ShareLine(int score) const {
   return DailyShareLine(*runDay_, score, runLevelKinds_);
 }
 
-void DailyClimb::LateFrame(World&) {
+void DailyClimb::LateFrame(World& world) {
+  if (recording_ && world.time().deltaTime() > 0) {
+    const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
+    const GameObject* player = manager ? manager->playerObj.Get() : nullptr;
+    if (player && player->activeInHierarchy()) {
+      if (playFrames_ < GhostPath::kMaxFrames) {
+        const Vector3 p = player->transform().position();
+        recorded_.push_back(p.x);
+        recorded_.push_back(p.y);
+      }
+      ++playFrames_;
+    }
+  }
   const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
   if (!levels || (levels == levelsSeen_ && levels->currentLevelIndex == levelIndexSeen_)) return;
   levelsSeen_ = levels;
@@ -105,6 +128,53 @@ void DailyClimb::LateFrame(World&) {
   // A continue reloads the scene in the same kind: still one entry.
   if (!runLevelKinds_.empty() && runLevelKinds_.back() == kind) return;
   if (runLevelKinds_.size() < FILE_LOCAL::kLevelKindsRoom) runLevelKinds_.push_back(kind);
+}
+
+bool DailyClimb::ghostsOn() const { return world_.prefs().GetInt(kShowGhostPref, 1) != 0; }
+
+void DailyClimb::SetGhostsOn(bool on) { world_.prefs().SetInt(kShowGhostPref, on ? 1 : 0); }
+
+std::uint64_t DailyClimb::ContentHashOnce() {
+  if (!contentHash_) contentHash_ = contentHash ? contentHash() : 0;
+  return *contentHash_;
+}
+
+void DailyClimb::LoadGhost() {
+  ghost_.reset();
+  const std::string key = RunKey();
+  if (key.empty() || !ghostsOn()) return;
+  std::optional<Bytes> bytes = store_.LoadGhost(key);
+  if (!bytes) return;
+  std::string why;
+  std::optional<GhostPath> ghost = ParseGhost(*bytes, &why);
+  if (ghost && ghost->key != key) {
+    why = "it belongs to " + ghost->key;
+    ghost.reset();
+  }
+  if (!ghost) {
+    store_.KeepGhostAside(key, why);
+    return;
+  }
+  // Another game's ghost may be sound, but it ran through other content:
+  // it is left for that game and not shown here.
+  if (ghost->contentHash != ContentHashOnce()) {
+    Log::Warning(store_.PathOf(key, ".ghost") + ": the ghost was recorded with other content files or assets than "
+                 "this game's; it is not shown");
+    return;
+  }
+  ghost_ = std::move(ghost);
+}
+
+void DailyClimb::StoreGhost(int score) {
+  const std::string key = RunKey();
+  if (key.empty() || recorded_.empty()) return;
+  GhostPath ghost;
+  ghost.key = key;
+  ghost.contentHash = ContentHashOnce();
+  ghost.score = score;
+  ghost.xy = recorded_;
+  std::string error;
+  if (!store_.StoreGhost(key, SerializeGhost(ghost), &error)) Log::Warning("ghost not saved: " + error);
 }
 
 }  // namespace updraft

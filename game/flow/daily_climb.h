@@ -13,6 +13,7 @@
 #include "engine/core/system.h"
 #include "game/flow/daily_date.h"
 #include "game/flow/daily_store.h"
+#include "game/flow/ghost_path.h"
 
 namespace updraft {
 
@@ -73,15 +74,44 @@ class DailyClimb : public System {
   /// (DailyShareLine); "" when the run in play is no daily one.
   std::string ShareLine(int score) const;
 
-  /// Notes the level kind in play (no allocation in play: the list has room).
+  /// Notes the level kind in play, and the character's place in each play
+  /// frame of a run that keeps a record (no allocation in play: both lists
+  /// have room made at the run's start).
   void LateFrame(World& world) override;
+
+  // ---- The ghost of the best run ----------------------------------------------
+
+  /// The content hash of the game (the replay's); asked once, when a ghost
+  /// is first stored or loaded. Unset: 0, and only ghosts of 0 are shown.
+  std::function<std::uint64_t()> contentHash;
+  /// The preference that turns ghosts off (1 on, the default; 0 off).
+  static inline const std::string kShowGhostPref = "ShowGhost";
+  bool ghostsOn() const;
+  void SetGhostsOn(bool on);
+  /// The ghost of the run's climb, loaded as the run began; nullptr when
+  /// there is none, ghosts are off, or it could not be used.
+  const GhostPath* ghost() const { return ghost_ ? &*ghost_ : nullptr; }
+  /// Play frames of the run so far: frames in which game time ran with a
+  /// character in play. A ghost and the recording count them alike.
+  int playFrame() const { return playFrames_; }
+  /// The path recorded so far of the run in play (x, y per play frame).
+  const std::vector<float>& recordedPath() const { return recorded_; }
 
  private:
   World& world_;
   DailyStore store_;
   std::optional<DayNumber> runDay_;
   int runBest_ = 0;
+  std::uint64_t ContentHashOnce();
+  void LoadGhost();
+  void StoreGhost(int score);
+
   std::vector<std::string_view> runLevelKinds_;
+  std::optional<GhostPath> ghost_;
+  std::vector<float> recorded_;
+  int playFrames_ = 0;
+  bool recording_ = false;
+  std::optional<std::uint64_t> contentHash_;
   const void* levelsSeen_ = nullptr;
   int levelIndexSeen_ = -1;
 };

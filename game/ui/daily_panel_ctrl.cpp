@@ -48,6 +48,7 @@ void DailyPanelCtrl::Open() {
     shownStreak_ = "STREAK: " + std::to_string(streak) + (streak == 1 ? " DAY" : " DAYS");
     FILE_LOCAL::SetDailyPanelText(dateTxtObj, FormatDailyDate(*today));
   }
+  FILE_LOCAL::SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
   FILE_LOCAL::SetDailyPanelText(bestTxtObj, shownBest_);
   FILE_LOCAL::SetDailyPanelText(streakTxtObj, shownStreak_);
   for (std::size_t i = 0; i < rowDateTxtObjs.size(); ++i) {
@@ -62,6 +63,12 @@ void DailyPanelCtrl::Open() {
     if (i < rowScoreTxtObjs.size()) FILE_LOCAL::SetDailyPanelText(rowScoreTxtObjs[i], score);
   }
   if (GameObject* panel = panelObj.Get()) panel->SetActive(true);
+}
+
+void DailyPanelCtrl::onClickGhostBtn() {
+  DailyClimb& daily = DailyClimb::Of(world());
+  daily.SetGhostsOn(!daily.ghostsOn());
+  FILE_LOCAL::SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
 }
 
 void DailyPanelCtrl::Close() {

@@ -22,6 +22,8 @@ class DailyPanelCtrl : public Behaviour {
   /// One row per earlier day, yesterday first: a date label and a score label. Settings.
   std::vector<Ref<GameObject>> rowDateTxtObjs;
   std::vector<Ref<GameObject>> rowScoreTxtObjs;
+  /// The label of the ghost switch. Setting.
+  Ref<GameObject> ghostTxtObj;
 
   /// Reads the records and shows the panel. When the clock gives no daily
   /// day, the panel says so and its CLIMB does nothing.
@@ -32,6 +34,9 @@ class DailyPanelCtrl : public Behaviour {
   /// onClickDailyBtn (on this object).
   void onClickClimbBtn();
   bool isOpen() const;
+  /// Turns the ghost of the best run on or off (the preference
+  /// DailyClimb::kShowGhostPref) and says which on its label.
+  void onClickGhostBtn();
 
   /// The texts the last Open wrote (tests, tools).
   const std::string& shownBest() const { return shownBest_; }

@@ -2,8 +2,9 @@
 # The daily climb from the command line: two sessions of one day, with the
 # bot, on data folders of their own (one with an earlier day's record)
 # write the same trace byte for byte; another day plays another climb; the
-# day's best is stored under the day; the summary names the day; --daily
-# with --seed is refused with exit 2.
+# day's best is stored under the day with the ghost of its run, and a
+# session over that ghost writes the trace of one with ghosts off; the
+# summary names the day; --daily with --seed is refused with exit 2.
 # usage: daily_test.sh UPDRAFT
 set -euo pipefail
 updraft=$1
@@ -23,6 +24,20 @@ cmp "$dir/a.jsonl" "$dir/b.jsonl"
 run 2027-01-04 "$dir/c" "$dir/c.jsonl" > /dev/null
 if cmp -s "$dir/a.jsonl" "$dir/c.jsonl"; then echo "another day played the same climb"; exit 1; fi
 grep -qx '[1-9][0-9]*' <(sed -n 3p "$dir/a/daily/2027-01-03.best") || { echo "no best of the day stored"; exit 1; }
+# The day played again over its best run's ghost, and with ghosts off: the
+# ghost changes nothing in the run.
+[ -s "$dir/a/daily/2027-01-03.ghost" ] || { echo "no ghost stored beside the day's best"; exit 1; }
+cp -r "$dir/a" "$dir/on"
+cp -r "$dir/a" "$dir/off"
+echo "ShowGhost=0" >> "$dir/off/prefs.txt"
+run 2027-01-03 "$dir/on" "$dir/on.jsonl" > /dev/null
+run 2027-01-03 "$dir/off" "$dir/off.jsonl" > /dev/null
+cmp "$dir/on.jsonl" "$dir/off.jsonl"
+set +e
+"$updraft" --headless --ghost 2> "$dir/err.txt"
+status=$?
+set -e
+[ "$status" = 2 ] || { echo "--ghost without --seed exited $status"; exit 1; }
 set +e
 "$updraft" --headless --daily 2027-01-03 --seed 4 2> "$dir/err.txt"
 status=$?

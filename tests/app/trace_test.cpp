@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/trace_writer.h"
+#include "engine/core/world.h"
 
 #include "tests/app/app_run.h"
 #include "tests/support/temp_dir.h"
@@ -143,6 +144,22 @@ TEST(TraceExact, HexFloatsAreTheExactBits) {
     TraceWriter::AppendHexFloat(out, f);
     ASSERT_EQ(static_cast<float>(std::strtod(out.c_str(), nullptr)), f) << out;
   }
+}
+
+TEST(TraceExact, AnUlpAnywhereInTheWorldChangesTheExactLineOnly) {
+  auto lines = [](float x) {
+    World world;
+    world.CreateGameObject("Gear").transform().SetPosition({x, 2.5f, 0});
+    world.RunFrames(1);
+    std::string rounded, exact;
+    TraceWriter::FormatFrame(world, {}, rounded);
+    TraceWriter::FormatFrame(world, {}, exact, TraceNumbers::kExact);
+    return std::make_pair(rounded, exact);
+  };
+  const auto a = lines(1.25f), b = lines(std::nextafter(1.25f, 2.0f));
+  EXPECT_EQ(a.first, b.first) << "4 decimals hide it";
+  EXPECT_NE(a.second, b.second);
+  EXPECT_EQ(a.second, lines(1.25f).second);
 }
 
 TEST(TraceExact, TheSameRunInExactBitsWithTheWorldsHash) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/daily_climb.h"
+#include "game/flow/ghost_path.h"
+#include "game/player/ghost_ctrl.h"
+#include "game/ui/main_menu_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
 // Under the sanitizers routine frames live on the heap.
@@ -133,6 +137,27 @@ TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing
             0)
       << "dying";
   EXPECT_GT(shown, 0) << "the game-over page never came";
+}
+
+TEST(NoAllocationInPlay, ADailyRunWithItsGhostAllocatesNothing) {
+#ifdef UPDRAFT_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers keep routine frames on the heap";
+#endif
+  ShippedScene s(4, "Menu");
+  DailyClimb& daily = DailyClimb::Of(s.world());
+  daily.pinnedDay = 20821;
+  GhostPath ghost;
+  ghost.key = DailyStore::DayKey(20821);
+  for (int i = 0; i < 600; ++i) ghost.xy.insert(ghost.xy.end(), {0.01f * static_cast<float>(i), 0.02f * static_cast<float>(i)});
+  ASSERT_TRUE(daily.store().StoreGhost(ghost.key, SerializeGhost(ghost)));
+  s.world().FindObjectOfType<MainMenuCtrl>()->onClickPlayBtn();
+  ASSERT_GT(s.StepUntil([&] { return s.world().activeSceneName() == "LevelVertical"; }, 600), 0);
+  if (GameObject* ok = s.world().Find("Ok Button")) s.Tap(*ok);
+  s.Step(30);
+  ASSERT_NE(daily.ghost(), nullptr);
+  EXPECT_EQ(AllocationsIn([&] { s.Step(240); }), 0) << "recording the run and moving its ghost";
+  EXPECT_GT(daily.playFrame(), 200);
+  EXPECT_TRUE(s.world().FindObjectOfType<GhostCtrl>()->isShowing());
 }
 
 }  // namespace FILE_LOCAL

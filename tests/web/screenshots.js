@@ -3,7 +3,9 @@
 // The browser build's screenshots in docs/screenshots/, on a 390x844 phone at
 // device pixel ratio 3, as the phone shows them: the menu, a game over after
 // a run played by touch (a new best), and play in the third level kind,
-// where the built-in bot plays (the page passes it the game's options).
+// where the built-in bot plays (the page passes it the game's options); and
+// the daily climb: its panel, a run with the ghost of the day's best, and
+// the game over with SHARE.
 //
 //   node tests/web/screenshots.js [OUT_DIR]   (./dev.sh web-screenshots builds first)
 const fs = require('node:fs');
@@ -77,6 +79,39 @@ async function laterLevel(browser, url) {
   }
 }
 
+// The daily climb of one day, played by the bot to lose from 10 points: its
+// game over with SHARE, the next run against the ghost of that best, and
+// the DAILY panel with the day in its history (the saves stay in the context).
+async function dailyClimb(browser, url) {
+  const context = await browser.newContext(PHONE3);
+  await context.addInitScript(() => {
+    window.updraftArguments = ['--daily', '2027-01-03', '--bot', '--bot-lose-at', '10', '--no-continue'];
+  });
+  try {
+    const page = await h.openGame(context, url);
+    await inRun(page);
+    await h.waitInGame(page, () => Module.updraftHighScore >= 10, null, 180000);
+    await page.waitForTimeout(1500);
+    await shoot(page, 'daily-game-over');
+    // The bot plays the day again; once it passes 10 the two runs part.
+    await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && Module.updraftScore === 0, null, 60000);
+    await h.waitInGame(page, () => Module.updraftScore >= 10 && !Number.isNaN(Module.updraftPlayerX), null, 180000);
+    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 40);
+    await shoot(page, 'daily-ghost');
+    await page.close();
+
+    // A tap on DAILY before the bot presses PLAY: the panel's dim then keeps the press off PLAY.
+    const menu = await h.openGame(context, url);
+    await h.waitForFrames(menu, 5);
+    await h.tap(menu, 0.5, 0.665);
+    await h.waitForFrames(menu, (await menu.evaluate(() => Module.updraftFrames)) + 30);
+    await shoot(menu, 'daily-panel');
+    if (page.errors.length || menu.errors.length) throw new Error('page errors: ' + [...page.errors, ...menu.errors].join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   h.requireBuild();
   fs.mkdirSync(out, { recursive: true });
@@ -85,6 +120,7 @@ async function main() {
   try {
     await menuAndGameOver(browser, url);
     await laterLevel(browser, url);
+    await dailyClimb(browser, url);
   } finally {
     await browser.close();
     server.close();

@@ -113,11 +113,18 @@ TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewScore) {
     ::close(pipeFds[1]);
     int n = 0;
     ASSERT_EQ(::read(pipeFds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));  // set up, about to write
-    // Anywhere from before the first write to a few dozen writes in.
-    ::usleep(std::uniform_int_distribution<int>(0, 12000)(random));
+    // Anywhere from before the first write to a few dozen writes in, counted in
+    // the writes the child reports, so a busy machine kills at the same points;
+    // then a short random wait lands the kill somewhere inside the next write.
+    const int writesBeforeKill = std::uniform_int_distribution<int>(0, 30)(random);
+    int reported = last;
+    for (int w = 0; w < writesBeforeKill; ++w) {
+      ASSERT_EQ(::read(pipeFds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
+      reported = n;
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 400)(random));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    int reported = last;
     while (::read(pipeFds[0], &n, sizeof n) == sizeof n) reported = n;
     ::close(pipeFds[0]);
     // The last write the child reported, or the one it was making.
@@ -131,7 +138,7 @@ TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewScore) {
   std::printf("%d kills: %d after at least one write, %d between a rename and its report; %d writes in all\n", kills,
               rounds, caughtWriting, last - 1000);
   // Kills that all land before the first write would test nothing.
-  EXPECT_GT(rounds, kills / 4);
+  EXPECT_GT(rounds, kills / 2);
   // What the killed writes left behind goes at the next start.
   ScoreIn(dir.path());
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"PL_DATA.dat", DataEncryptCtrl::lockFileName}));
