@@ -18,6 +18,7 @@
 #include "content/asset_root.h"
 #include "content/content_error.h"
 #include "content/fairness_check.h"
+#include "content/fairness_proof.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
@@ -211,6 +212,7 @@ int Run(const Options& options) {
   const TraceNumbers traceNumbers = options.traceExact ? TraceNumbers::kExact : TraceNumbers::kDecimal;
   std::string line, exactLine;
   line.reserve(1024);
+  std::string objectsLine;
   exactLine.reserve(1024);
   auto afterFrame = [&]() {
     if (!log) return;
@@ -230,7 +232,17 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, exactLine);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) trace.WriteLine(traceNumbers == TraceNumbers::kExact ? exactLine : line);
+    const std::string& traced = traceNumbers == TraceNumbers::kExact ? exactLine : line;
+    if (trace.isOpen() && options.traceObjects) {
+      // The objects go to the trace only: recordings and replays compare the plain line.
+      objectsLine.assign(traced, 0, traced.size() - 1);
+      objectsLine += ",\"objects\":";
+      TraceWriter::FormatObjects(world, objectsLine, traceNumbers);
+      objectsLine += '}';
+      trace.WriteLine(objectsLine);
+    } else if (trace.isOpen()) {
+      trace.WriteLine(traced);
+    }
     log->Clear();
   };
 
@@ -367,7 +379,8 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (parsed->checkContent) {
     std::string report;
-    int status = RunContentCheck(parsed->checkContentPath, report);
+    int status = parsed->proveContent ? RunContentProof(parsed->checkContentPath, report)
+                                      : RunContentCheck(parsed->checkContentPath, report);
     std::fputs(report.c_str(), stdout);
     return status;
   }
