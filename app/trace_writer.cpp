@@ -265,14 +265,14 @@ void TraceWriter::FormatObjects(World& world, std::string& out, TraceNumbers num
     first = false;
     out += "{\"kind\":";
     AppendJsonString(out, kind);
-    Number(out, "x", any ? (lo.x + hi.x) * 0.5f : p.x, numbers);
-    Number(out, "y", any ? (lo.y + hi.y) * 0.5f : p.y, numbers);
-    Number(out, "w", any ? hi.x - lo.x : 0.0f, numbers);
-    Number(out, "h", any ? hi.y - lo.y : 0.0f, numbers);
-    Member(out, "sprite");
+    FILE_LOCAL::Number(out, "x", any ? (lo.x + hi.x) * 0.5f : p.x, numbers);
+    FILE_LOCAL::Number(out, "y", any ? (lo.y + hi.y) * 0.5f : p.y, numbers);
+    FILE_LOCAL::Number(out, "w", any ? hi.x - lo.x : 0.0f, numbers);
+    FILE_LOCAL::Number(out, "h", any ? hi.y - lo.y : 0.0f, numbers);
+    FILE_LOCAL::Member(out, "sprite");
     if (look && look->sprite) AppendJsonString(out, look->sprite->name);
     else out += "null";
-    Member(out, "state");
+    FILE_LOCAL::Member(out, "state");
     out += !any ? "\"none\"" : solid ? "\"solid\"" : "\"trigger\"";
     out += '}';
   }
