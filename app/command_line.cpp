@@ -18,6 +18,7 @@
 #include "content/asset_root.h"
 #include "content/content_error.h"
 #include "content/fairness_check.h"
+#include "content/fairness_proof.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
@@ -210,6 +211,7 @@ int Run(const Options& options) {
   const TraceNumbers traceNumbers = options.traceExact ? TraceNumbers::kExact : TraceNumbers::kDecimal;
   std::string line, exactLine;
   line.reserve(1024);
+  std::string objectsLine;
   exactLine.reserve(1024);
   auto afterFrame = [&]() {
     if (!log) return;
@@ -229,7 +231,17 @@ int Run(const Options& options) {
     if (checker) checker->Check(world, exactLine);
     tracker.OnFrame(world, log->events());
     story.OnFrame(tracker);
-    if (trace.isOpen()) trace.WriteLine(traceNumbers == TraceNumbers::kExact ? exactLine : line);
+    const std::string& traced = traceNumbers == TraceNumbers::kExact ? exactLine : line;
+    if (trace.isOpen() && options.traceObjects) {
+      // The objects go to the trace only: recordings and replays compare the plain line.
+      objectsLine.assign(traced, 0, traced.size() - 1);
+      objectsLine += ",\"objects\":";
+      TraceWriter::FormatObjects(world, objectsLine, traceNumbers);
+      objectsLine += '}';
+      trace.WriteLine(objectsLine);
+    } else if (trace.isOpen()) {
+      trace.WriteLine(traced);
+    }
     log->Clear();
   };
 
@@ -252,8 +264,8 @@ int Run(const Options& options) {
     desktop.windowClass = UPDRAFT_APP_ID;
 #endif
 #ifdef __EMSCRIPTEN__
-    // The page's hooks (the screen wake lock, its tests) follow each frame;
-    // the browser has no command line, so nothing observes the run.
+    // The page's hooks (the screen wake lock, its tests) and the session's
+    // recording follow each frame.
     PageHooks* hooks = new PageHooks(world);
     hooks->KeepRecording(recorder);
     // Each frame's exact line goes to the recorder (its marks), as on the desktop.
@@ -365,7 +377,8 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (parsed->checkContent) {
     std::string report;
-    int status = RunContentCheck(parsed->checkContentPath, report);
+    int status = parsed->proveContent ? RunContentProof(parsed->checkContentPath, report)
+                                      : RunContentCheck(parsed->checkContentPath, report);
     std::fputs(report.c_str(), stdout);
     return status;
   }

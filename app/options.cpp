@@ -64,6 +64,7 @@ const char* UsageText() {
          "  --ghost            with --seed: every run plays the seed's climb, with the ghost of its best\n"
          "  --data-dir DIR     keep saves and preferences in DIR\n"
          "  --trace FILE       write one JSON line per frame: state and events\n"
+         "  --trace-objects    with --trace: each line also lists the level objects in view\n"
          "  --trace-exact      the trace's numbers as exact bits (hex floats), with a\n"
          "                     hash of every object's place: for comparing builds\n"
          "  --summary          at exit print one JSON object of every run (last line)\n"
@@ -75,6 +76,9 @@ const char* UsageText() {
          "  --check-content [LEVELS_FILE]\n"
          "                     check that the level content leaves a way up in every\n"
          "                     random layout; exit 2 listing each violation\n"
+         "  --prove-content [LEVELS_FILE]\n"
+         "                     the strict proof of it: every draw, every hazard at once,\n"
+         "                     frame by frame, landing windows of two frame steps\n"
          "  --help             show this help\n"
          "exit status: 0 done, 2 bad arguments or input files, 1 internal error\n";
 }
@@ -100,6 +104,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.summary = true;
     } else if (arg == "--verbose") {
       o.verbose = true;
+    } else if (arg == "--trace-objects") {
+      o.traceObjects = true;
     } else if (arg == "--no-continue") {
       o.noContinue = true;
     } else if (arg == "--ghost") {
@@ -108,8 +114,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.traceExact = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
-    } else if (arg == "--check-content") {
+    } else if (arg == "--check-content" || arg == "--prove-content") {
       o.checkContent = true;
+      o.proveContent = arg == "--prove-content";
       // An optional levels file: a following argument that is not an option.
       if (value && *value && value[0] != '-') {
         o.checkContentPath = value;
@@ -185,6 +192,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   if (!o.dailyDate.empty() && !o.replayPath.empty()) return fail("--replay plays the recorded climb; drop --daily");
   if (o.noContinue && !o.bot) return fail("--no-continue is an option of the bot; add --bot");
   if (o.botLoseAt >= 0 && !o.bot) return fail("--bot-lose-at is an option of the bot; add --bot");
+  if (o.traceObjects && o.tracePath.empty()) return fail("--trace-objects adds to a trace; add --trace FILE");
   if (!o.screenshotPath.empty() && o.frames <= 0) o.frames = 120;
   return o;
 }

@@ -27,6 +27,8 @@ struct Options {
   bool help = false;
   /// JSON Lines file of every frame (see app/trace_writer.h).
   std::string tracePath;
+  /// With a trace: each line also lists the level objects in view (TraceWriter::FormatObjects).
+  bool traceObjects = false;
   /// The trace writes exact bits (hex floats) and the world's hash (--trace-exact).
   bool traceExact = false;
   /// At exit, one JSON object of the whole session on standard output.
@@ -48,6 +50,8 @@ struct Options {
   /// --ghost (with --seed): every run replays the seed's climb, with the ghost of its best.
   bool ghost = false;
   bool checkContent = false;
+  /// With checkContent: the strict proof (content/fairness_proof.h) instead.
+  bool proveContent = false;
   std::string checkContentPath;
 };
 

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,10 +16,12 @@
 #include "content/content_error.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/flow/daily_date.h"
+#include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/feel_prefs.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
@@ -57,6 +60,22 @@ EM_JS(int, updraft_page_prefers_reduced_motion, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
   return published ? published->SteerTarget() : std::nan("");
+}
+// The best score another tab stored, which the page's write-back copied to
+// /updraft-their-best: kept when larger, as this tab's own save would keep
+// it, so a stale tab never lowers the best (web/pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void updraft_page_merge_best() {
+  DataEncryptCtrl* store = DataEncryptCtrl::instance;
+  if (!store) return;
+  const StoredNumber theirs = store->ReadBestScoreFrom("/updraft-their-best");
+  if (theirs.state != StoredNumber::State::Valid) return;
+  try {
+    const std::int64_t stored = store->StoreBestScore(theirs.value);
+    if (ScoreManagerCtrl* manager = ScoreManagerCtrl::instance)
+      manager->highScore = static_cast<std::int32_t>(std::max<std::int64_t>(manager->highScore, stored));
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("another tab's best score not merged: ") + e.what());
+  }
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* updraft_page_recording() {

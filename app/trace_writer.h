@@ -11,6 +11,8 @@
 //   "events":[{"type":"land","key":"NormalPlatform"},...]}
 // Event members: "type" (RunEventKind's name), its detail under
 // DetailName(kind) (null when empty), then any fields a tool attached.
+// With --trace-objects a line ends with "objects" (FormatObjects): what was in
+// view, so layouts can be studied from outside.
 //
 // The exact form (--trace-exact, and the replay's marks) writes each number
 // as a string holding its exact bits as a hex float ("0x1.8p+3", "-0x0p+0",
@@ -61,6 +63,12 @@ class TraceWriter {
   static void AppendHexFloat(std::string& out, double value);
   /// One event as a JSON object.
   static void FormatEvent(const RunEvent& event, std::string& out);
+  /// The pooled level objects in view (within the camera's height), as the
+  /// value of the "objects" member: [{"kind":"NormalPlatform","x":..,"y":..,
+  /// "w":..,"h":..,"sprite":"platform.png","state":"solid"},...]. `w`, `h`:
+  /// the bounds of its solid (or trigger) colliders, 0 when it has none;
+  /// "state": "solid", "trigger" (only triggers) or "none" (no collider on).
+  static void FormatObjects(World& world, std::string& out, TraceNumbers numbers = TraceNumbers::kDecimal);
 
  private:
   std::FILE* file_ = nullptr;

@@ -15,11 +15,95 @@ Module['preRun'].push(function () {
   var saves = '/saves';  // DesktopDataDirectory() in the browser
   FS.mkdir(saves);
   FS.mount(IDBFS, {}, saves);
+  // What this tab last saw in IndexedDB: path -> time stamp. Another tab may
+  // write there too; what it wrote is never removed or overwritten blindly.
+  var known = {};
+  function remember(remote) {
+    known = {};
+    for (var p in remote.entries) known[p] = remote.entries[p].timestamp.getTime();
+  }
   addRunDependency('updraft-saves');
   FS.syncfs(true, function (error) {
     if (error) err('Saved data could not be loaded: ' + error);
-    removeRunDependency('updraft-saves');
+    IDBFS.getRemoteSet(FS.lookupPath(saves).node.mount, function (e, remote) {
+      if (!e) remember(remote);
+      removeRunDependency('updraft-saves');
+    });
   });
+
+  // The best score is a monotonic fact: a copy another tab stored is merged
+  // by the game, which keeps the larger (updraft_page_merge_best).
+  var best = saves + '/PL_DATA.dat', theirs = '/updraft-their-best';
+
+  // One tab's write-back at a time (Web Locks, where the browser has them):
+  // it takes in what other tabs stored since this tab last looked, merges the
+  // best, removes only what this tab itself removed, and stores what changed.
+  function writeBack(done) {
+    var mount = FS.lookupPath(saves).node.mount;
+    IDBFS.getLocalSet(mount, function (error, local) {
+      if (error) return done(error);
+      IDBFS.getRemoteSet(mount, function (error, remote) {
+        if (error) return done(error);
+        var changedThere = function (p) {
+          return remote.entries[p] && remote.entries[p].timestamp.getTime() !== known[p];
+        };
+        var tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME), failed = null;
+        tx.onerror = function (e) { failed = failed || tx.error; e.preventDefault(); };
+        tx.oncomplete = function () {
+          IDBFS.getRemoteSet(mount, function (e, after) {
+            if (!e) remember(after);
+            done(failed);
+          });
+        };
+        tx.onabort = function () { done(failed || tx.error); };
+        var pending = 0, pushes = [];
+        function step() { if (--pending === 0) pushes.forEach(push); }
+        function push(p) {
+          IDBFS.loadLocalEntry(p, function (e, entry) {
+            if (e) return (failed = failed || e);
+            IDBFS.storeRemoteEntry(store, p, entry, function (e2) { if (e2) failed = failed || e2; });
+          });
+        }
+        // Pulled first: what another tab stored that this one has not seen.
+        Object.keys(remote.entries).sort().forEach(function (p) {
+          if (!changedThere(p)) return;
+          var mine = local.entries[p] && (known[p] === undefined || local.entries[p].timestamp.getTime() !== known[p]);
+          if (mine && p !== best) return;  // changed here too: this tab's copy is the later word
+          ++pending;
+          IDBFS.loadRemoteEntry(store, p, function (e, entry) {
+            if (e) failed = failed || e;
+            else if (p === best && local.entries[p] && FS.isFile(entry.mode)) {
+              FS.writeFile(theirs, entry.contents);
+              Module['_updraft_page_merge_best']();
+            } else {
+              IDBFS.storeLocalEntry(p, entry, function (e2) { if (e2) failed = failed || e2; });
+            }
+            step();
+          });
+        });
+        // Then pushed: what changed here since this tab last looked.
+        IDBFS.getLocalSet(mount, function (e, now) {
+          if (e) { failed = failed || e; return; }
+          Object.keys(now.entries).sort().forEach(function (p) {
+            var there = remote.entries[p];
+            if (!there || now.entries[p].timestamp.getTime() !== there.timestamp.getTime()) pushes.push(p);
+          });
+          // Removed only where this tab knew the file and removed it itself.
+          Object.keys(remote.entries).forEach(function (p) {
+            if (!now.entries[p] && known[p] !== undefined && !changedThere(p))
+              IDBFS.removeRemoteEntry(store, p, function (e2) { if (e2) failed = failed || e2; });
+          });
+          if (pending === 0) pushes.forEach(push);
+        });
+      });
+    });
+  }
+  function locked(body) {
+    if (navigator.locks && navigator.locks.request)
+      navigator.locks.request('updraft-saves', function () { return new Promise(body); });
+    else body(function () {});
+  }
 
   // One write-back at a time; files written meanwhile go with the next one.
   var pending = false, syncing = false;
@@ -27,10 +111,14 @@ Module['preRun'].push(function () {
     if (syncing || !pending) return;
     pending = false;
     syncing = true;
-    FS.syncfs(false, function (error) {
-      if (error) err('Saved data could not be stored: ' + error);
-      syncing = false;
-      flush();
+    locked(function (release) {
+      writeBack(function (error) {
+        if (error) err('Saved data could not be stored: ' + error);
+        syncing = false;
+        release();
+        Module['updraftSavesStored'] = (Module['updraftSavesStored'] || 0) + 1;
+        flush();
+      });
     });
   }
   Module['updraftFilesWritten'] = function () {

@@ -31,10 +31,11 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
+    // Matched by name, never caches.open: an old worker still answering a
+    // request after the new one dropped its copy would create it again, empty.
     const kept = request.mode === 'navigate'
-      ? await cache.match('index.html')
-      : await cache.match(request, { ignoreSearch: true });
+      ? await caches.match('index.html', { cacheName: CACHE })
+      : await caches.match(request, { cacheName: CACHE, ignoreSearch: true });
     return kept || fetch(request);
   })());
 });

@@ -254,7 +254,21 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   titleText.alignment = TextAnchor::MiddleCenter;
   titleText.fontSize = 48;
 
-  GameObject& count = world_.CreateGameObject("Countdown", &root);
+  // The countdown and the close button keep to the part of the screen no
+  // notch or bar covers, like the game's own buttons (insets are in pixels).
+  GameObject& safe = world_.CreateGameObject("Safe Area", &root);
+  auto& safeRt = safe.AddComponent<RectTransform>();
+  const SafeInsets& in = world_.safeInsets();
+  const float scale = canvas.scaleFactor() > 0 ? canvas.scaleFactor() : 1.0f;
+  const float left = static_cast<float>(in.left) / scale, right = static_cast<float>(in.right) / scale;
+  const float top = static_cast<float>(in.top) / scale, bottom = static_cast<float>(in.bottom) / scale;
+  safeRt.anchorMin = {0, 0};
+  safeRt.anchorMax = {1, 1};
+  safeRt.pivot = {0.5f, 0.5f};
+  safeRt.sizeDelta = {-(left + right), -(top + bottom)};
+  safeRt.anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+
+  GameObject& count = world_.CreateGameObject("Countdown", &safe);
   auto& countRt = count.AddComponent<RectTransform>();
   countRt.anchorMin = {0, 1};
   countRt.anchorMax = {1, 1};
@@ -265,7 +279,7 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   countText.alignment = TextAnchor::UpperLeft;
   countText.fontSize = 32;
 
-  GameObject& close = world_.CreateGameObject("Close", &root);
+  GameObject& close = world_.CreateGameObject("Close", &safe);
   auto& closeRt = close.AddComponent<RectTransform>();
   closeRt.anchorMin = closeRt.anchorMax = {1, 1};
   closeRt.pivot = {1, 1};

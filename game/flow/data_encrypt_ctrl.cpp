@@ -132,8 +132,10 @@ std::int64_t DataEncryptCtrl::StoreLargerNumber(const std::string& fileName, std
 
 std::optional<std::string> DataEncryptCtrl::FetchHighScoreData() const { return FetchDataFromFile(playerDataFileName); }
 
-StoredNumber DataEncryptCtrl::ReadBestScore() const {
-  return ReadStoredNumber(PathOf(playerDataFileName), NumberCodecFor(kMaxBestScore), kMaxFileBytes);
+StoredNumber DataEncryptCtrl::ReadBestScore() const { return ReadBestScoreFrom(PathOf(playerDataFileName)); }
+
+StoredNumber DataEncryptCtrl::ReadBestScoreFrom(const std::string& path) const {
+  return ReadStoredNumber(path, NumberCodecFor(kMaxBestScore), kMaxFileBytes);
 }
 
 std::optional<std::string> DataEncryptCtrl::KeepDamagedBestScore() {

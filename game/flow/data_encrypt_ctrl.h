@@ -66,6 +66,8 @@ class DataEncryptCtrl : public Behaviour {
   /// What "PL_DATA.dat" holds: no file, a valid best, or damage (a file that
   /// cannot be read, decrypted, or holds no valid best).
   StoredNumber ReadBestScore() const;
+  /// The same of a best-score file at `path` (another copy's, to merge).
+  StoredNumber ReadBestScoreFrom(const std::string& path) const;
   /// Moves a damaged "PL_DATA.dat" aside (under the lock, after reading it
   /// again) with one warning; the best then reads as none. Returns where it
   /// was kept, or nothing when the file is not damaged (or cannot be moved).

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/trace_writer.h"
+#include "engine/core/world.h"
 
 #include "tests/app/app_run.h"
 #include "tests/support/temp_dir.h"
@@ -88,6 +89,38 @@ TEST(Trace, EveryFrameCarriesTheStateAndWhatHappened) {
   EXPECT_EQ(first["events"][0]["name"], "Menu");
 }
 
+TEST(Trace, WithObjectsEachLineListsTheLevelObjectsInView) {
+  TempDir dir;
+  const std::string plain = Trace(dir, "plain.jsonl", {"--headless", "--bot", "--seed", "3", "--frames", "1800"});
+  const std::string text =
+      Trace(dir, "objects.jsonl", {"--headless", "--bot", "--seed", "3", "--frames", "1800", "--trace-objects"});
+  const auto lines = Lines(text), plainLines = Lines(plain);
+  ASSERT_EQ(lines.size(), plainLines.size());
+  bool sawPlatform = false, sawSolid = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto j = nlohmann::json::parse(lines[i]);
+    ASSERT_TRUE(j.contains("objects")) << lines[i];
+    const float cameraY = j["camera"].is_object() ? j["camera"]["y"].get<float>() : 0;
+    const float half = j["camera"].is_object() ? j["camera"]["size"].get<float>() : 0;
+    for (const auto& o : j["objects"]) {
+      for (const char* key : {"kind", "x", "y", "w", "h", "sprite", "state"}) ASSERT_TRUE(o.contains(key)) << o;
+      EXPECT_LE(std::abs(o["y"].get<float>() - cameraY), half + 4) << "out of view: " << o;
+      if (o["kind"] == "NormalPlatform") {
+        sawPlatform = true;
+        EXPECT_GT(o["w"].get<float>(), 1.0f);
+        EXPECT_EQ(o["sprite"].get<std::string>().rfind("platform", 0), 0u) << o;
+      }
+      if (o["state"] == "solid") sawSolid = true;
+    }
+    // The objects are an addition: without them the line is the plain trace's.
+    j.erase("objects");
+    EXPECT_EQ(j, nlohmann::json::parse(plainLines[i]));
+  }
+  EXPECT_TRUE(sawPlatform);
+  EXPECT_TRUE(sawSolid);
+  EXPECT_NE(RunUpdraft({"--headless", "--frames", "10", "--trace-objects"}), 0);
+}
+
 TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {
   TempDir dir;
   test_support::WriteText(dir.File("right.txt"), "1 down 0 700 600\n");
@@ -142,6 +175,22 @@ TEST(TraceExact, HexFloatsAreTheExactBits) {
     TraceWriter::AppendHexFloat(out, f);
     ASSERT_EQ(static_cast<float>(std::strtod(out.c_str(), nullptr)), f) << out;
   }
+}
+
+TEST(TraceExact, AnUlpAnywhereInTheWorldChangesTheExactLineOnly) {
+  auto lines = [](float x) {
+    World world;
+    world.CreateGameObject("Gear").transform().SetPosition({x, 2.5f, 0});
+    world.RunFrames(1);
+    std::string rounded, exact;
+    TraceWriter::FormatFrame(world, {}, rounded);
+    TraceWriter::FormatFrame(world, {}, exact, TraceNumbers::kExact);
+    return std::make_pair(rounded, exact);
+  };
+  const auto a = lines(1.25f), b = lines(std::nextafter(1.25f, 2.0f));
+  EXPECT_EQ(a.first, b.first) << "4 decimals hide it";
+  EXPECT_NE(a.second, b.second);
+  EXPECT_EQ(a.second, lines(1.25f).second);
 }
 
 TEST(TraceExact, TheSameRunInExactBitsWithTheWorldsHash) {

@@ -6,6 +6,7 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
@@ -106,6 +107,23 @@ TEST(AdScenario, TheFirstPictureAfterTheVideoIsTheCountdownNotThePlaceOfTheLoss)
   }, 600), 0);
   s.Step();
   EXPECT_EQ(watch.oldWorld, 0) << "pictures of the lost run's world between the video and the countdown";
+}
+
+TEST(AdScenario, TheAdsCloseButtonAndCountdownStayClearOfTheNotch) {
+  ShippedScene s(3, "Menu", QuickAds());
+  s.world().safeInsets() = {0, 140, 0, 60};  // a notch at the top, a bar at the bottom, in pixels
+  PlayAndLose(s);
+  s.Tap(*s.world().Find("Continue Button"));
+  ASSERT_GT(s.StepUntilRealTime([&] { return Network(s.world()).isShowing(); }, 120), 0);
+  s.Step();
+  const float safeTop = static_cast<float>(s.world().screen().height - s.world().safeInsets().top);
+  for (const char* name : {"Close", "Countdown"}) {
+    GameObject* part = s.world().Find(name);
+    ASSERT_NE(part, nullptr) << name;
+    const Rect r = part->GetComponent<RectTransform>()->GetScreenRect();
+    EXPECT_LE(r.yMax(), safeTop + 0.5f) << name << " sits under the notch";
+    EXPECT_GE(r.y, static_cast<float>(s.world().safeInsets().bottom) - 0.5f) << name;
+  }
 }
 
 TEST(AdScenario, TheMusicPausesWhileTheVideoPlaysAndComesBackAfter) {

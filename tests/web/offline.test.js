@@ -29,6 +29,11 @@ function newBuild(marker) {
   fs.cpSync(path.join(root, 'web'), path.join(source, 'web'), { recursive: true });
   fs.mkdirSync(path.join(source, 'assets'));
   fs.copyFileSync(path.join(root, 'assets', 'icon.png'), path.join(source, 'assets', 'icon.png'));
+  // The page's loader inlines the logo and takes the sky's colours from the palette.
+  fs.mkdirSync(path.join(source, 'assets', 'sprites'));
+  fs.copyFileSync(path.join(root, 'assets', 'sprites', 'logo.png'), path.join(source, 'assets', 'sprites', 'logo.png'));
+  fs.mkdirSync(path.join(source, 'content'));
+  fs.copyFileSync(path.join(root, 'content', 'ui.json'), path.join(source, 'content', 'ui.json'));
   const index = path.join(source, 'web', 'index.html');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', `<meta name="build" content="${marker}">\n<title>`));
   execFileSync(process.execPath, [path.join(root, 'tools', 'web', 'package.js'), source, served], { stdio: 'pipe' });
@@ -61,20 +66,34 @@ function keptCopies(page) {
   });
 }
 
-async function waitForKeptCopy(page, id) {
-  // A loaded machine can take its time over a worker's start and install.
-  for (let i = 0; i < 1800; ++i) {
-    const kept = await keptCopies(page);
-    if (Object.keys(kept).length === 1 && kept['updraft-' + id] && kept['updraft-' + id].length > 0) return kept;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`the service worker did not keep build ${id} alone: ${JSON.stringify(await keptCopies(page))}\n${page.log.slice(-8).join("\n")}`);
+// Looks for a new build explicitly and waits, on the worker's own states, until
+// the registration's newest worker is activated: its activation has dropped
+// every older copy by then. A state to wait for, not a time.
+function updateWorker(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    await registration.update();
+    // update() resolves once a new script has started installing, if there is one.
+    const worker = registration.installing || registration.waiting || registration.active;
+    if (worker.state !== 'activated')
+      await new Promise((resolve, reject) => {
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'activated') resolve();
+          if (worker.state === 'redundant') reject(new Error('the new worker failed to install'));
+        });
+      });
+  });
+}
+
+async function keptCopyAfterUpdate(page, id) {
+  await updateWorker(page);
+  const kept = await keptCopies(page);
+  assert.deepEqual(Object.keys(kept), ['updraft-' + id], `the service worker did not keep build ${id} alone: ${JSON.stringify(kept)}\n${page.log.slice(-8).join('\n')}`);
+  return kept;
 }
 
 const marker = (page) => page.evaluate(() => document.querySelector('meta[name=build]')?.content || null);
 
-// Mostly waiting: after the offline reload, headless Chromium takes about a
-// minute to install the new build's worker, and longer on a loaded machine.
 test('the game starts offline after one visit, and a new build replaces the kept one', { timeout: 480000 }, async () => {
   const context = await browser.newContext(h.PHONE);
   try {
@@ -89,7 +108,7 @@ test('the game starts offline after one visit, and a new build replaces the kept
     assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
 
     const first = buildId(served);
-    const kept = await waitForKeptCopy(page, first);
+    const kept = await keptCopyAfterUpdate(page, first);
     assert.deepEqual(kept['updraft-' + first],
                      ['icon-192.png', 'icon-512.png', 'icon.png', 'index.html', 'manifest.webmanifest', 'updraft.data',
                       'updraft.js', 'updraft.wasm']);
@@ -108,7 +127,7 @@ test('the game starts offline after one visit, and a new build replaces the kept
     assert.notEqual(second, first);
     await page.reload();
     await h.waitForFrames(page, 10);
-    await waitForKeptCopy(page, second);
+    await keptCopyAfterUpdate(page, second);
     // ...and from then on, online or not, the page is the new build.
     await page.reload();
     await h.waitForFrames(page, 10);
