@@ -51,9 +51,12 @@ print(loading, play, over, countdown)
 PY
 )
 
-# A run steered right from the drop into the start column's spike: the hit
-# comes at frame 133 (the flash), the page a second later.
-printf '1 key right down\n46 key right up\n' >"$scratch/hit.input"
+# A run steered into a spike of the first tiles: the hit comes at frame 407
+# (the flash), the page a second later.
+printf '%s\n' '1 key right down' '50 key right up' '51 key left down' '77 key left up' '79 key right down' \
+  '113 key right up' '134 key left down' '149 key left up' '164 key left down' '207 key left up' '237 key left down' \
+  '248 key left up' '251 key left down' '299 key left up' '316 key right down' '367 key right up' \
+  '379 key left down' >"$scratch/hit.input"
 hit=(--scene LevelVertical --input "$scratch/hit.input")
 # Escape pauses a run at frame 20 and resumes it at frame 80, through the countdown.
 printf '20 key escape down\n22 key escape up\n80 key escape down\n82 key escape up\n' >"$scratch/pause.input"
@@ -204,9 +207,9 @@ for size in 450x800 720x1280; do
   shot pause-resume "$size" 120 "${pause[@]}" & pids+=($!); sleep 1
   shot best-line "$size" "$ahead" best "${climb[@]}" & pids+=($!); sleep 1
   shot best-passed "$size" "$passed" best "${climb[@]}" & pids+=($!); sleep 1
-  shot hit-flash "$size" 134 "${hit[@]}" & pids+=($!); sleep 1
-  shot hit-tumble "$size" 150 "${hit[@]}" & pids+=($!); sleep 1
-  shot hit-game-over "$size" 225 "${hit[@]}" & pids+=($!); sleep 1
+  shot hit-flash "$size" 408 "${hit[@]}" & pids+=($!); sleep 1
+  shot hit-tumble "$size" 424 "${hit[@]}" & pids+=($!); sleep 1
+  shot hit-game-over "$size" 500 "${hit[@]}" & pids+=($!); sleep 1
   UPDRAFT_ASSET_ROOT=$trap_root shot trap-pair "$size" 1150 --bot --seed 7 & pids+=($!); sleep 1
   UPDRAFT_ASSET_ROOT=$break_root shot breakables-reused "$size" 2300 --bot --seed 7 & pids+=($!); sleep 1
   shot wings-at-edge "$size" "$wrap" "${run[@]}" & pids+=($!); sleep 1

@@ -30,6 +30,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sizes.json
   COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/tools/web/package.js ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
   DEPENDS updraft ${PROJECT_SOURCE_DIR}/tools/web/package.js ${web_source}/index.html ${web_source}/sw.js
           ${web_source}/manifest.webmanifest ${PROJECT_SOURCE_DIR}/assets/icon.png
+          ${PROJECT_SOURCE_DIR}/assets/sprites/logo.png ${PROJECT_SOURCE_DIR}/content/ui.json
   COMMENT "Packaging the browser build"
   VERBATIM)
 add_custom_target(updraft_web_page ALL DEPENDS ${PROJECT_BINARY_DIR}/sizes.json)

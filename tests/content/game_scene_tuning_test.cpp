@@ -128,7 +128,7 @@ TEST_F(GameSceneTuningTest, EditedFilesRetuneTheScene) {
   Edit(content() / "player.json", R"("movementSpeed": 10)", R"("movementSpeed": 7.5)");
   Edit(content() / "objects.json", R"("jumpForce": 10)", R"("jumpForce": 12.5)");
   Edit(content() / "player.json", "[1, 0.82, 0.25, 1]", "[0.1, 0.2, 0.3, 0.4]");
-  Edit(content() / "player.json", "\"spikes\": [\n      {\"x\": -3.5, \"y\": 7.5}\n    ]", R"("spikes": [])");
+  Edit(content() / "player.json", "\"spikes\": [\n      {\"x\": 3.5, \"y\": 16.5}\n    ]", R"("spikes": [])");
   Edit(content() / "camera.json", R"("screenY": 0.6)", R"("screenY": 0.55)");
   Edit(content() / "camera.json", R"("flightScreenY": 0.9)", R"("flightScreenY": 0.8)");
   Edit(content() / "camera.json", R"("y": 0.35)", R"("y": 0.2)");

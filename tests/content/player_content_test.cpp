@@ -55,7 +55,7 @@ TEST(PlayerContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
   EXPECT_TRUE(d.startColumn[2].breakable);
   EXPECT_EQ(d.startColumn[11].at, Vector2(2, 30));
   ASSERT_EQ(d.spikes.size(), 1u);
-  EXPECT_EQ(d.spikes[0], Vector2(-3.5f, 7.5f));
+  EXPECT_EQ(d.spikes[0], Vector2(3.5f, 16.5f));
 }
 
 TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
@@ -109,7 +109,7 @@ TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
        "startColumn.platforms[1].y: missing"},
       {Replace(good, R"({"x": 2.5, "y": 0, "breakable": false})", R"({"x": 2.5, "y": 0, "breakable": "no"})"),
        "startColumn.platforms[1].breakable: must be true or false"},
-      {Replace(good, R"({"x": -3.5, "y": 7.5})", "[-3.5, 7.5]"), "startColumn.spikes[0]: must be an object"},
+      {Replace(good, R"({"x": 3.5, "y": 16.5})", "[-3.5, 7.5]"), "startColumn.spikes[0]: must be an object"},
       {"[]", "(top level): must be an object"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlayerErrorOf(c.text), kPlayerFile + ": " + c.message);
@@ -125,8 +125,8 @@ TEST(PlayerContent, ListsMustBeListsAndTheColumnNotEmpty) {
   EXPECT_EQ(PlayerErrorOf(empty), kPlayerFile + ": startColumn.platforms: must list at least one platform");
   EXPECT_EQ(PlayerErrorOf(Replace(good, R"("bursts": [],)", R"("bursts": 0,)")),
             kPlayerFile + ": character.particles.jumpTrail.bursts: must be an array");
-  EXPECT_EQ(PlayerErrorOf(Replace(good, "\"spikes\": [\n      {\"x\": -3.5, \"y\": 7.5}\n    ]",
-                            R"("spikes": {"x": -3.5, "y": 7.5})")),
+  EXPECT_EQ(PlayerErrorOf(Replace(good, "\"spikes\": [\n      {\"x\": 3.5, \"y\": 16.5}\n    ]",
+                            R"("spikes": {"x": 3.5, "y": 16.5})")),
             kPlayerFile + ": startColumn.spikes: must be an array");
   EXPECT_EQ(PlayerErrorOf(good.substr(0, good.size() / 2)).rfind(kPlayerFile + ": not valid JSON (", 0), 0u);
   // Too large even for a double: the JSON library's own range error, still a ContentError.

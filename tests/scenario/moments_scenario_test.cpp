@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/player/death_tumble_ctrl.h"
@@ -365,6 +366,33 @@ TEST(Haptics, ADeathAndAPickUpVibrateUnlessSwitchedOff) {
   const int none = off.world().device().vibrations();
   HitASpike(off);
   EXPECT_EQ(off.world().device().vibrations(), none);
+}
+
+// ---- A first screen without hazards -------------------------------------------------------
+
+// Every active hazard of the scene (spawned or hand-placed) whose lowest
+// point is below `top`.
+int HazardsBelow(ShippedScene& s, float top) {
+  int found = 0;
+  for (const auto& o : s.world().objects())
+    if (!o->isDestroyed() && o->activeInHierarchy() && o->CompareTag("Enemy"))
+      if (auto* c = o->GetComponent<Collider2D>(); c && c->bounds().min().y < top) ++found;
+  return found;
+}
+
+TEST(FirstScreen, HoldsNoHazardInAnyLayoutOnTheTallestPhone) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    ShippedScene s(seed);
+    // A 9:21 phone sees the most of the climb at the start.
+    s.world().screen() = {1080, 2520};
+    s.world().LoadSceneNow("LevelVertical");
+    s.Step(2);
+    ASSERT_NE(s.FindPlayerAgain(), nullptr);
+    Camera* camera = Camera::main(s.world());
+    const float top = camera->transform().position().y + camera->orthographicSize;
+    EXPECT_GT(2 * camera->orthographicSize, 20.0f) << "the tall view";
+    EXPECT_EQ(HazardsBelow(s, top), 0) << "seed " << seed;
+  }
 }
 
 }  // namespace

@@ -357,6 +357,8 @@ test('the in-game buttons keep inside the safe-area insets, at start and after t
     await h.waitInGame(page, () => Module.updraftPaused, null, 10000);
     await tapAt(pause(48, 24));
     await h.waitInGame(page, () => !Module.updraftPaused, null, 10000);
+    // The resume's countdown holds the game (and its dim the buttons) for about four seconds.
+    await waitForFrames(page, await frameCount() + 5 * 60, 30000);
 
     // The phone turns, or a bar comes: the game takes the new insets.
     await setInsets(page, '110px 0 0 0');

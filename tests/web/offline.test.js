@@ -29,6 +29,11 @@ function newBuild(marker) {
   fs.cpSync(path.join(root, 'web'), path.join(source, 'web'), { recursive: true });
   fs.mkdirSync(path.join(source, 'assets'));
   fs.copyFileSync(path.join(root, 'assets', 'icon.png'), path.join(source, 'assets', 'icon.png'));
+  // The page's loader inlines the logo and takes the sky's colours from the palette.
+  fs.mkdirSync(path.join(source, 'assets', 'sprites'));
+  fs.copyFileSync(path.join(root, 'assets', 'sprites', 'logo.png'), path.join(source, 'assets', 'sprites', 'logo.png'));
+  fs.mkdirSync(path.join(source, 'content'));
+  fs.copyFileSync(path.join(root, 'content', 'ui.json'), path.join(source, 'content', 'ui.json'));
   const index = path.join(source, 'web', 'index.html');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', `<meta name="build" content="${marker}">\n<title>`));
   execFileSync(process.execPath, [path.join(root, 'tools', 'web', 'package.js'), source, served], { stdio: 'pipe' });

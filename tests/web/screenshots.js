@@ -3,9 +3,11 @@
 // The browser build's screenshots in docs/screenshots/, on a 390x844 phone at
 // device pixel ratio 3, as the phone shows them: the menu, a game over after
 // a run played by touch (a new best), and play in the third level kind,
-// where the built-in bot plays (the page passes it the game's options); and
-// the daily climb: its panel, a run with the ghost of the day's best, and
-// the game over with SHARE.
+// where the built-in bot plays (the page passes it the game's options); the
+// daily climb: its panel, a run with the ghost of the day's best, and the
+// game over with SHARE; the page's own loader part way through a slow load,
+// the pause screen of a run, and the menu on the phone turned sideways
+// (whole steps, on the sky).
 //
 //   node tests/web/screenshots.js [OUT_DIR]   (./dev.sh web-screenshots builds first)
 const fs = require('node:fs');
@@ -42,6 +44,15 @@ async function menuAndGameOver(browser, url) {
     await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 30);
     await shoot(page, 'how-to-play');
     await h.tap(page, 0.5, 0.715);
+    await h.steer(page, { score: 3 });
+    // Escape pauses as the pause button does; again, and the countdown runs.
+    await page.keyboard.press('Escape');
+    await h.waitInGame(page, () => Module.updraftPaused, null, 10000);
+    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 10);
+    await shoot(page, 'pause');
+    await page.keyboard.press('Escape');
+    await h.waitInGame(page, () => !Module.updraftPaused, null, 10000);
+    await page.waitForTimeout(4500);
     await h.steer(page, { score: 6 });
     const lost = await h.steer(page, { avoid: true, seconds: 120 });
     if (lost.alive) throw new Error('the run did not end');
@@ -49,6 +60,39 @@ async function menuAndGameOver(browser, url) {
     await page.waitForTimeout(1500);
     await shoot(page, 'game-over');
     if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+async function loader(browser, url) {
+  const context = await browser.newContext(PHONE3);
+  try {
+    const page = h.watch(await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => Number(document.getElementById('loader').getAttribute('aria-valuenow')) >= 40,
+                               null, { timeout: 60000, polling: 20 });
+    await shoot(page, 'loading');
+  } finally {
+    await context.close();
+  }
+}
+
+async function sideways(browser, url) {
+  const viewport = { width: PHONE3.viewport.height, height: PHONE3.viewport.width };
+  const context = await browser.newContext({ ...PHONE3, viewport });
+  try {
+    const page = await h.openGame(context, url);
+    await h.waitForFrames(page, 90);
+    const file = path.join(out, `browser-menu-${viewport.width}x${viewport.height}.png`);
+    await page.screenshot({ path: file });
+    console.log(file);
   } finally {
     await context.close();
   }
@@ -118,6 +162,8 @@ async function main() {
   const { server, url } = await h.serveBuild();
   const browser = await h.launch();
   try {
+    await loader(browser, url);
+    await sideways(browser, url);
     await menuAndGameOver(browser, url);
     await laterLevel(browser, url);
     await dailyClimb(browser, url);

@@ -127,7 +127,21 @@ function writeIfChanged(file, bytes) {
 const icon = readPng(path.join(sourceDir, 'assets', 'icon.png'));
 writeIfChanged(path.join(buildDir, 'icon.png'), fs.readFileSync(path.join(sourceDir, 'assets', 'icon.png')));
 for (const size of ICON_SIZES) writePng(path.join(buildDir, `icon-${size}.png`), scaleIcon(icon, size));
-writeIfChanged(path.join(buildDir, 'index.html'), fs.readFileSync(path.join(web, 'index.html')));
+// The page's loader shows the game's logo before any other file arrives (so
+// it is inlined) on the game's sky, whose colours stay in content/ui.json.
+const palette = JSON.parse(fs.readFileSync(path.join(sourceDir, 'content', 'ui.json'), 'utf8')).palette;
+const cssColour = (c) => '#' + c.slice(0, 3).map((v) => Math.round(255 * v).toString(16).padStart(2, '0')).join('');
+const logo = 'data:image/png;base64,' + fs.readFileSync(path.join(sourceDir, 'assets', 'sprites', 'logo.png')).toString('base64');
+const page = fs.readFileSync(path.join(web, 'index.html'), 'utf8')
+  .replace('@LOGO@', logo)
+  .split('@SKY_TOP@').join(cssColour(palette.skyTop))
+  .split('@SKY_MIDDLE@').join(cssColour(palette.skyMiddle))
+  .split('@SKY_BOTTOM@').join(cssColour(palette.skyBottom))
+  // The loader's bar counts these bytes as they arrive.
+  .replace('@WASM_BYTES@', String(fs.statSync(path.join(buildDir, 'updraft.wasm')).size))
+  .replace('@DATA_BYTES@', String(fs.statSync(path.join(buildDir, 'updraft.data')).size));
+if (/@[A-Z_]+@/.test(page)) throw new Error('web/index.html has a placeholder package.js does not fill');
+writeIfChanged(path.join(buildDir, 'index.html'), Buffer.from(page));
 writeIfChanged(path.join(buildDir, 'manifest.webmanifest'), fs.readFileSync(path.join(web, 'manifest.webmanifest')));
 
 // What the service worker keeps for offline play: everything the page loads.

@@ -484,8 +484,11 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 #ifdef __EMSCRIPTEN__
   // web/library_page.js sizes the drawing buffer from these (the pixel ratio
   // SDL asks the page for).
-  EM_ASM({ Module["updraftArtWidth"] = $0; Module["updraftArtAspect"] = $1; Module["updraftMaxArtScale"] = $2; },
-         options.artPixelsWide, kWidestGameArea, DesktopOptions::kMaxArtScale);
+  // The page then fits its canvas to whole steps of the art (web/index.html).
+  EM_ASM({
+    Module["updraftArtWidth"] = $0; Module["updraftArtAspect"] = $1; Module["updraftMaxArtScale"] = $2;
+    if (Module["updraftFitCanvas"]) Module["updraftFitCanvas"]();
+  }, options.artPixelsWide, kWidestGameArea, DesktopOptions::kMaxArtScale);
 #endif
   {
 #ifdef __EMSCRIPTEN__
