@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -255,5 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RemoverScenario, testing::Bool(), [](const tes
   return std::string(info.param ? "BelowAParent" : "AtTheRoot");
 });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test::MakeWav;
 using test::Pcm16;
@@ -105,5 +106,6 @@ TEST(OggClip, CutOrDamagedFilesAreRefusedWithTheReason) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
