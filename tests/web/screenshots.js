@@ -3,10 +3,12 @@
 // The browser build's screenshots in docs/screenshots/, on a 390x844 phone at
 // device pixel ratio 3, as the phone shows them: the menu, a game over after
 // a run played by touch (a new best), and play in the third level kind,
-// where the built-in bot plays (the page passes it the game's options); the
+// where the built-in bot plays (the page passes it the game's options), with
+// a pair of closing walls of its trap level a moment later; the
 // game over with SHARE after a daily climb; the page's own loader part way
-// through a slow load, the pause screen of a run, and the menu on the phone
-// turned sideways (whole steps, on the sky).
+// through a slow load, the pause screen of a run and its resume's countdown
+// (the badge clear of the character), and the menu on the phone turned
+// sideways (whole steps, on the sky).
 //
 //   node tests/web/screenshots.js [OUT_DIR]   (./dev.sh web-screenshots builds first)
 const fs = require('node:fs');
@@ -51,7 +53,10 @@ async function menuAndGameOver(browser, url) {
     await shoot(page, 'pause');
     await page.keyboard.press('Escape');
     await h.waitInGame(page, () => !Module.updraftPaused, null, 10000);
-    await page.waitForTimeout(4500);
+    // A second into the resume's countdown: the badge sits clear of the character.
+    await page.waitForTimeout(1000);
+    await shoot(page, 'pause-resume');
+    await page.waitForTimeout(3500);
     await h.steer(page, { score: 6 });
     const lost = await h.steer(page, { avoid: true, seconds: 120 });
     if (lost.alive) throw new Error('the run did not end');
@@ -116,6 +121,12 @@ async function laterLevel(browser, url) {
     await h.waitInGame(page, () => !Number.isNaN(Module.updraftPlayerX), null, 60000);
     await shoot(page, 'play');
     console.log(`  (${kinds.join(' > ')})`);
+    // This seed's third kind is the trap level: a moment later its first
+    // pair of closing walls is down in the view, closing.
+    if (kinds[2] === 'TrapLevel') {
+      await page.waitForTimeout(1200);
+      await shoot(page, 'trap-pair');
+    }
     if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   } finally {
     await context.close();
