@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/level/object_pooler_ctrl.h"
+#include "game/ui/touch_to_play_ctrl.h"
 
 namespace updraft {
 
@@ -41,6 +42,7 @@ void FirstMeetingTipsCtrl::Start() {
     for (const auto& p : pool->pools) room += static_cast<std::size_t>(std::max(p.size, 0)) * p.templates.size();
   if (GameObject* column = world().Find("StartColumn")) room += static_cast<std::size_t>(column->transform().childCount());
   candidates_.reserve(room);
+  if (auto* touch = world().FindObjectOfType<TouchToPlayCtrl>()) card_ = touch->touchToPlayPanel;
 }
 
 std::string_view FirstMeetingTipsCtrl::WordsOf(std::string_view kind) const {
@@ -155,6 +157,7 @@ void FirstMeetingTipsCtrl::Show(std::size_t tip, const GameObject& object) {
 void FirstMeetingTipsCtrl::Update() {
   // Time stands still: no play goes on, so the marks can be written.
   if (world().time().timeScale() == 0) SaveSeen();
+  if (const GameObject* card = card_.Get(); card && card->activeInHierarchy()) return;
   if (GameObject* band = bandObj.Get(); band && band->activeSelf()) {
     left_ -= world().time().deltaTime();
     if (left_ <= 0) band->SetActive(false);

@@ -6,6 +6,9 @@
 // it). Each tip shows once per install: "TipSeen.<kind>" = 1 in the
 // preferences; any other value, or none, is "not seen".
 //
+// While the first-run "how to play" card is up no tip shows and a shown one
+// waits, so the card never hides one.
+//
 // The game keeps running under the tip and it takes no presses: a touch
 // anywhere steers, so the tip goes by its timer only. It only draws, so a run
 // plays the same with tips or without.
@@ -69,6 +72,7 @@ class FirstMeetingTipsCtrl : public Behaviour {
   std::vector<char> seen_;
   std::vector<char> unsaved_;
   std::vector<Candidate> candidates_;
+  Ref<GameObject> card_;
   bool collected_ = false;
   std::size_t shownTip_ = 0;
   float left_ = 0;

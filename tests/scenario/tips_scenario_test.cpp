@@ -53,6 +53,7 @@ TEST(FirstMeetingTips, ShowsOnFirstMeetingWithItsWordsAndIconGoesAndIsKeptAcross
   {
     // Every tip seen but the gear's, whose value is damaged: it counts as not seen.
     std::ofstream prefs(dir.path() + "/prefs.txt");
+    prefs << "ShowInfoPanel=1\n";
     for (const auto& [kind, words] : LoadUiContent().tips)
       prefs << FirstMeetingTipsCtrl::kSeenKeyPrefix << kind << "=" << (kind == "LargeGear" ? 7 : 1) << "\n";
   }
@@ -107,9 +108,16 @@ TEST(FirstMeetingTips, ShowsOnFirstMeetingWithItsWordsAndIconGoesAndIsKeptAcross
   EXPECT_FALSE(tips.shown());
 }
 
-TEST(FirstMeetingTips, AFreshInstallNamesThePlatformsOfTheStartAndTheRunPlaysOn) {
+TEST(FirstMeetingTips, AFreshInstallNamesThePlatformsOfTheStartOnceTheHowToPlayCardIsGone) {
   ShippedScene s;
   FirstMeetingTipsCtrl& tips = TipsOf(s);
+  GameObject* ok = s.world().Find("Ok Button");
+  ASSERT_NE(ok, nullptr);
+  ASSERT_TRUE(ok->activeInHierarchy()) << "a fresh install starts with the card";
+  s.Step(60);
+  EXPECT_FALSE(tips.shown()) << "the card would hide it";
+  s.Tap(*ok);
+  ASSERT_FALSE(ok->activeInHierarchy());
   ASSERT_GT(s.StepUntil([&] { return tips.shown(); }, 10), 0);
   EXPECT_FALSE(tips.shownKind().empty());
   EXPECT_EQ(tips.text(), tips.WordsOf(tips.shownKind()));
