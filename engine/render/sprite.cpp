@@ -7,6 +7,14 @@
 #include <climits>
 #include <cstring>
 
+// stb_image's PNG decoder compiled here, private to this file, rather than
+// taken from the system's shared library: the sanitized and fuzz builds then
+// instrument the decoder that reads every sprite, and the browser runs the
+// same code. This file is kept out of unity batches (engine/CMakeLists.txt).
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
 #include "engine/core/file_io.h"
