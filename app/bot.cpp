@@ -40,6 +40,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr long long kBotFinger = 7;
 // Frames a page is looked at before its button is pressed (its tweens settle).
@@ -682,21 +683,22 @@ class Bot : public System {
   std::size_t namesUsed_ = 0;
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void InstallBot(World& world, const BotOptions& options) {
-  Bot* bot = world.GetSystem<Bot>();
-  if (!bot) bot = &world.AddSystem<Bot>();
+  FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
+  if (!bot) bot = &world.AddSystem<FILE_LOCAL::Bot>();
   bot->options = options;
 }
 
 const std::vector<BotRun>* BotRuns(const World& world) {
-  const Bot* bot = world.GetSystem<Bot>();
+  const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
   return bot ? &bot->runs : nullptr;
 }
 
 const BotScene* BotLastScene(const World& world) {
-  const Bot* bot = world.GetSystem<Bot>();
+  const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
   return bot && bot->planned ? &bot->scene : nullptr;
 }
 
@@ -704,7 +706,7 @@ const BotScene* BotLastScene(const World& world) {
 
 namespace updraft {
 const BotPlan* BotLastPlan(const World& world) {
-  const Bot* bot = world.GetSystem<Bot>();
+  const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
   return bot && bot->planned ? &bot->lastPlan_ : nullptr;
 }
 }  // namespace updraft

@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The jump controller's own gravities, as magnitudes.
 constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
@@ -99,6 +100,7 @@ int PolicyDir(const BotPlanner::Move& m, int step) {
   return 0;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 BotPlanner::BotPlanner() {
@@ -118,7 +120,7 @@ BotPlanner::BotPlanner() {
   // Wait, then hold one way through the landing: arriving at a platform's
   // edge still steering, to go on past a hazard over it the moment it
   // launches. Which edge, and so which wait, is a matter of single frames.
-  for (std::int16_t w = 2; w <= kHoldWaitMax; w += 2)
+  for (std::int16_t w = 2; w <= FILE_LOCAL::kHoldWaitMax; w += 2)
     for (std::int8_t d : {std::int8_t{-1}, std::int8_t{1}}) moves_.push_back({w, kHorizonFrames, d});
   const std::int16_t outs[] = {6, 12, 20, 30};
   const std::int16_t pauses[] = {6, 18, 36};
@@ -136,16 +138,16 @@ BotPlanner::BotPlanner() {
   surfaceMask_.resize(n);
   powerMask_.resize(n);
   escapeY_.resize(n);
-  hazardAt_.resize((kExtrapolateFrames + 1) * kMaxObjects);
-  hazardMarginAt_.resize((kExtrapolateFrames + 1) * kMaxObjects);
+  hazardAt_.resize((FILE_LOCAL::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
+  hazardMarginAt_.resize((FILE_LOCAL::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
   escapeMask_.resize(n);
-  landingValue_.reserve(kMaxObjects);
+  landingValue_.reserve(FILE_LOCAL::kMaxObjects);
   escapes_.reserve(512);
 }
 
 bool BotPlanner::HitsHazard(const BotScene& scene, int index, Vector2 at, int frame, float extra) const {
   const BotHazard& h = scene.hazards[static_cast<std::size_t>(index)];
-  const std::size_t k = static_cast<std::size_t>(std::min(frame, kExtrapolateFrames)) * kMaxObjects +
+  const std::size_t k = static_cast<std::size_t>(std::min(frame, FILE_LOCAL::kExtrapolateFrames)) * FILE_LOCAL::kMaxObjects +
                           static_cast<std::size_t>(index);
   const Vector2 c = hazardAt_[k];
   const float margin = hazardMarginAt_[k] + extra;
@@ -171,7 +173,7 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(index)];
   const float hc = scene.character.halfSize.y;
   if (s.kind == BotSurfaceKind::BreakableNoLaunch) return s.top - 40.0f;
-  const float rise = s.launchSpeed * s.launchSpeed / (2 * kRiseGravity);
+  const float rise = s.launchSpeed * s.launchSpeed / (2 * FILE_LOCAL::kRiseGravity);
   float value = s.top + hc + rise;
   // What the next launch can reach: a landing needs the feet above the top.
   const float reachTop = s.top + rise - 0.1f;
@@ -194,7 +196,7 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   }
   // Hazards standing in the column the launch goes up through.
   for (const BotHazard& h : scene.hazards) {
-    float hh = HazardHalfHeight(h);
+    float hh = FILE_LOCAL::HazardHalfHeight(h);
     float hw = h.circle ? h.radius : h.halfSize.x * std::fabs(h.axis.x) + h.halfSize.y * std::fabs(h.axis.y);
     if (h.center.y + hh < s.top || h.center.y - hh > s.top + hc * 2 + rise) continue;
     if (std::fabs(h.center.x - s.center.x) > hw + s.halfWidth) continue;
@@ -212,23 +214,23 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
   // The rise and the start of the fall: long enough to get clear of what stands above.
-  const int frames = std::min(static_cast<int>(s.launchSpeed / kRiseGravity / kStep) + 20, kHorizonFrames);
+  const int frames = std::min(static_cast<int>(s.launchSpeed / FILE_LOCAL::kRiseGravity / kStep) + 20, kHorizonFrames);
   // Straight up first, then sideways, at once or after clearing what is just above.
   static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
   // The launch's height at each step is the same for every way out: which
   // hazards each step can meet is worked out once.
-  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), kMaxObjects);
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   int last = 0;
   {
-    float y = s.top + c.halfSize.y + kRestingGap, vy = s.launchSpeed;
+    float y = s.top + c.halfSize.y + FILE_LOCAL::kRestingGap, vy = s.launchSpeed;
     for (int t = 1; t <= frames; ++t) {
-      vy += GravityFor(vy) * kStep;
+      vy += FILE_LOCAL::GravityFor(vy) * kStep;
       y += vy * kStep;
       std::uint64_t mask = 0;
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
-        if (std::fabs(h.center.y - y) <= HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
+        if (std::fabs(h.center.y - y) <= FILE_LOCAL::HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
       }
       escapeY_[static_cast<std::size_t>(t)] = y;
       escapeMask_[static_cast<std::size_t>(t)] = mask;
@@ -237,7 +239,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   }
   int room = last == 0 ? kRoomyEscape : kNoEscape;
   // With room to spare first; a way out that only just clears is still a way out.
-  for (float margin : {kEscapeMargin, kTightEscapeMargin}) {
+  for (float margin : {FILE_LOCAL::kEscapeMargin, FILE_LOCAL::kTightEscapeMargin}) {
     for (int k = -1; k < 30 && room == kNoEscape; ++k) {
       const int dir = k < 0 ? 0 : (k % 2 ? 1 : -1);
       const int steer = k < 0 ? 0 : kSteers[(k / 2) % 5];
@@ -248,7 +250,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
         // Steering reaches the physics a step late, as in the plan itself.
         // The first step still goes the way the landing move steered.
         int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
-        px = Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
+        px = FILE_LOCAL::Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
         const float y = escapeY_[static_cast<std::size_t>(t)];
         for (std::uint64_t bits = escapeMask_[static_cast<std::size_t>(t)]; bits; bits &= bits - 1)
           if (HitsHazard(scene, __builtin_ctzll(bits), {px, y}, frame + t, margin)) {
@@ -275,11 +277,11 @@ void BotPlanner::Prepare(const BotScene& scene) {
   vy_[0] = vy;
   camY_[0] = cam;
   fallFrame_ = kHorizonFrames + 1;
-  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), kMaxObjects);
-  const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), kMaxObjects);
-  const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
+  const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
+  const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
-    float g = GravityFor(vy);
+    float g = FILE_LOCAL::GravityFor(vy);
     const float prevVy = vy;
     if (flightLeft > 0) {
       vy = c.flightSpeed;
@@ -289,7 +291,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
     float prevBottom = y - c.halfSize.y;
     y += vy * kStep;
     float bottom = y - c.halfSize.y;
-    cam = std::max(cam, y + kHoldBelowCentre * halfH);
+    cam = std::max(cam, y + FILE_LOCAL::kHoldBelowCentre * halfH);
     y_[t] = y;
     vy_[t] = vy;
     camY_[t] = cam;
@@ -298,26 +300,26 @@ void BotPlanner::Prepare(const BotScene& scene) {
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
         float margin = 0;
-        Vector2 at = HazardAt(h, t, &margin);
-        if (std::fabs(at.y - y) <= HazardHalfHeight(h) + c.halfSize.y + margin + kClearance) hm |= 1ull << i;
+        Vector2 at = FILE_LOCAL::HazardAt(h, t, &margin);
+        if (std::fabs(at.y - y) <= FILE_LOCAL::HazardHalfHeight(h) + c.halfSize.y + margin + FILE_LOCAL::kClearance) hm |= 1ull << i;
       }
     if (vy <= 0)
       for (std::size_t i = 0; i < ns; ++i) {
         float top = scene.surfaces[i].top;
-        if (LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
+        if (FILE_LOCAL::LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
       }
     for (std::size_t i = 0; i < np; ++i)
       if (std::fabs(scene.powerUps[i].center.y - y) < scene.powerUps[i].radius + c.halfSize.y) pm |= 1ull << i;
     hazardMask_[static_cast<std::size_t>(t)] = hm;
     surfaceMask_[static_cast<std::size_t>(t)] = sm;
     powerMask_[static_cast<std::size_t>(t)] = pm;
-    if (y < cam - halfH - kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
+    if (y < cam - halfH - FILE_LOCAL::kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
   }
   // Where each hazard is at each step: the same for every move.
-  for (int t = 0; t <= kExtrapolateFrames; ++t)
+  for (int t = 0; t <= FILE_LOCAL::kExtrapolateFrames; ++t)
     for (std::size_t i = 0; i < nh; ++i) {
-      const std::size_t k = static_cast<std::size_t>(t) * kMaxObjects + i;
-      hazardAt_[k] = HazardAt(scene.hazards[i], t, &hazardMarginAt_[k]);
+      const std::size_t k = static_cast<std::size_t>(t) * FILE_LOCAL::kMaxObjects + i;
+      hazardAt_[k] = FILE_LOCAL::HazardAt(scene.hazards[i], t, &hazardMarginAt_[k]);
     }
   escapes_.clear();
   landingValue_.clear();
@@ -335,13 +337,13 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   bool immune = false;
   std::uint64_t taken = 0;
   int near = 0;
-  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), kMaxObjects);
-  const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), kMaxObjects);
-  const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), kMaxObjects);
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
+  const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
+  const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
-    int dir = t == 1 ? c.pendingMove : PolicyDir(move, t - 1);
+    int dir = t == 1 ? c.pendingMove : FILE_LOCAL::PolicyDir(move, t - 1);
     const float prevX = x;
-    x = Wrap(x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
+    x = FILE_LOCAL::Wrap(x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
     std::uint64_t hm, sm, pm;
     float prevBottom = 0;
     if (!own) {
@@ -356,7 +358,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         return out;
       }
     } else {
-      float g = GravityFor(vy);
+      float g = FILE_LOCAL::GravityFor(vy);
       const float prevVy = vy;
       if (flightLeft > 0) {
         vy = flightSpeed;
@@ -368,8 +370,8 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       vy += g * kStep;
       prevBottom = y - c.halfSize.y;
       y += vy * kStep;
-      cam = std::max(cam, y + kHoldBelowCentre * halfH);
-      if (y < cam - halfH - kFallDepth) {
+      cam = std::max(cam, y + FILE_LOCAL::kHoldBelowCentre * halfH);
+      if (y < cam - halfH - FILE_LOCAL::kFallDepth) {
         out.dead = true;
         out.frames = out.ended = t;
         return out;
@@ -380,7 +382,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
         float bottom = y - c.halfSize.y;
         for (std::size_t i = 0; i < ns; ++i) {
           float top = scene.surfaces[i].top;
-          if (LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
+          if (FILE_LOCAL::LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
         }
       }
       pm = np >= 64 ? ~0ull : (1ull << np) - 1;
@@ -426,13 +428,13 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
       // Already touching the top when the step begins, the physics finds the
       // contact where the character stands then, before this step's move.
-      const float lx = prevBottom < s.top + kLandTolerance ? prevX : x;
+      const float lx = prevBottom < s.top + FILE_LOCAL::kLandTolerance ? prevX : x;
       if (std::fabs(s.center.x - lx) >= s.halfWidth + c.halfSize.x) continue;
       out.landed = i;
       out.frames = t;
       const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (immune && t <= immuneFrames_)
                            ? kRoomyEscape
-                           : CanEscape(scene, i, x, t, PolicyDir(move, t));
+                           : CanEscape(scene, i, x, t, FILE_LOCAL::PolicyDir(move, t));
       if (room == kNoEscape) {
         out.dead = true;
         out.deathHazard = -1;
@@ -442,8 +444,8 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       }
       out.ended = t;
       out.value = landingValue_[static_cast<std::size_t>(i)] -
-                  (1 - scene.boldness) * (kNearCostPerFrame * static_cast<float>(near) +
-                                          (room == kTightEscape ? kTightEscapeCost : 0.0f));
+                  (1 - scene.boldness) * (FILE_LOCAL::kNearCostPerFrame * static_cast<float>(near) +
+                                          (room == kTightEscape ? FILE_LOCAL::kTightEscapeCost : 0.0f));
       return out;
     }
     if (mortal) {
@@ -451,8 +453,8 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
       for (std::uint64_t bits = hm; bits; bits &= bits - 1) {
         int i = __builtin_ctzll(bits);
         // Only a path that comes close can hit.
-        if (!HitsHazard(scene, i, {x, y}, t, kClearance)) continue;
-        if (HitsHazard(scene, i, {x, y}, t, losing_ ? -kSureHitInset : 0.0f)) {
+        if (!HitsHazard(scene, i, {x, y}, t, FILE_LOCAL::kClearance)) continue;
+        if (HitsHazard(scene, i, {x, y}, t, losing_ ? -FILE_LOCAL::kSureHitInset : 0.0f)) {
           out.dead = true;
           out.deathHazard = i;
           out.frames = out.ended = t;
@@ -466,10 +468,10 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   // Still in the air at the end of the horizon.
   float endVy = own ? vy : vy_[kHorizonFrames];
   float endY = own ? y : y_[kHorizonFrames];
-  float value = endY + (endVy > 0 ? endVy * endVy / (2 * kRiseGravity) : -3.0f);
+  float value = endY + (endVy > 0 ? endVy * endVy / (2 * FILE_LOCAL::kRiseGravity) : -3.0f);
   if (own && flightLeft > 0) value += flightSpeed * flightLeft;
   out.frames = out.ended = kHorizonFrames;
-  out.value = value - (1 - scene.boldness) * kNearCostPerFrame * static_cast<float>(near);
+  out.value = value - (1 - scene.boldness) * FILE_LOCAL::kNearCostPerFrame * static_cast<float>(near);
   return out;
 }
 
@@ -481,10 +483,10 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
   Move chosen;
   auto consider = [&](const Move& m, float bonus) {
     const Outcome o = Simulate(scene, m);
-    float value = (o.dead ? kDeath + static_cast<float>(o.frames) * 10.0f : o.value) + bonus;
+    float value = (o.dead ? FILE_LOCAL::kDeath + static_cast<float>(o.frames) * 10.0f : o.value) + bonus;
     if (toLose) value = -value;
     // Small preferences: keep the current direction, steer no more than needed.
-    int first = PolicyDir(m, 1);
+    int first = FILE_LOCAL::PolicyDir(m, 1);
     if (first == scene.character.pendingMove) value += 0.01f;
     value -= 0.0005f * static_cast<float>(m.steer + m.wait + m.back);
     if (value > best) {
@@ -503,7 +505,7 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
   // Last frame's choice, one frame on: a plan is followed through unless
   // something better turns up, instead of flipping between two that the
   // coarse set of moves reaches only on alternate frames.
-  if (carried_) consider(carry_, kKeepPlanBonus);
+  if (carried_) consider(carry_, FILE_LOCAL::kKeepPlanBonus);
   // A move that waits past the end of letting go's path ends the same way,
   // and a hair worse for its steering: not worth simulating.
   const int stillEnds = consider(moves_[0], 0).ended;

@@ -36,6 +36,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr int kDefaultHeadlessFrames = 600;
 
@@ -362,6 +363,7 @@ int Run(const Options& options) {
   return status;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -383,7 +385,7 @@ int RunCommandLine(int argc, char** argv) {
     return status;
   }
   try {
-    return Run(*parsed);
+    return FILE_LOCAL::Run(*parsed);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "updraft: internal error: %s\n", e.what());
     return 1;

@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 /// Plain decimal only: strtoll and strtod would also take white space, a sign,
 /// hexadecimal ("0x10" as 16) and exponents.
@@ -46,6 +47,7 @@ bool ParseSeconds(const char* text, double& out) {
   return true;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const char* UsageText() {
@@ -125,23 +127,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
-      if (!ParseWhole(value, 0, 100000000, n)) return fail("--frames needs a whole number of frames");
+      if (!FILE_LOCAL::ParseWhole(value, 0, 100000000, n)) return fail("--frames needs a whole number of frames");
       if (seconds > 0) return fail("give --frames or --seconds, not both");
       o.frames = static_cast<int>(n);
       framesGiven = true;
       ++i;
     } else if (arg == "--seconds") {
-      if (!ParseSeconds(value, seconds)) return fail("--seconds needs a number of seconds above 0 (at most 1000000)");
+      if (!FILE_LOCAL::ParseSeconds(value, seconds)) return fail("--seconds needs a number of seconds above 0 (at most 1000000)");
       if (framesGiven) return fail("give --frames or --seconds, not both");
       o.frames = static_cast<int>(std::llround(seconds * 60));
       if (o.frames < 1) o.frames = 1;
       ++i;
     } else if (arg == "--bot-lose-at") {
-      if (!ParseWhole(value, 0, 1000000000, n)) return fail("--bot-lose-at needs a score from 0 to 1000000000");
+      if (!FILE_LOCAL::ParseWhole(value, 0, 1000000000, n)) return fail("--bot-lose-at needs a score from 0 to 1000000000");
       o.botLoseAt = static_cast<int>(n);
       ++i;
     } else if (arg == "--seed") {
-      if (!ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed needs a number from 0 to 4294967295");
+      if (!FILE_LOCAL::ParseWhole(value, 0, 4294967295LL, n)) return fail("--seed needs a number from 0 to 4294967295");
       o.seeded = true;
       o.seed = static_cast<std::uint32_t>(n);
       ++i;
@@ -153,8 +155,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       const std::string v = value ? value : "";
       const std::size_t x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseWhole(v.substr(0, x).c_str(), 64, 8192, w) ||
-          !ParseWhole(v.substr(x + 1).c_str(), 64, 8192, h))
+      if (x == std::string::npos || !FILE_LOCAL::ParseWhole(v.substr(0, x).c_str(), 64, 8192, w) ||
+          !FILE_LOCAL::ParseWhole(v.substr(x + 1).c_str(), 64, 8192, h))
         return fail("--window needs a size like 720x1280 (64 to 8192 pixels each)");
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);

@@ -31,6 +31,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The in-game menu starts with its scene; a scene without one (the main
 // menu) is not searched again after this many frames.
@@ -43,13 +44,14 @@ const PageHooks* published = nullptr;
 std::string pageRecording;
 #endif
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
 // The feel settings the game runs with (the page's tests check that a page
 // asking for reduced motion starts with it): bit 0 reduced motion, bit 1 haptics; -1 before any scene made them.
 extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_feel() {
-  const World* world = published ? &published->world() : nullptr;
+  const World* world = FILE_LOCAL::published ? &FILE_LOCAL::published->world() : nullptr;
   const FeelPrefs* feel = world ? FeelPrefs::Find(*world) : nullptr;
   return feel ? (feel->reduceMotion() ? 1 : 0) | (feel->haptics() ? 2 : 0) : -1;
 }
@@ -59,7 +61,7 @@ EM_JS(int, updraft_page_prefers_reduced_motion, (), {
 });
 
 extern "C" EMSCRIPTEN_KEEPALIVE double updraft_page_steer_target() {
-  return published ? published->SteerTarget() : std::nan("");
+  return FILE_LOCAL::published ? FILE_LOCAL::published->SteerTarget() : std::nan("");
 }
 // The best score another tab stored, which the page's write-back copied to
 // /updraft-their-best: kept when larger, as this tab's own save would keep
@@ -79,11 +81,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void updraft_page_merge_best() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* updraft_page_recording() {
-  pageRecording = published ? published->RecordingBytes() : std::string();
-  return pageRecording.data();
+  FILE_LOCAL::pageRecording = FILE_LOCAL::published ? FILE_LOCAL::published->RecordingBytes() : std::string();
+  return FILE_LOCAL::pageRecording.data();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_recording_size() { return static_cast<int>(pageRecording.size()); }
+extern "C" EMSCRIPTEN_KEEPALIVE int updraft_page_recording_size() { return static_cast<int>(FILE_LOCAL::pageRecording.size()); }
 
 // The daily climb's seed of a date, as the game computes it (the page's
 // tests check it against the desktop's table).
@@ -107,7 +109,7 @@ PageState PageHooks::Read() {
     lookups_ = 0;
     menu_ = Ref<UIMenuCtrl>();
   }
-  if (!menu_.Get() && lookups_ < kMenuLookupFrames) {
+  if (!menu_.Get() && lookups_ < FILE_LOCAL::kMenuLookupFrames) {
     ++lookups_;
     if (UIMenuCtrl* menu = world_.FindObjectOfType<UIMenuCtrl>()) menu_ = Ref<UIMenuCtrl>(menu);
   }
@@ -163,7 +165,7 @@ float PageHooks::SteerTarget() const {
 void PageHooks::Publish() {
   const PageState s = Read();
 #ifdef __EMSCRIPTEN__
-  published = this;
+  FILE_LOCAL::published = this;
   const EnvSpwanerCtrl* levels = s.hasPlayer ? EnvSpwanerCtrl::instance : nullptr;
   const int level = levels && levels->currentLevelIndex >= 0 &&
                             static_cast<std::size_t>(levels->currentLevelIndex) < levels->Levels.size()

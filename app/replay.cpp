@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr const char* kMagic = "updraft-replay";
 // Far beyond any real run or save file; keeps a damaged count from asking for gigabytes.
@@ -112,6 +113,7 @@ bool Field(std::string_view line, std::string_view word, std::string_view& rest)
   return true;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
@@ -142,13 +144,13 @@ std::optional<std::uint64_t> ContentHash(const std::string& root, std::string* e
 
 std::string SerializeReplay(const Replay& r) {
   std::string out;
-  out += std::string(kMagic) + " " + std::to_string(r.version) + "\n";
-  out += "content " + Hex64(r.contentHash) + "\n";
+  out += std::string(FILE_LOCAL::kMagic) + " " + std::to_string(r.version) + "\n";
+  out += "content " + FILE_LOCAL::Hex64(r.contentHash) + "\n";
   out += "seed " + std::to_string(r.seed) + "\n";
   out += "scene " + r.scene + "\n";
   out += "screen " + std::to_string(r.screenWidth) + " " + std::to_string(r.screenHeight) + "\n";
   out += "frames " + std::to_string(r.frames) + "\n";
-  out += "frame-seconds " + Hex32(FloatBits(r.frameSeconds)) + "\n";
+  out += "frame-seconds " + FILE_LOCAL::Hex32(FILE_LOCAL::FloatBits(r.frameSeconds)) + "\n";
   for (const SavedFile& f : r.files) {
     out += "file " + f.name + " ";
     static const char* kDigits = "0123456789abcdef";
@@ -162,19 +164,19 @@ std::string SerializeReplay(const Replay& r) {
   out += "input " + std::to_string(input.size()) + "\n";
   out += input;
   out += "deltas " + std::to_string(r.deltas.size()) + "\n";
-  for (float d : r.deltas) out += Hex32(FloatBits(d)) + "\n";
+  for (float d : r.deltas) out += FILE_LOCAL::Hex32(FILE_LOCAL::FloatBits(d)) + "\n";
   out += "notes " + std::to_string(r.notes.size()) + "\n";
   for (const Replay::Note& n : r.notes)
     out += std::to_string(n.frame) + " " + std::to_string(n.index) + " " + n.fields + "\n";
   out += "marks " + std::to_string(r.marks.size()) + "\n";
-  for (const Replay::Mark& m : r.marks) out += std::to_string(m.frame) + " " + Hex64(m.hash) + "\n";
-  out += "check " + Hex64(HashBytes(out)) + "\n";
+  for (const Replay::Mark& m : r.marks) out += std::to_string(m.frame) + " " + FILE_LOCAL::Hex64(m.hash) + "\n";
+  out += "check " + FILE_LOCAL::Hex64(HashBytes(out)) + "\n";
   return out;
 }
 
 ReplayParseResult ParseReplay(std::string_view bytes) {
   ReplayParseResult result;
-  Reader in(bytes);
+  FILE_LOCAL::Reader in(bytes);
   std::string_view line, rest;
   auto fail = [&](const std::string& reason) {
     result.replay.reset();
@@ -187,79 +189,79 @@ ReplayParseResult ParseReplay(std::string_view bytes) {
   // The check first: a damaged file gets one clear reason, not a parse error somewhere inside.
   const std::size_t checkAt = bytes.rfind("check ");
   if (checkAt == std::string_view::npos || (checkAt > 0 && bytes[checkAt - 1] != '\n')) {
-    if (bytes.substr(0, std::strlen(kMagic)) != kMagic) return fail("not a replay file");
+    if (bytes.substr(0, std::strlen(FILE_LOCAL::kMagic)) != FILE_LOCAL::kMagic) return fail("not a replay file");
     return fail("the file ends early (no check line: truncated)");
   }
   {
     std::string_view check = bytes.substr(checkAt + 6);
     std::uint64_t want = 0;
-    if (check.size() != 17 || check[16] != '\n' || !ParseHex(check.substr(0, 16), 16, want))
+    if (check.size() != 17 || check[16] != '\n' || !FILE_LOCAL::ParseHex(check.substr(0, 16), 16, want))
       return fail("the check line is damaged (or the file is truncated)");
     if (HashBytes(bytes.substr(0, checkAt)) != want) return fail("the file is damaged (its check does not match)");
   }
   const std::string_view body = bytes.substr(0, checkAt);
-  in = Reader(body);
+  in = FILE_LOCAL::Reader(body);
 
   Replay r;
   long long n = 0;
   std::uint64_t hex = 0;
   if (!in.Line(line)) return truncated();
-  if (!Field(line, kMagic, rest)) return fail("not a replay file");
-  if (!ParseDecimal(rest, 0, 1000000, n)) return bad("unreadable format version");
+  if (!FILE_LOCAL::Field(line, FILE_LOCAL::kMagic, rest)) return fail("not a replay file");
+  if (!FILE_LOCAL::ParseDecimal(rest, 0, 1000000, n)) return bad("unreadable format version");
   if (n != kReplayVersion)
     return fail("replay format version " + std::to_string(n) + " is not supported (this build reads version " +
                 std::to_string(kReplayVersion) + "): recorded by another version of the game");
   r.version = static_cast<int>(n);
 
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "content", rest) || !ParseHex(rest, 16, hex)) return bad("expected 'content <16 hex digits>'");
+  if (!FILE_LOCAL::Field(line, "content", rest) || !FILE_LOCAL::ParseHex(rest, 16, hex)) return bad("expected 'content <16 hex digits>'");
   r.contentHash = hex;
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "seed", rest) || !ParseDecimal(rest, 0, 4294967295LL, n)) return bad("expected 'seed <number>'");
+  if (!FILE_LOCAL::Field(line, "seed", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, 4294967295LL, n)) return bad("expected 'seed <number>'");
   r.seed = static_cast<std::uint32_t>(n);
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "scene", rest) || rest.empty() || rest.size() > 64) return bad("expected 'scene <name>'");
+  if (!FILE_LOCAL::Field(line, "scene", rest) || rest.empty() || rest.size() > 64) return bad("expected 'scene <name>'");
   r.scene = std::string(rest);
   if (!in.Line(line)) return truncated();
   {
     std::string_view wh;
     std::size_t space = std::string_view::npos;
     long long w = 0, h = 0;
-    if (!Field(line, "screen", wh) || (space = wh.find(' ')) == std::string_view::npos ||
-        !ParseDecimal(wh.substr(0, space), 1, 16384, w) || !ParseDecimal(wh.substr(space + 1), 1, 16384, h))
+    if (!FILE_LOCAL::Field(line, "screen", wh) || (space = wh.find(' ')) == std::string_view::npos ||
+        !FILE_LOCAL::ParseDecimal(wh.substr(0, space), 1, 16384, w) || !FILE_LOCAL::ParseDecimal(wh.substr(space + 1), 1, 16384, h))
       return bad("expected 'screen <width> <height>'");
     r.screenWidth = static_cast<int>(w);
     r.screenHeight = static_cast<int>(h);
   }
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "frames", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'frames <count>'");
+  if (!FILE_LOCAL::Field(line, "frames", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'frames <count>'");
   r.frames = static_cast<int>(n);
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "frame-seconds", rest) || !ParseHex(rest, 8, hex)) return bad("expected 'frame-seconds <8 hex digits>'");
-  r.frameSeconds = BitsFloat(static_cast<std::uint32_t>(hex));
+  if (!FILE_LOCAL::Field(line, "frame-seconds", rest) || !FILE_LOCAL::ParseHex(rest, 8, hex)) return bad("expected 'frame-seconds <8 hex digits>'");
+  r.frameSeconds = FILE_LOCAL::BitsFloat(static_cast<std::uint32_t>(hex));
   if (!(r.frameSeconds > 0 && r.frameSeconds <= 1)) return bad("frame length out of range");
 
   for (;;) {
     if (!in.Line(line)) return truncated();
-    if (!Field(line, "file", rest)) break;
+    if (!FILE_LOCAL::Field(line, "file", rest)) break;
     std::size_t space = rest.find(' ');
     if (space == std::string_view::npos) return bad("expected 'file <name> <hex bytes>'");
     std::string_view name = rest.substr(0, space), data = rest.substr(space + 1);
-    if (!IsStartingStateFile(name)) return bad("a saved file with an unknown name");
-    if (data.size() % 2 != 0 || data.size() / 2 > kMaxSavedFileBytes) return bad("a saved file's bytes are damaged");
+    if (!FILE_LOCAL::IsStartingStateFile(name)) return bad("a saved file with an unknown name");
+    if (data.size() % 2 != 0 || data.size() / 2 > FILE_LOCAL::kMaxSavedFileBytes) return bad("a saved file's bytes are damaged");
     for (const SavedFile& f : r.files)
       if (f.name == name) return bad("a saved file given twice");
     SavedFile f{std::string(name), {}};
     f.bytes.reserve(data.size() / 2);
     for (std::size_t i = 0; i < data.size(); i += 2) {
-      int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+      int hi = FILE_LOCAL::HexDigit(data[i]), lo = FILE_LOCAL::HexDigit(data[i + 1]);
       if (hi < 0 || lo < 0) return bad("a saved file's bytes are damaged");
       f.bytes += static_cast<char>(hi << 4 | lo);
     }
     r.files.push_back(std::move(f));
   }
 
-  if (!Field(line, "input", rest) || !ParseDecimal(rest, 0, static_cast<long long>(body.size()), n))
+  if (!FILE_LOCAL::Field(line, "input", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, static_cast<long long>(body.size()), n))
     return bad("expected 'input <byte count>'");
   std::string_view script;
   if (!in.Raw(static_cast<std::size_t>(n), script)) return truncated();
@@ -272,40 +274,40 @@ ReplayParseResult ParseReplay(std::string_view bytes) {
   r.input = std::move(*parsed);
 
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "deltas", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'deltas <count>'");
+  if (!FILE_LOCAL::Field(line, "deltas", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'deltas <count>'");
   if (n != 0 && n != r.frames) return bad("the frame lengths do not match the frame count");
   // Each length line is 9 bytes: check the room before reserving for them.
   if (static_cast<unsigned long long>(n) * 9 > body.size() - in.at()) return truncated();
   r.deltas.reserve(static_cast<std::size_t>(n));
   for (long long i = 0; i < n; ++i) {
-    if (!in.Line(line) || !ParseHex(line, 8, hex)) return bad("a damaged frame length");
-    float d = BitsFloat(static_cast<std::uint32_t>(hex));
+    if (!in.Line(line) || !FILE_LOCAL::ParseHex(line, 8, hex)) return bad("a damaged frame length");
+    float d = FILE_LOCAL::BitsFloat(static_cast<std::uint32_t>(hex));
     if (!(d >= 0 && d <= 1)) return bad("a frame length out of range");
     r.deltas.push_back(d);
   }
 
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "notes", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'notes <count>'");
+  if (!FILE_LOCAL::Field(line, "notes", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'notes <count>'");
   for (long long i = 0; i < n; ++i) {
     if (!in.Line(line)) return truncated();
     const std::size_t a = line.find(' ');
     const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
     long long frame = 0, index = 0;
-    if (b == std::string_view::npos || !ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
-        !ParseDecimal(line.substr(a + 1, b - a - 1), 0, 1000000, index) || b + 1 >= line.size())
+    if (b == std::string_view::npos || !FILE_LOCAL::ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
+        !FILE_LOCAL::ParseDecimal(line.substr(a + 1, b - a - 1), 0, 1000000, index) || b + 1 >= line.size())
       return bad("a damaged note");
     if (!r.notes.empty() && (frame < r.notes.back().frame || (frame == r.notes.back().frame && index <= r.notes.back().index)))
       return bad("notes out of order");
     r.notes.push_back({static_cast<int>(frame), static_cast<int>(index), std::string(line.substr(b + 1))});
   }
   if (!in.Line(line)) return truncated();
-  if (!Field(line, "marks", rest) || !ParseDecimal(rest, 0, kMaxFrames, n)) return bad("expected 'marks <count>'");
+  if (!FILE_LOCAL::Field(line, "marks", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'marks <count>'");
   for (long long i = 0; i < n; ++i) {
     if (!in.Line(line)) return truncated();
     const std::size_t a = line.find(' ');
     long long frame = 0;
-    if (a == std::string_view::npos || !ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
-        !ParseHex(line.substr(a + 1), 16, hex))
+    if (a == std::string_view::npos || !FILE_LOCAL::ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
+        !FILE_LOCAL::ParseHex(line.substr(a + 1), 16, hex))
       return bad("a damaged mark");
     if (!r.marks.empty() && frame <= r.marks.back().frame) return bad("marks out of order");
     r.marks.push_back({static_cast<int>(frame), hex});
@@ -334,7 +336,7 @@ std::vector<SavedFile> ReadStartingState(const std::string& dataDirectory) {
 
 bool WriteStartingState(const std::string& dataDirectory, const std::vector<SavedFile>& files, std::string* error) {
   for (const SavedFile& f : files) {
-    if (!IsStartingStateFile(f.name)) {
+    if (!FILE_LOCAL::IsStartingStateFile(f.name)) {
       if (error) *error = "not a saved-state file: " + f.name;
       return false;
     }

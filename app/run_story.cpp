@@ -3,6 +3,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::string Seconds(double s) {
   char buf[32];
@@ -26,16 +27,17 @@ std::string Kinds(const RunRecord& run) {
   return out.empty() ? "-" : out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::string RunStory::RunLine(int number, const RunRecord& run) {
   std::string line = "run " + std::to_string(number) + ": " + std::to_string(run.score) +
                      (run.score == 1 ? " point" : " points") + (run.endCause.empty() ? " so far, " : ", ") +
-                     Ending(run);
+                     FILE_LOCAL::Ending(run);
   if (!run.levelKinds.empty()) line += " in " + run.levelKinds.back();
   if (run.continued) line += " after a continue";
-  if (run.levelKinds.size() > 1) line += " (" + Kinds(run) + ")";
-  line += ", " + Seconds(run.seconds);
+  if (run.levelKinds.size() > 1) line += " (" + FILE_LOCAL::Kinds(run) + ")";
+  line += ", " + FILE_LOCAL::Seconds(run.seconds);
   return line;
 }
 

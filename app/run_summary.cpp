@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr const char* kGameScene = "LevelVertical";
 
@@ -21,6 +22,7 @@ const std::string* CurrentLevelKind() {
   return &levels->Levels[static_cast<std::size_t>(levels->currentLevelIndex)].name;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
@@ -36,7 +38,7 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
         if (e.detail() == "rewarded") rewarded_ = true;
         break;
       case RunEventKind::Scene:
-        if (e.detail() != kGameScene) {
+        if (e.detail() != FILE_LOCAL::kGameScene) {
           // Back to the menu: whatever was rewarded is not a continue any more.
           if (state_ == State::Playing) state_ = State::Dead;
           rewarded_ = false;
@@ -54,7 +56,7 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
       case RunEventKind::Death: {
         if (state_ != State::Playing || runs_.empty()) break;
         RunRecord& run = runs_.back();
-        run.score = CurrentScore();
+        run.score = FILE_LOCAL::CurrentScore();
         run.endCause = std::string(e.detail());
         std::string death = "{\"cause\":";
         AppendJsonString(death, e.detail());
@@ -68,10 +70,10 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
       default: break;
     }
   }
-  if (loaded || state_ != State::Playing || runs_.empty() || world.activeSceneName() != kGameScene) return;
+  if (loaded || state_ != State::Playing || runs_.empty() || world.activeSceneName() != FILE_LOCAL::kGameScene) return;
   RunRecord& run = runs_.back();
-  run.score = CurrentScore();
-  if (const std::string* kind = CurrentLevelKind(); kind && (run.levelKinds.empty() || run.levelKinds.back() != *kind))
+  run.score = FILE_LOCAL::CurrentScore();
+  if (const std::string* kind = FILE_LOCAL::CurrentLevelKind(); kind && (run.levelKinds.empty() || run.levelKinds.back() != *kind))
     run.levelKinds.push_back(*kind);
 }
 

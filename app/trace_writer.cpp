@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void Member(std::string& out, const char* name) {
   if (out.back() != '{') out += ',';
@@ -64,6 +65,7 @@ void Whole(std::string& out, const char* name, long long value) {
   out += std::to_string(value);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 TraceWriter::~TraceWriter() { Close(); }
@@ -134,52 +136,52 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
                               TraceNumbers numbers) {
   const Time& time = world.time();
   out += '{';
-  Whole(out, "frame", time.frameCount());
-  Number(out, "time", time.timeAsDouble(), numbers);
-  Number(out, "unscaled", time.unscaledTimeAsDouble(), numbers);
-  Number(out, "timeScale", time.timeScale(), numbers);
-  Member(out, "scene");
+  FILE_LOCAL::Whole(out, "frame", time.frameCount());
+  FILE_LOCAL::Number(out, "time", time.timeAsDouble(), numbers);
+  FILE_LOCAL::Number(out, "unscaled", time.unscaledTimeAsDouble(), numbers);
+  FILE_LOCAL::Number(out, "timeScale", time.timeScale(), numbers);
+  FILE_LOCAL::Member(out, "scene");
   AppendJsonString(out, world.activeSceneName());
 
   const ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   GameObject* player = manager ? manager->playerObj.Get() : nullptr;
-  Member(out, "player");
+  FILE_LOCAL::Member(out, "player");
   if (player && player->activeInHierarchy()) {
     const Vector3 p = player->transform().position();
     const Rigidbody2D* body = player->GetComponent<Rigidbody2D>();
     const Vector2 v = body ? body->velocity() : Vector2{0, 0};
     const Collider2D* collider = player->GetComponent<Collider2D>();
     out += '{';
-    Number(out, "x", p.x, numbers);
-    Number(out, "y", p.y, numbers);
-    Number(out, "vx", v.x, numbers);
-    Number(out, "vy", v.y, numbers);
-    Member(out, "trigger");
+    FILE_LOCAL::Number(out, "x", p.x, numbers);
+    FILE_LOCAL::Number(out, "y", p.y, numbers);
+    FILE_LOCAL::Number(out, "vx", v.x, numbers);
+    FILE_LOCAL::Number(out, "vy", v.y, numbers);
+    FILE_LOCAL::Member(out, "trigger");
     out += collider && collider->isTrigger ? "true" : "false";
     out += '}';
   } else {
     out += "null";
   }
 
-  Member(out, "camera");
+  FILE_LOCAL::Member(out, "camera");
   if (Camera* camera = Camera::main(world)) {
     const Vector3 c = camera->transform().position();
     out += '{';
-    Number(out, "x", c.x, numbers);
-    Number(out, "y", c.y, numbers);
-    Number(out, "size", camera->orthographicSize, numbers);
+    FILE_LOCAL::Number(out, "x", c.x, numbers);
+    FILE_LOCAL::Number(out, "y", c.y, numbers);
+    FILE_LOCAL::Number(out, "size", camera->orthographicSize, numbers);
     out += '}';
   } else {
     out += "null";
   }
 
-  Whole(out, "score", manager ? manager->currentScore : 0);
-  Whole(out, "best", manager ? manager->highScore : 0);
+  FILE_LOCAL::Whole(out, "score", manager ? manager->currentScore : 0);
+  FILE_LOCAL::Whole(out, "best", manager ? manager->highScore : 0);
   const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
-  Member(out, "level");
+  FILE_LOCAL::Member(out, "level");
   if (levels) out += std::to_string(levels->currentLevelIndex);
   else out += "null";
-  Member(out, "levelName");
+  FILE_LOCAL::Member(out, "levelName");
   if (levels && levels->currentLevelIndex >= 0 &&
       static_cast<std::size_t>(levels->currentLevelIndex) < levels->Levels.size())
     AppendJsonString(out, levels->Levels[static_cast<std::size_t>(levels->currentLevelIndex)].name);
@@ -189,17 +191,17 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
   long long active = 0;
   for (const auto& o : world.objects())
     if (!o->isDestroyed() && o->activeInHierarchy()) ++active;
-  Whole(out, "activeObjects", active);
+  FILE_LOCAL::Whole(out, "activeObjects", active);
   if (numbers == TraceNumbers::kExact) {
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(WorldPlacesHash(world)));
-    Member(out, "worldHash");
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FILE_LOCAL::WorldPlacesHash(world)));
+    FILE_LOCAL::Member(out, "worldHash");
     out += '"';
     out += hash;
     out += '"';
   }
 
-  Member(out, "events");
+  FILE_LOCAL::Member(out, "events");
   out += '[';
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (i) out += ',';
@@ -263,14 +265,14 @@ void TraceWriter::FormatObjects(World& world, std::string& out, TraceNumbers num
     first = false;
     out += "{\"kind\":";
     AppendJsonString(out, kind);
-    Number(out, "x", any ? (lo.x + hi.x) * 0.5f : p.x, numbers);
-    Number(out, "y", any ? (lo.y + hi.y) * 0.5f : p.y, numbers);
-    Number(out, "w", any ? hi.x - lo.x : 0.0f, numbers);
-    Number(out, "h", any ? hi.y - lo.y : 0.0f, numbers);
-    Member(out, "sprite");
+    FILE_LOCAL::Number(out, "x", any ? (lo.x + hi.x) * 0.5f : p.x, numbers);
+    FILE_LOCAL::Number(out, "y", any ? (lo.y + hi.y) * 0.5f : p.y, numbers);
+    FILE_LOCAL::Number(out, "w", any ? hi.x - lo.x : 0.0f, numbers);
+    FILE_LOCAL::Number(out, "h", any ? hi.y - lo.y : 0.0f, numbers);
+    FILE_LOCAL::Member(out, "sprite");
     if (look && look->sprite) AppendJsonString(out, look->sprite->name);
     else out += "null";
-    Member(out, "state");
+    FILE_LOCAL::Member(out, "state");
     out += !any ? "\"none\"" : solid ? "\"solid\"" : "\"trigger\"";
     out += '}';
   }

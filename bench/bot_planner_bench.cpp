@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 /// Scenes the bot saw over a few minutes of play, one every half second.
 const std::vector<BotScene>& RecordedScenes() {
@@ -72,6 +73,7 @@ void BM_PlanOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanOneFrame)->Unit(benchmark::kMicrosecond);
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 

@@ -41,6 +41,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using Clock = std::chrono::steady_clock;
 
@@ -587,6 +588,7 @@ void WriteJson(const std::string& path, const std::vector<Figure>& figures) {
   out << "}\n";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
@@ -615,36 +617,36 @@ int main(int argc, char** argv) {
     }
   }
   Log::SetMinimumLevel(LogLevel::Error);
-  std::vector<Figure> figures;
+  std::vector<FILE_LOCAL::Figure> figures;
   if (physicsOnly) {  // for profiling the step
-    Print({PhysicsRatio(quick)});
+    FILE_LOCAL::Print({FILE_LOCAL::PhysicsRatio(quick)});
     return 0;
   }
   if (whereAllocations) {
-    WhereAllocations(quick);
+    FILE_LOCAL::WhereAllocations(quick);
     return 0;
   }
-  Figure memory = PeakMemory(quick);  // first, while this process is small
-  figures.push_back(PhysicsRatio(quick));
-  GameFigures game = GameFrames(quick);
+  FILE_LOCAL::Figure memory = FILE_LOCAL::PeakMemory(quick);  // first, while this process is small
+  figures.push_back(FILE_LOCAL::PhysicsRatio(quick));
+  FILE_LOCAL::GameFigures game = FILE_LOCAL::GameFrames(quick);
   figures.push_back(game.poolRatio);
   figures.push_back(game.allocations);
   figures.push_back(game.drawCalls);
-  Figure browser{"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"};
+  FILE_LOCAL::Figure browser{"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"};
   browser.hasBudget = true;
   browser.atMost = false;
   browser.budget = 0.9;
-  figures.push_back(Browser(web, browser));
-  Figure pace{"pacing_p1_ms", "frame interval, 1st percentile (60 fps, Xvfb, busy)", 0, "ms"};
+  figures.push_back(FILE_LOCAL::Browser(web, browser));
+  FILE_LOCAL::Figure pace{"pacing_p1_ms", "frame interval, 1st percentile (60 fps, Xvfb, busy)", 0, "ms"};
   pace.hasBudget = true;
   pace.atMost = false;
   pace.budget = 15;
-  figures.push_back(External(pacing, pace, "needs bench_pacing under xvfb-run"));
-  for (Figure& f : Absolute(quick)) figures.push_back(f);
+  figures.push_back(FILE_LOCAL::External(pacing, pace, "needs bench_pacing under xvfb-run"));
+  for (FILE_LOCAL::Figure& f : FILE_LOCAL::Absolute(quick)) figures.push_back(f);
   figures.push_back(memory);
-  Print(figures);
+  FILE_LOCAL::Print(figures);
   if (!json.empty()) {
-    WriteJson(json, figures);
+    FILE_LOCAL::WriteJson(json, figures);
     std::printf("figures written to %s\n", json.c_str());
   }
   return 0;

@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void BM_GameFrame(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "updraft-bench-game";
@@ -51,6 +52,7 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 

@@ -28,6 +28,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using Clock = std::chrono::steady_clock;
 
@@ -53,6 +54,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   {
     World world(WorldSettings{.seeded = true, .seed = 11, .dataDirectory = dir.string()});
     RegisterGameScenes(world);
-    FrameClock& clock = world.AddSystem<FrameClock>();
+    FILE_LOCAL::FrameClock& clock = world.AddSystem<FILE_LOCAL::FrameClock>();
     world.LoadSceneNow("LevelVertical");
     InstallBot(world);
     // As the game's frame-rate settings leave them once the menu has run.
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_pacing: the windowed run failed\n");
     return 1;
   }
-  const double p1 = Percentile(intervals, 0.01), p50 = Percentile(intervals, 0.5), p99 = Percentile(intervals, 0.99);
+  const double p1 = FILE_LOCAL::Percentile(intervals, 0.01), p50 = FILE_LOCAL::Percentile(intervals, 0.5), p99 = FILE_LOCAL::Percentile(intervals, 0.99);
   std::printf("frame intervals over %zu frames with %d busy threads: 1st %.2f ms, median %.2f ms, 99th %.2f ms\n",
               intervals.size(), busy, p1, p50, p99);
   if (!json.empty()) {

@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void BM_ParticleSimulate(benchmark::State& state) {
   World world(WorldSettings{.seeded = true, .seed = 1, .dataDirectory = ""});
@@ -53,6 +54,7 @@ void BM_ParticleFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleFrames);
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 

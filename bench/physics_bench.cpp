@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody_2d.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 using namespace updraft;
 
@@ -70,6 +71,7 @@ void BM_BodyCast(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyCast);
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 BENCHMARK_MAIN();

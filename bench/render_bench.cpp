@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void AddScene(World& world, int sprites) {
   GameObject& cam = world.CreateGameObject("Main Camera");
@@ -58,6 +59,7 @@ void BM_DesktopPacing60(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopPacing60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 

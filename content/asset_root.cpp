@@ -7,6 +7,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 // The installed data beside this executable, or empty (not installed, or
 // no way to know where the executable is). Looked up once per process.
@@ -24,12 +25,13 @@ const std::string& InstalledAssetRoot() {
   return root;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::string AssetRoot() {
   const char* over = std::getenv("UPDRAFT_ASSET_ROOT");
   std::string root = over && *over                     ? std::string(over)
-                     : !InstalledAssetRoot().empty() ? InstalledAssetRoot()
+                     : !FILE_LOCAL::InstalledAssetRoot().empty() ? FILE_LOCAL::InstalledAssetRoot()
                                                      : std::string(UPDRAFT_DEFAULT_ASSET_ROOT);
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;

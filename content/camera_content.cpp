@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace content_json;
 
@@ -80,14 +81,15 @@ CameraContentData CameraFrom(const Json& root, const std::string& file, const st
   return d;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 CameraContentData ParseCameraContent(const std::string& text, const std::string& file, const std::string& assetRoot) {
-  return CameraFrom(Parse(text, file), file, assetRoot);
+  return FILE_LOCAL::CameraFrom(content_json::Parse(text, file), file, assetRoot);
 }
 
 CameraContentData LoadCameraContent(const std::string& path, const std::string& assetRoot) {
-  return CameraFrom(ReadContentFile(path), path, assetRoot);
+  return FILE_LOCAL::CameraFrom(content_json::ReadContentFile(path), path, assetRoot);
 }
 
 CameraContentData LoadCameraContent() { return LoadCameraContent(AssetPath("content/camera.json"), AssetRoot()); }

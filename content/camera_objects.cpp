@@ -27,6 +27,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Drawn behind the playing field: the gradient, then the layers far to near.
 constexpr int kBackgroundLayer = -1;
@@ -97,6 +98,7 @@ void AddParallaxLayers(World& world, const CameraContentData& content) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 GameCameraObjects AddGameCameraObjects(World& world, const CameraContentData& content) {
@@ -111,12 +113,12 @@ GameCameraObjects AddGameCameraObjects(World& world, const CameraContentData& co
   ripple.reflectionStrength = content.rippleReflection;
   ripple.waveSpeed = content.rippleWaveSpeed;
   ripple.shader = Shader::Load(AssetPath("assets/shaders"), "ripple");
-  GameObject& background = AddBackground(world, camera, content);
+  GameObject& background = FILE_LOCAL::AddBackground(world, camera, content);
 
   out.mainCamera = &camera;
-  out.vcam = &AddVirtualCamera(world, content);
-  out.rink = &AddRink(world, content);
-  AddParallaxLayers(world, content);
+  out.vcam = &FILE_LOCAL::AddVirtualCamera(world, content);
+  out.rink = &FILE_LOCAL::AddRink(world, content);
+  FILE_LOCAL::AddParallaxLayers(world, content);
 
   auto& ratio = camera.AddComponent<CameraRatioController>();
   ratio.rink = out.rink->GetComponent<TiledSpriteRenderer>();

@@ -23,6 +23,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void AddSaveStore(World& world, const ContentData& content) {
   GameObject& store = world.CreateGameObject("Save Store");
@@ -91,6 +92,7 @@ void AddRunManager(World& world, const UiContentData& ui) {
   run.loadingGameScreenAnimatorObj = loading;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 ContentData LoadContentData() {
@@ -109,9 +111,9 @@ ContentData LoadContentData() {
 }
 
 void AddFlowObjects(World& world, const ContentData& content) {
-  AddSaveStore(world, content);
-  AddAudioManager(world, content);
-  AddRunManager(world, content.ui);
+  FILE_LOCAL::AddSaveStore(world, content);
+  FILE_LOCAL::AddAudioManager(world, content);
+  FILE_LOCAL::AddRunManager(world, content.ui);
   world.CreateGameObject("Music").AddComponent<MusicCtrl>();
 }
 

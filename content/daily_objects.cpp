@@ -16,9 +16,11 @@
 #include "game/ui/main_menu_ctrl.h"
 
 namespace updraft {
-namespace {
 
 using namespace ui_kit;
+
+namespace {
+namespace FILE_LOCAL {
 
 Ref<GameObject> AddDailyLabel(World& world, const std::string& name, GameObject& parent, const UiElementData& look,
                               const std::string& text, TextAnchor alignment = TextAnchor::MiddleCenter) {
@@ -27,6 +29,7 @@ Ref<GameObject> AddDailyLabel(World& world, const std::string& name, GameObject&
   return Ref<GameObject>(object);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& ui) {
@@ -38,25 +41,25 @@ void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& 
   AddButton(daily, UiSprite("ui_button.png"), at("Menu Button").color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->Open();
   }, ui);
-  AddDailyLabel(world, "Label", daily, at("Menu Label"), "DAILY");
+  FILE_LOCAL::AddDailyLabel(world, "Label", daily, at("Menu Label"), "DAILY");
 
   GameObject& root = AddStretched(world, "Daily Panel", canvas);
   // The dim catches presses: the menu behind waits while the panel is open.
   AddImage(AddStretched(world, "Dim", root), nullptr, at("Dim").color, true);
   GameObject& panel = AddRect(world, "Panel", root, at("Panel"));
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  AddDailyLabel(world, "Title", panel, at("Title"), "DAILY CLIMB");
-  panelCtrl.dateTxtObj = AddDailyLabel(world, "Date", panel, at("Date"), "");
-  AddDailyLabel(world, "Best Caption", panel, at("Best Caption"), "BEST TODAY");
-  panelCtrl.bestTxtObj = AddDailyLabel(world, "Best", panel, at("Best"), "");
-  panelCtrl.streakTxtObj = AddDailyLabel(world, "Streak", panel, at("Streak"), "");
+  FILE_LOCAL::AddDailyLabel(world, "Title", panel, at("Title"), "DAILY CLIMB");
+  panelCtrl.dateTxtObj = FILE_LOCAL::AddDailyLabel(world, "Date", panel, at("Date"), "");
+  FILE_LOCAL::AddDailyLabel(world, "Best Caption", panel, at("Best Caption"), "BEST TODAY");
+  panelCtrl.bestTxtObj = FILE_LOCAL::AddDailyLabel(world, "Best", panel, at("Best"), "");
+  panelCtrl.streakTxtObj = FILE_LOCAL::AddDailyLabel(world, "Streak", panel, at("Streak"), "");
   UiElementData dateLook = at("Row Date");
   UiElementData scoreLook = at("Row Score");
   // The four days before today: with today's best, the streak reads at a glance.
   for (int i = 0; i < 4; ++i) {
-    panelCtrl.rowDateTxtObjs.push_back(AddDailyLabel(world, "Row Date", panel, dateLook, "", TextAnchor::MiddleLeft));
+    panelCtrl.rowDateTxtObjs.push_back(FILE_LOCAL::AddDailyLabel(world, "Row Date", panel, dateLook, "", TextAnchor::MiddleLeft));
     panelCtrl.rowScoreTxtObjs.push_back(
-        AddDailyLabel(world, "Row Score", panel, scoreLook, "", TextAnchor::MiddleRight));
+        FILE_LOCAL::AddDailyLabel(world, "Row Score", panel, scoreLook, "", TextAnchor::MiddleRight));
     dateLook.position.y -= dateLook.step;
     scoreLook.position.y -= scoreLook.step;
   }
@@ -65,17 +68,17 @@ void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& 
   AddButton(back, UiSprite("ui_button.png"), at("Back Button").color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->Close();
   }, ui);
-  AddDailyLabel(world, "Label", back, at("Back Label"), "BACK");
+  FILE_LOCAL::AddDailyLabel(world, "Label", back, at("Back Label"), "BACK");
   GameObject& climb = AddRect(world, "Daily Climb Button", root, at("Climb Button"));
   AddButton(climb, UiSprite("ui_button.png"), at("Climb Button").color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->onClickClimbBtn();
   }, ui);
-  AddDailyLabel(world, "Label", climb, at("Climb Label"), "CLIMB");
+  FILE_LOCAL::AddDailyLabel(world, "Label", climb, at("Climb Label"), "CLIMB");
   GameObject& ghost = AddRect(world, "Daily Ghost Button", root, at("Ghost Button"));
   AddButton(ghost, UiSprite("ui_button.png"), at("Ghost Button").color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->onClickGhostBtn();
   }, ui);
-  panelCtrl.ghostTxtObj = AddDailyLabel(world, "Label", ghost, at("Ghost Label"), "GHOST: ON");
+  panelCtrl.ghostTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", ghost, at("Ghost Label"), "GHOST: ON");
   panelCtrl.panelObj = root;
 }
 
@@ -87,7 +90,7 @@ void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, 
   AddButton(button, UiSprite("ui_button.png"), at("Share Button").color, [handler] {
     if (DailyShareCtrl* s = handler.Get()) s->onClickShareBtn();
   }, ui);
-  share.labelTxtObj = AddDailyLabel(world, "Label", button, at("Share Label"), "SHARE");
+  share.labelTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", button, at("Share Label"), "SHARE");
   share.shareButtonObj = button;
 }
 

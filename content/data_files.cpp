@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
@@ -32,6 +33,7 @@ void NamedDataPaths(const nlohmann::json& j, const std::filesystem::path& root, 
   if (fs::is_regular_file(root / p, ec)) out.insert(p.generic_string());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 bool IsGameDataFile(std::string_view path) {
@@ -39,7 +41,7 @@ bool IsGameDataFile(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = path.substr(slash + 1);
   if (name.empty() || name[0] == '.' || path.find("/.") != std::string_view::npos) return false;
-  return !(EndsWith(name, ".cpp") || EndsWith(name, ".h") || EndsWith(name, ".md") || name == "CMakeLists.txt");
+  return !(FILE_LOCAL::EndsWith(name, ".cpp") || FILE_LOCAL::EndsWith(name, ".h") || FILE_LOCAL::EndsWith(name, ".md") || name == "CMakeLists.txt");
 }
 
 std::optional<std::vector<std::string>> GameDataFiles(const std::string& root, std::string* error) {
@@ -62,11 +64,11 @@ std::optional<std::vector<std::string>> GameDataFiles(const std::string& root, s
   // A content file may name a file outside those folders: it is loaded too.
   std::set<std::string> named;
   for (const std::string& p : paths) {
-    if (p.substr(0, 8) != "content/" || !EndsWith(p, ".json")) continue;
+    if (p.substr(0, 8) != "content/" || !FILE_LOCAL::EndsWith(p, ".json")) continue;
     auto bytes = ReadFileBytes(root + "/" + p);
     if (!bytes) continue;
     const auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
-    if (!j.is_discarded()) NamedDataPaths(j, fs::path(root), named);
+    if (!j.is_discarded()) FILE_LOCAL::NamedDataPaths(j, fs::path(root), named);
   }
   paths.insert(named.begin(), named.end());
   return std::vector<std::string>(paths.begin(), paths.end());

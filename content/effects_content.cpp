@@ -6,6 +6,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace content_json;
 
@@ -46,13 +47,14 @@ EffectsContentData EffectsFrom(const Json& root, const std::string& file) {
   return d;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 EffectsContentData ParseEffectsContent(const std::string& text, const std::string& file) {
-  return EffectsFrom(Parse(text, file), file);
+  return FILE_LOCAL::EffectsFrom(content_json::Parse(text, file), file);
 }
 
-EffectsContentData LoadEffectsContent(const std::string& path) { return EffectsFrom(ReadContentFile(path), path); }
+EffectsContentData LoadEffectsContent(const std::string& path) { return FILE_LOCAL::EffectsFrom(content_json::ReadContentFile(path), path); }
 
 EffectsContentData LoadEffectsContent() { return LoadEffectsContent(AssetPath("content/effects.json")); }
 

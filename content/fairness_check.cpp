@@ -25,6 +25,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kCharHalfWidth = 0.4f;
 constexpr float kCharHeight = 0.9f;
@@ -378,11 +379,12 @@ class Checker {
   std::vector<FairnessViolation> violations_;
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player,
                                   const LevelObjectKinds& objects) {
-  return Checker(data, player, objects).Run();
+  return FILE_LOCAL::Checker(data, player, objects).Run();
 }
 
 int RunContentCheck(const std::string& levelsPath, std::string& out) {
@@ -396,7 +398,7 @@ int RunContentCheck(const std::string& levelsPath, std::string& out) {
     return 2;
   }
   for (const FairnessViolation& v : report.violations)
-    out += v.level + ": " + v.tiles + " at " + Units(v.height) + ": " + v.reason + "\n";
+    out += v.level + ": " + v.tiles + " at " + FILE_LOCAL::Units(v.height) + ": " + v.reason + "\n";
   if (!report.violations.empty()) return 2;
   out = "content fair: " + std::to_string(report.levelKinds) + " level kinds, " + std::to_string(report.tiles) +
         " tiles, " + std::to_string(report.tilePairs) + " tile pairs, no violation\n";

@@ -28,6 +28,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Two polygon skins of the physics: boxes this close already touch.
 constexpr float kFairContactSkin = 0.02f;
@@ -1002,11 +1003,12 @@ class FairChecker {
   int skip_ = -1;
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
                                  const LevelObjectKinds& objects) {
-  return FairChecker(data, player, objects).Run();
+  return FILE_LOCAL::FairChecker(data, player, objects).Run();
 }
 
 int RunContentProof(const std::string& levelsPath, std::string& out) {
@@ -1023,7 +1025,7 @@ int RunContentProof(const std::string& levelsPath, std::string& out) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   for (const FairnessViolation& v : report.violations)
-    out += v.level + ": " + v.tiles + " at " + FairUnits(v.height) + ": " + v.reason + "\n";
+    out += v.level + ": " + v.tiles + " at " + FILE_LOCAL::FairUnits(v.height) + ": " + v.reason + "\n";
   if (!report.violations.empty()) return 2;
   char figures[256];
   std::snprintf(figures, sizeof figures,

@@ -32,6 +32,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace ui_kit;
 
@@ -298,6 +299,7 @@ void AddBestLine(World& world, const UiContentData& ui) {
   best.burst = ps;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void AddGameUiObjects(World& world, const ContentData& content) {
@@ -306,13 +308,13 @@ void AddGameUiObjects(World& world, const ContentData& content) {
   FeelPrefs& feel = FeelPrefs::Of(world);
   feel.deathBuzzMilliseconds = content.effects.deathBuzzMilliseconds;
   feel.pickUpBuzzMilliseconds = content.effects.pickUpBuzzMilliseconds;
-  UIMenuCtrl& menu = AddInGameMenu(world, content.ui);
-  GameOverMenuCtrl& page = AddGameOverCanvas(world, content.ui);
-  page.infoPanelObj = AddInfoAndCountdown(world, content.ui, content.camera.screenY.defaultPos);
+  UIMenuCtrl& menu = FILE_LOCAL::AddInGameMenu(world, content.ui);
+  GameOverMenuCtrl& page = FILE_LOCAL::AddGameOverCanvas(world, content.ui);
+  page.infoPanelObj = FILE_LOCAL::AddInfoAndCountdown(world, content.ui, content.camera.screenY.defaultPos);
   if (GameObject* driver = world.Find("Touch To Play"))
-    if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) AddPauseScreen(world, content.ui, menu, *countdown);
-  AddLevelBanner(world, content.ui);
-  AddBestLine(world, content.ui);
+    if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) FILE_LOCAL::AddPauseScreen(world, content.ui, menu, *countdown);
+  FILE_LOCAL::AddLevelBanner(world, content.ui);
+  FILE_LOCAL::AddBestLine(world, content.ui);
 }
 
 }  // namespace updraft

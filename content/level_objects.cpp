@@ -36,6 +36,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace content_json;
 
@@ -542,22 +543,23 @@ LevelObjectKinds KindsFrom(const Json& root, const std::string& file) {
   return kinds;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const std::vector<std::string>& LevelObjectNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (const auto& [name, factory] : Factories()) out.push_back(name);
+    for (const auto& [name, factory] : FILE_LOCAL::Factories()) out.push_back(name);
     return out;
   }();
   return names;
 }
 
 LevelObjectKinds ParseLevelObjects(const std::string& text, const std::string& file) {
-  return KindsFrom(Parse(text, file), file);
+  return FILE_LOCAL::KindsFrom(content_json::Parse(text, file), file);
 }
 
-LevelObjectKinds LoadLevelObjects(const std::string& path) { return KindsFrom(ReadContentFile(path), path); }
+LevelObjectKinds LoadLevelObjects(const std::string& path) { return FILE_LOCAL::KindsFrom(content_json::ReadContentFile(path), path); }
 
 LevelObjectKinds LoadLevelObjects() { return LoadLevelObjects(AssetPath("content/objects.json")); }
 
@@ -588,6 +590,7 @@ Template MakeTileTemplate(const LevelTileData& tile) {
 }
 
 namespace {
+namespace FILE_LOCAL {
 
 LevelContentData LevelsFrom(const Json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
@@ -655,13 +658,14 @@ LevelContentData LevelsFrom(const Json& root, const std::string& file) {
   return data;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 LevelContentData ParseLevelContent(const std::string& text, const std::string& file) {
-  return LevelsFrom(Parse(text, file), file);
+  return FILE_LOCAL::LevelsFrom(content_json::Parse(text, file), file);
 }
 
-LevelContentData LoadLevelContent(const std::string& path) { return LevelsFrom(ReadContentFile(path), path); }
+LevelContentData LoadLevelContent(const std::string& path) { return FILE_LOCAL::LevelsFrom(content_json::ReadContentFile(path), path); }
 
 LevelContentData LoadLevelContent() { return LoadLevelContent(AssetPath("content/levels.json")); }
 

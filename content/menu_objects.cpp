@@ -108,6 +108,7 @@ GameObject& AddRoundButton(World& world, const std::string& name, GameObject& pa
 }
 
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<const DisplayFace> LoadDisplayFace() {
   static const std::shared_ptr<const DisplayFace> face = [] {
@@ -133,13 +134,14 @@ std::shared_ptr<const DisplayFace> LoadDisplayFace() {
   return face;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Text& AddDisplayText(World& world, GameObject& object, const std::string& text, int fontSize, Color color,
                      int capacity, TextAnchor alignment) {
   Text& label = AddText(object, text, fontSize, color, alignment);
   auto& display = object.AddComponent<DisplayTextCtrl>();
-  display.face = LoadDisplayFace();
+  display.face = FILE_LOCAL::LoadDisplayFace();
   for (int i = 0; i < capacity; ++i) {
     GameObject& slot = AddRect(world, "Glyph", object, {0.5f, 0.5f}, {0, 0}, {0, 0});
     AddImage(slot, nullptr, color);

@@ -10,6 +10,7 @@
 
 namespace updraft::content_json {
 namespace {
+namespace FILE_LOCAL {
 
 // Upper ends of the tuning values: far past anything playable, low enough
 // that no product of them overflows a float or a frame's work.
@@ -36,6 +37,7 @@ FloatRange Range(const Json& object, const std::string& key, float high, const s
   return r;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const std::string& path) {
@@ -45,10 +47,10 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
   p.order = WholeNumber(j, "order", -32768, 32767, file, path);
   p.offset = Vec2(j, "offset", file, path);
   p.loop = RequireBool(j, "loop", file, path);
-  p.duration = Positive(j, "duration", file, path, kMaxSeconds);
-  p.lifetime = Range(j, "lifetime", kMaxSeconds, file, path);
-  p.speed = Range(j, "speed", kMaxSpeed, file, path);
-  p.size = Range(j, "size", kMaxSize, file, path);
+  p.duration = Positive(j, "duration", file, path, FILE_LOCAL::kMaxSeconds);
+  p.lifetime = FILE_LOCAL::Range(j, "lifetime", FILE_LOCAL::kMaxSeconds, file, path);
+  p.speed = FILE_LOCAL::Range(j, "speed", FILE_LOCAL::kMaxSpeed, file, path);
+  p.size = FILE_LOCAL::Range(j, "size", FILE_LOCAL::kMaxSize, file, path);
   p.rate = NotNegative(j, "rate", file, path, 10000);
   const Json& bursts = Array(j, "bursts", file, path);
   Entries(bursts, 0, 64, file, Join(path, "bursts"));
@@ -56,7 +58,7 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
     const std::string at = Index(Join(path, "bursts"), i);
     if (!bursts[i].is_object()) Fail(file, at, "must be an object");
     ParticleBurst burst;
-    burst.time = NotNegative(bursts[i], "time", file, at, kMaxSeconds);
+    burst.time = NotNegative(bursts[i], "time", file, at, FILE_LOCAL::kMaxSeconds);
     const Json& count = Require(bursts[i], "count", file, at);
     if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000)
       Fail(file, Join(at, "count"), "must be a whole number from 1 to 10000");
@@ -73,15 +75,18 @@ ParticleLookData ParseParticleLook(const Json& j, const std::string& file, const
   p.direction = Vec2(j, "direction", file, path);
   if (p.direction.x == 0 && p.direction.y == 0) Fail(file, Join(path, "direction"), "must not be [0, 0]");
   p.spread = Between(j, "spread", 0, 180, file, path);
-  p.radius = NotNegative(j, "radius", file, path, kMaxSize);
+  p.radius = NotNegative(j, "radius", file, path, FILE_LOCAL::kMaxSize);
   return p;
 }
 
 }  // namespace updraft::content_json
 
 namespace updraft {
-using namespace content_json;
 namespace {
+namespace FILE_LOCAL {
+
+using namespace content_json;
+using namespace content_json::FILE_LOCAL;  // the limits above
 
 PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "(top level)", "must be an object");
@@ -148,13 +153,16 @@ PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   return d;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 PlayerContentData ParsePlayerContent(const std::string& text, const std::string& file) {
-  return PlayerFrom(Parse(text, file), file);
+  return FILE_LOCAL::PlayerFrom(content_json::Parse(text, file), file);
 }
 
-PlayerContentData LoadPlayerContent(const std::string& path) { return PlayerFrom(ReadContentFile(path), path); }
+PlayerContentData LoadPlayerContent(const std::string& path) {
+  return FILE_LOCAL::PlayerFrom(content_json::ReadContentFile(path), path);
+}
 
 PlayerContentData LoadPlayerContent() { return LoadPlayerContent(AssetPath("content/player.json")); }
 

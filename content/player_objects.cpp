@@ -61,6 +61,7 @@ void AddShake(GameObject& object, const ShakeData& shake) {
 }
 
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<const AnimatorController> RingController(const std::vector<float>& edges) {
   auto c = std::make_shared<AnimatorController>();
@@ -89,10 +90,11 @@ std::shared_ptr<const AnimatorController> RingController(const std::vector<float
   return c;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosClass& screenY) {
-  const auto ringController = RingController(content.ringBlinks);
+  const auto ringController = FILE_LOCAL::RingController(content.ringBlinks);
   const auto flashSprite = LoadWorldSilhouette(content.look.sprite);
   return Template("Player", [content, screenY, ringController, flashSprite](GameObject& root) {
     World& world = root.world();

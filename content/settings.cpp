@@ -5,6 +5,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace content_json;
 
@@ -52,13 +53,14 @@ GameSettings SettingsFrom(const Json& root, const std::string& fileName) {
   return s;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 GameSettings ParseGameSettings(const std::string& json, const std::string& fileName) {
-  return SettingsFrom(Parse(json, fileName), fileName);
+  return FILE_LOCAL::SettingsFrom(content_json::Parse(json, fileName), fileName);
 }
 
-GameSettings LoadGameSettings(const std::string& path) { return SettingsFrom(ReadContentFile(path), path); }
+GameSettings LoadGameSettings(const std::string& path) { return FILE_LOCAL::SettingsFrom(content_json::ReadContentFile(path), path); }
 
 GameSettings LoadGameSettings() { return LoadGameSettings(AssetPath("content/settings.json")); }
 

@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace content_json;
 
@@ -49,15 +50,16 @@ std::vector<AudioManagerCtrl::Sound> SoundsFrom(const Json& root, const std::str
   return sounds;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::vector<AudioManagerCtrl::Sound> ParseSoundTable(const std::string& json, const std::string& fileName,
                                                      const std::string& assetRoot) {
-  return SoundsFrom(Parse(json, fileName), fileName, assetRoot);
+  return FILE_LOCAL::SoundsFrom(content_json::Parse(json, fileName), fileName, assetRoot);
 }
 
 std::vector<AudioManagerCtrl::Sound> LoadSoundTable(const std::string& path, const std::string& assetRoot) {
-  return SoundsFrom(ReadContentFile(path), path, assetRoot);
+  return FILE_LOCAL::SoundsFrom(content_json::ReadContentFile(path), path, assetRoot);
 }
 
 std::vector<AudioManagerCtrl::Sound> LoadSoundTable() {

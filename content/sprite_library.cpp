@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::set<std::string>& Requested() {
   static std::set<std::string> files;
@@ -67,26 +68,27 @@ std::shared_ptr<const Sprite> Load(const std::string& file, float pixelsPerUnit)
   return sprite;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
-std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return Load(file, kSpritePixelsPerUnit); }
+std::shared_ptr<const Sprite> LoadWorldSprite(const std::string& file) { return FILE_LOCAL::Load(file, kSpritePixelsPerUnit); }
 
-std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return Load(file, 100.0f); }
+std::shared_ptr<const Sprite> LoadUiSprite(const std::string& file) { return FILE_LOCAL::Load(file, 100.0f); }
 
 std::shared_ptr<const Sprite> LoadWorldSilhouette(const std::string& file) {
   static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-  Requested().insert(file);
+  FILE_LOCAL::Requested().insert(file);
   if (auto it = cache.find(file); it != cache.end()) return it->second;
   std::shared_ptr<const Sprite> sprite;
   std::string error;
-  if (std::shared_ptr<Texture> texture = TextureOf(file, &error)) {
+  if (std::shared_ptr<Texture> texture = FILE_LOCAL::TextureOf(file, &error)) {
     auto white = std::make_shared<Texture>(texture->width(), texture->height(), texture->pixels());
     std::vector<std::uint8_t>& pixels = white->mutablePixels();
     // Every texel that shows turns white; its alpha stays, so the outline is the sprite's.
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
     const std::string name = file + " (white)";
     white->name = name;
-    sprite = InAtlas(name, std::move(white), kSpritePixelsPerUnit);
+    sprite = FILE_LOCAL::InAtlas(name, std::move(white), kSpritePixelsPerUnit);
   } else {
     Log::Error("Cannot read image assets/sprites/" + file + ": " + error);
   }
@@ -121,9 +123,9 @@ const std::vector<std::string>& GameSpriteFiles() {
 
 void RequireSprite(const std::string& file) {
   std::string error;
-  if (!TextureOf(file, &error)) throw ContentError("assets/sprites/" + file + ": cannot be used: " + error);
+  if (!FILE_LOCAL::TextureOf(file, &error)) throw ContentError("assets/sprites/" + file + ": cannot be used: " + error);
 }
 
-const std::set<std::string>& RequestedSpriteFiles() { return Requested(); }
+const std::set<std::string>& RequestedSpriteFiles() { return FILE_LOCAL::Requested(); }
 
 }  // namespace updraft

@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using namespace content_json;
 
@@ -122,6 +123,7 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   return ui;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const UiElementData& UiContentData::at(const std::string& screen, const std::string& element) const {
@@ -130,9 +132,9 @@ const UiElementData& UiContentData::at(const std::string& screen, const std::str
 
 Color UiContentData::colour(const std::string& name) const { return palette.at(name); }
 
-UiContentData ParseUiContent(const std::string& text, const std::string& file) { return UiFrom(Parse(text, file), file); }
+UiContentData ParseUiContent(const std::string& text, const std::string& file) { return FILE_LOCAL::UiFrom(content_json::Parse(text, file), file); }
 
-UiContentData LoadUiContent(const std::string& path) { return UiFrom(ReadContentFile(path), path); }
+UiContentData LoadUiContent(const std::string& path) { return FILE_LOCAL::UiFrom(content_json::ReadContentFile(path), path); }
 
 UiContentData LoadUiContent() { return LoadUiContent(AssetPath("content/ui.json")); }
 

@@ -8,6 +8,7 @@
 #include "fuzz/reseal.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 void DecodePngForFuzz(const std::uint8_t* data, std::size_t size) {
   using updraft::Texture;
@@ -17,13 +18,14 @@ void DecodePngForFuzz(const std::uint8_t* data, std::size_t size) {
       __builtin_trap();
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   updraft::fuzz::Quiet();
-  DecodePngForFuzz(data, size);
+  FILE_LOCAL::DecodePngForFuzz(data, size);
   std::vector<std::uint8_t> sealed(data, data + size);
   updraft::fuzz::ResealPngChunks(sealed);
-  if (sealed != std::vector<std::uint8_t>(data, data + size)) DecodePngForFuzz(sealed.data(), sealed.size());
+  if (sealed != std::vector<std::uint8_t>(data, data + size)) FILE_LOCAL::DecodePngForFuzz(sealed.data(), sealed.size());
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "fuzz/reseal.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 void ParseSoundForFuzz(const std::uint8_t* data, std::size_t size) {
   using updraft::AudioClip;
@@ -16,13 +17,14 @@ void ParseSoundForFuzz(const std::uint8_t* data, std::size_t size) {
     if (clip->frameCount() == 0 || clip->lengthSeconds() > AudioClip::kMaxSeconds) __builtin_trap();
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   updraft::fuzz::Quiet();
-  ParseSoundForFuzz(data, size);
+  FILE_LOCAL::ParseSoundForFuzz(data, size);
   std::vector<std::uint8_t> sealed(data, data + size);
   updraft::fuzz::ResealOggPages(sealed);
-  if (sealed != std::vector<std::uint8_t>(data, data + size)) ParseSoundForFuzz(sealed.data(), sealed.size());
+  if (sealed != std::vector<std::uint8_t>(data, data + size)) FILE_LOCAL::ParseSoundForFuzz(sealed.data(), sealed.size());
   return 0;
 }

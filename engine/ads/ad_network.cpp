@@ -7,6 +7,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 // Owns the world's network so it goes with the world's systems, after the
 // objects (whose ads may still release themselves on the way out).
@@ -22,16 +23,17 @@ class AdSystem : public System {
 
 AdSystem& SystemOf(World& world) { return world.GetOrAddSystem<AdSystem>(); }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 AdNetwork& AdNetwork::Of(World& world) {
-  AdSystem& system = SystemOf(world);
+  FILE_LOCAL::AdSystem& system = FILE_LOCAL::SystemOf(world);
   if (!system.network) system.network = std::make_unique<SimulatedAdNetwork>(world);
   return *system.network;
 }
 
 AdNetwork& AdNetwork::Install(World& world, std::unique_ptr<AdNetwork> network) {
-  AdSystem& system = SystemOf(world);
+  FILE_LOCAL::AdSystem& system = FILE_LOCAL::SystemOf(world);
   system.network = std::move(network);
   return *system.network;
 }

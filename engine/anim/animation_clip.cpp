@@ -6,6 +6,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 template <class Track>
 void Longest(const std::vector<Track>& tracks, float& length) {
@@ -24,6 +25,7 @@ V SampleKeys(const std::vector<AnimationClip::Key<V>>& keys, float time, Mix mix
   return mix(a.value, b.value, span > 0 ? (time - a.time) / span : 1.0f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 AnimationClip& AnimationClip::Sprites(std::string path, std::vector<Key<std::shared_ptr<const Sprite>>> keys) {
@@ -53,20 +55,20 @@ AnimationClip& AnimationClip::Active(std::string path, std::vector<Key<bool>> ke
 
 float AnimationClip::length() const {
   float length = 0;
-  Longest(sprites, length);
-  Longest(localPositions, length);
-  Longest(localScales, length);
-  Longest(colors, length);
-  Longest(actives, length);
+  FILE_LOCAL::Longest(sprites, length);
+  FILE_LOCAL::Longest(localPositions, length);
+  FILE_LOCAL::Longest(localScales, length);
+  FILE_LOCAL::Longest(colors, length);
+  FILE_LOCAL::Longest(actives, length);
   return length;
 }
 
 Vector3 AnimationClip::Sample(const std::vector<Key<Vector3>>& keys, float time) {
-  return SampleKeys(keys, time, [](const Vector3& a, const Vector3& b, float w) { return a + (b - a) * w; });
+  return FILE_LOCAL::SampleKeys(keys, time, [](const Vector3& a, const Vector3& b, float w) { return a + (b - a) * w; });
 }
 
 Color AnimationClip::Sample(const std::vector<Key<Color>>& keys, float time) {
-  return SampleKeys(keys, time, [](const Color& a, const Color& b, float w) { return Color::Lerp(a, b, w); });
+  return FILE_LOCAL::SampleKeys(keys, time, [](const Color& a, const Color& b, float w) { return Color::Lerp(a, b, w); });
 }
 
 }  // namespace updraft

@@ -9,6 +9,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 template <class T>
 void AddOnce(std::vector<T*>& list, T& item) {
   if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
@@ -21,6 +22,7 @@ template <class T>
 void Compact(std::vector<T*>& list) {
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
+}  // namespace FILE_LOCAL
 }  // namespace
 
 AnimationSystem& AnimationSystem::Of(World& world) {
@@ -34,13 +36,13 @@ void AnimationSystem::LateFrame(World& world) {
     if (Animator* a = animators_[i]) a->Advance(dt);
   for (std::size_t i = 0; i < particles_.size(); ++i)
     if (ParticleSystem* p = particles_[i]) p->Simulate(dt);
-  Compact(animators_);
-  Compact(particles_);
+  FILE_LOCAL::Compact(animators_);
+  FILE_LOCAL::Compact(particles_);
 }
 
-void AnimationSystem::Add(Animator& animator) { AddOnce(animators_, animator); }
-void AnimationSystem::Remove(Animator& animator) { Null(animators_, animator); }
-void AnimationSystem::Add(ParticleSystem& system) { AddOnce(particles_, system); }
-void AnimationSystem::Remove(ParticleSystem& system) { Null(particles_, system); }
+void AnimationSystem::Add(Animator& animator) { FILE_LOCAL::AddOnce(animators_, animator); }
+void AnimationSystem::Remove(Animator& animator) { FILE_LOCAL::Null(animators_, animator); }
+void AnimationSystem::Add(ParticleSystem& system) { FILE_LOCAL::AddOnce(particles_, system); }
+void AnimationSystem::Remove(ParticleSystem& system) { FILE_LOCAL::Null(particles_, system); }
 
 }  // namespace updraft

@@ -12,6 +12,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kTimeEpsilon = 1e-6f;
 
@@ -21,6 +22,7 @@ void UnknownName(const char* what, std::string_view name) {
   Log::Debug(std::string("Animator: no ") + what + " named \"" + std::string(name) + "\"");
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::int32_t Animator::StringToHash(std::string_view text) {
@@ -170,7 +172,7 @@ void Animator::SetBool(std::string_view paramName, bool value) {
   if (!EnsureBound()) return;
   int p = bound_->FindParameter(paramName);
   if (p < 0 || bound_->parameters[static_cast<std::size_t>(p)].type != AnimatorParameterType::Bool)
-    return UnknownName("bool", paramName);
+    return FILE_LOCAL::UnknownName("bool", paramName);
   values_[static_cast<std::size_t>(p)] = value;
 }
 
@@ -190,7 +192,7 @@ void Animator::SetTrigger(std::string_view paramName) {
   if (!EnsureBound()) return;
   int p = bound_->FindParameter(paramName);
   if (p < 0 || bound_->parameters[static_cast<std::size_t>(p)].type != AnimatorParameterType::Trigger)
-    return UnknownName("trigger", paramName);
+    return FILE_LOCAL::UnknownName("trigger", paramName);
   values_[static_cast<std::size_t>(p)] = 1;
 }
 
@@ -198,14 +200,14 @@ void Animator::ResetTrigger(std::string_view paramName) {
   if (!EnsureBound()) return;
   int p = bound_->FindParameter(paramName);
   if (p < 0 || bound_->parameters[static_cast<std::size_t>(p)].type != AnimatorParameterType::Trigger)
-    return UnknownName("trigger", paramName);
+    return FILE_LOCAL::UnknownName("trigger", paramName);
   values_[static_cast<std::size_t>(p)] = 0;
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
   if (!EnsureBound()) return;
   int s = bound_->FindState(stateName);
-  if (s < 0) return UnknownName("state", stateName);
+  if (s < 0) return FILE_LOCAL::UnknownName("state", stateName);
   current_ = {s, normalizedTime * states_[static_cast<std::size_t>(s)].length};
   next_ = {};
   fadeDuration_ = fadeElapsed_ = 0;
@@ -214,7 +216,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds) {
   if (!EnsureBound()) return;
   int s = bound_->FindState(stateName);
-  if (s < 0) return UnknownName("state", stateName);
+  if (s < 0) return FILE_LOCAL::UnknownName("state", stateName);
   StartFade(s, seconds);
 }
 
@@ -303,7 +305,7 @@ void Animator::EvaluateTransitions() {
       if (pass == 0 ? t.from != -1 : t.from != from.state) continue;
       if (fading && !def.canInterrupt) continue;
       if (t.to == from.state && !def.canTransitionToSelf && t.from == -1) continue;
-      if (def.hasExitTime && NormalizedTime(from) + kTimeEpsilon < def.exitTime) continue;
+      if (def.hasExitTime && NormalizedTime(from) + FILE_LOCAL::kTimeEpsilon < def.exitTime) continue;
       if (!ConditionsHold(t)) continue;
       for (const CompiledCondition& c : t.conditions)
         if (bound_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
@@ -321,7 +323,7 @@ void Animator::Advance(float deltaSeconds) {
   if (next_.state >= 0) {
     next_.time += d * bound_->states[static_cast<std::size_t>(next_.state)].speed;
     fadeElapsed_ += d;
-    if (fadeElapsed_ + kTimeEpsilon >= fadeDuration_) {
+    if (fadeElapsed_ + FILE_LOCAL::kTimeEpsilon >= fadeDuration_) {
       current_ = next_;
       next_ = {};
       fadeDuration_ = fadeElapsed_ = 0;
@@ -338,7 +340,7 @@ void Animator::ApplyPose() {
   if (!srcClip && !dstClip) return;
   const CompiledState& src = states_[static_cast<std::size_t>(current_.state)];
   const CompiledState* dst = fading ? &states_[static_cast<std::size_t>(next_.state)] : nullptr;
-  const float w = fading ? Clamp01(fadeElapsed_ / fadeDuration_) : 0;
+  const float w = fading ? FILE_LOCAL::Clamp01(fadeElapsed_ / fadeDuration_) : 0;
   const float ts = ClipTime(current_);
   const float td = fading ? ClipTime(next_) : 0;
 

@@ -11,6 +11,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -20,6 +21,7 @@ float DrawValue(Random& random, const FloatRange& range) {
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Color ParticleGradient::Evaluate(float t) const {
@@ -95,19 +97,19 @@ void ParticleSystem::EmitOne() {
       // Across the direction, then turned within the half-angle.
       float across = random.Range(-shape.radius, shape.radius);
       offset = Vector3(-dir.y * across, dir.x * across, 0);
-      float turn = random.Range(-shape.spreadDegrees, shape.spreadDegrees) * kPi / 180.0f;
+      float turn = random.Range(-shape.spreadDegrees, shape.spreadDegrees) * FILE_LOCAL::kPi / 180.0f;
       float c = std::cos(turn), s = std::sin(turn);
       dir = Vector3(dir.x * c - dir.y * s, dir.x * s + dir.y * c, 0);
     } else {
-      float angle = random.Range(0.0f, 2.0f * kPi);
+      float angle = random.Range(0.0f, 2.0f * FILE_LOCAL::kPi);
       float r = shape.radius * std::sqrt(random.Value());
       dir = Vector3(std::cos(angle), std::sin(angle), 0);
       offset = dir * r;
     }
   }
-  p.velocity = dir * DrawValue(random, main.startSpeed);
-  p.lifetime = std::max(DrawValue(random, main.startLifetime), 1e-4f);
-  p.size = DrawValue(random, main.startSize);
+  p.velocity = dir * FILE_LOCAL::DrawValue(random, main.startSpeed);
+  p.lifetime = std::max(FILE_LOCAL::DrawValue(random, main.startLifetime), 1e-4f);
+  p.size = FILE_LOCAL::DrawValue(random, main.startSize);
   p.color = main.startColor;
   p.age = 0;
   if (main.simulationSpace == ParticleSimulationSpace::World) {
@@ -199,7 +201,7 @@ void ParticleSystem::Draw(RenderSystem& render) const {
     float size = p.size;
     if (sizeOverLifetime.enabled)
       size *= sizeOverLifetime.startMultiplier + (sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier) * life;
-    quad.color = colorOverLifetime.enabled ? Multiply(p.color, colorOverLifetime.gradient.Evaluate(life)) : p.color;
+    quad.color = colorOverLifetime.enabled ? FILE_LOCAL::Multiply(p.color, colorOverLifetime.gradient.Evaluate(life)) : p.color;
     quad.SetCenterSize(local ? t.TransformPoint(p.position) : p.position, Vector2(size * scale.x, size * scale.y));
     render.DrawQuad(quad);
   }

@@ -21,6 +21,7 @@ void SaveWindowRect(Prefs& prefs, const WindowRect& rect) {
 }
 
 namespace {
+namespace FILE_LOCAL {
 
 // The length two spans [a, a + la) and [b, b + lb) share, in 64 bits so stored extremes cannot overflow.
 long long SharedSpan(long long a, long long la, long long b, long long lb) {
@@ -29,6 +30,7 @@ long long SharedSpan(long long a, long long la, long long b, long long lb) {
 
 bool SideFits(int side) { return side >= kMinWindowSide && side <= kMaxWindowSide; }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 WindowPlace PlaceWindow(const std::optional<WindowRect>& remembered, int defaultWidth, int defaultHeight,
@@ -37,7 +39,7 @@ WindowPlace PlaceWindow(const std::optional<WindowRect>& remembered, int default
   place.width = defaultWidth;
   place.height = defaultHeight;
   if (!remembered) return place;
-  if (!keepDefaultSize && SideFits(remembered->width) && SideFits(remembered->height)) {
+  if (!keepDefaultSize && FILE_LOCAL::SideFits(remembered->width) && FILE_LOCAL::SideFits(remembered->height)) {
     place.width = remembered->width;
     place.height = remembered->height;
     int widest = 0, tallest = 0;
@@ -50,8 +52,8 @@ WindowPlace PlaceWindow(const std::optional<WindowRect>& remembered, int default
   }
   const long long strip = std::min(place.height, kMinVisibleSide);
   for (const WindowRect& d : displays) {
-    if (SharedSpan(remembered->x, place.width, d.x, d.width) >= kMinVisibleSide &&
-        SharedSpan(remembered->y, strip, d.y, d.height) >= strip) {
+    if (FILE_LOCAL::SharedSpan(remembered->x, place.width, d.x, d.width) >= kMinVisibleSide &&
+        FILE_LOCAL::SharedSpan(remembered->y, strip, d.y, d.height) >= strip) {
       place.centred = false;
       place.x = remembered->x;
       place.y = remembered->y;

@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -134,6 +135,7 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency, int channels)
@@ -146,9 +148,9 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int fr
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples, int frequency,
                                                   int channels) {
   if (channels != 1 && channels != 2)
-    return Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
+    return FILE_LOCAL::Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
   if (frequency < kMinFrequency || frequency > kMaxFrequency)
-    return Fail(name, "sample rate " + std::to_string(frequency) + " Hz is out of range");
+    return FILE_LOCAL::Fail(name, "sample rate " + std::to_string(frequency) + " Hz is out of range");
   samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), frequency, channels));
 }
@@ -156,13 +158,13 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
   std::string why;
   std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
-  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
+  if (!bytes) return FILE_LOCAL::Fail(path, "the file cannot be read (" + why + ")");
   return ParseWav(bytes->data(), bytes->size(), path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-    return Fail(name, "not a RIFF/WAVE file");
+    return FILE_LOCAL::Fail(name, "not a RIFF/WAVE file");
 
   bool haveFormat = false;
   std::uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
@@ -174,45 +176,45 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
   std::size_t at = 12;
   while (at + 8 <= size && !pcm) {
     const std::uint8_t* chunk = data + at;
-    std::uint32_t chunkSize = U32(chunk + 4);
+    std::uint32_t chunkSize = FILE_LOCAL::U32(chunk + 4);
     std::size_t body = at + 8;
-    if (chunkSize > size - body) return Fail(name, "truncated (a chunk runs past the end of the file)");
+    if (chunkSize > size - body) return FILE_LOCAL::Fail(name, "truncated (a chunk runs past the end of the file)");
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (chunkSize < 16) return Fail(name, "format chunk too short");
+      if (chunkSize < 16) return FILE_LOCAL::Fail(name, "format chunk too short");
       const std::uint8_t* f = data + body;
-      format = U16(f);
-      channels = U16(f + 2);
-      rate = U32(f + 4);
-      blockAlign = U16(f + 12);
-      bits = U16(f + 14);
-      if (format == kFormatExtensible) {
-        if (chunkSize < 40) return Fail(name, "extensible format chunk too short");
-        format = U16(f + 24);  // the first two bytes of the sub-format GUID hold the format code
+      format = FILE_LOCAL::U16(f);
+      channels = FILE_LOCAL::U16(f + 2);
+      rate = FILE_LOCAL::U32(f + 4);
+      blockAlign = FILE_LOCAL::U16(f + 12);
+      bits = FILE_LOCAL::U16(f + 14);
+      if (format == FILE_LOCAL::kFormatExtensible) {
+        if (chunkSize < 40) return FILE_LOCAL::Fail(name, "extensible format chunk too short");
+        format = FILE_LOCAL::U16(f + 24);  // the first two bytes of the sub-format GUID hold the format code
       }
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (!haveFormat) return Fail(name, "sample data comes before the format chunk");
+      if (!haveFormat) return FILE_LOCAL::Fail(name, "sample data comes before the format chunk");
       pcm = data + body;
       pcmBytes = chunkSize;
     }
     at = body + chunkSize + (chunkSize & 1u);
   }
-  if (!haveFormat) return Fail(name, "no format chunk (truncated?)");
-  if (!pcm) return Fail(name, "no sample data (truncated?)");
+  if (!haveFormat) return FILE_LOCAL::Fail(name, "no format chunk (truncated?)");
+  if (!pcm) return FILE_LOCAL::Fail(name, "no sample data (truncated?)");
 
-  if (channels != 1 && channels != 2) return Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
+  if (channels != 1 && channels != 2) return FILE_LOCAL::Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
   if (rate < static_cast<std::uint32_t>(kMinFrequency) || rate > static_cast<std::uint32_t>(kMaxFrequency))
-    return Fail(name, "sample rate " + std::to_string(rate) + " Hz is out of range");
-  bool pcmOk = format == kFormatPcm && (bits == 8 || bits == 16);
-  bool floatOk = format == kFormatFloat && bits == 32;
+    return FILE_LOCAL::Fail(name, "sample rate " + std::to_string(rate) + " Hz is out of range");
+  bool pcmOk = format == FILE_LOCAL::kFormatPcm && (bits == 8 || bits == 16);
+  bool floatOk = format == FILE_LOCAL::kFormatFloat && bits == 32;
   if (!pcmOk && !floatOk)
-    return Fail(name, "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
+    return FILE_LOCAL::Fail(name, "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
                           " bits); PCM 8/16-bit or float 32-bit expected");
   std::size_t bytesPerSample = bits / 8u;
-  if (blockAlign != channels * bytesPerSample) return Fail(name, "inconsistent block alignment");
+  if (blockAlign != channels * bytesPerSample) return FILE_LOCAL::Fail(name, "inconsistent block alignment");
 
   std::size_t frames = pcmBytes / blockAlign;
-  if (frames == 0) return Fail(name, "no samples");
+  if (frames == 0) return FILE_LOCAL::Fail(name, "no samples");
   std::size_t count = frames * channels;
   std::vector<std::int16_t> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -220,9 +222,9 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
     if (bits == 8) {
       samples[i] = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256);
     } else if (bits == 16) {
-      samples[i] = static_cast<std::int16_t>(U16(s));
+      samples[i] = static_cast<std::int16_t>(FILE_LOCAL::U16(s));
     } else {
-      std::uint32_t raw = U32(s);
+      std::uint32_t raw = FILE_LOCAL::U32(s);
       float v;
       std::memcpy(&v, &raw, sizeof v);
       if (std::isnan(v)) v = 0;
@@ -230,42 +232,42 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
       samples[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
     }
   }
-  return std::shared_ptr<AudioClip>(new AudioClip(Stem(name), std::move(samples), static_cast<int>(rate), channels));
+  return std::shared_ptr<AudioClip>(new AudioClip(FILE_LOCAL::Stem(name), std::move(samples), static_cast<int>(rate), channels));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
   std::string why;
   std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
-  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
+  if (!bytes) return FILE_LOCAL::Fail(path, "the file cannot be read (" + why + ")");
   return ParseOgg(bytes->data(), bytes->size(), path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::size_t size, const std::string& name) {
-  if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return Fail(name, "not an Ogg file");
-  if (size > static_cast<std::size_t>(INT32_MAX)) return Fail(name, "too large");
-  if (std::string problem = OggPagesProblem(data, size); !problem.empty()) return Fail(name, problem);
+  if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return FILE_LOCAL::Fail(name, "not an Ogg file");
+  if (size > static_cast<std::size_t>(INT32_MAX)) return FILE_LOCAL::Fail(name, "too large");
+  if (std::string problem = FILE_LOCAL::OggPagesProblem(data, size); !problem.empty()) return FILE_LOCAL::Fail(name, problem);
   // The reference decoder (libvorbis, cmake/Vorbis.cmake), made for streams
   // from anywhere: a crafted stream whose pages all check is its to refuse.
-  OggMemoryReader reader{data, size, 0};
-  const ov_callbacks callbacks{OggMemoryRead, OggMemorySeek, nullptr, OggMemoryTell};
+  FILE_LOCAL::OggMemoryReader reader{data, size, 0};
+  const ov_callbacks callbacks{FILE_LOCAL::OggMemoryRead, FILE_LOCAL::OggMemorySeek, nullptr, FILE_LOCAL::OggMemoryTell};
   OggVorbis_File file;
   if (const int error = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); error != 0)
-    return Fail(name, "not a readable Ogg Vorbis stream (" + VorbisError(error) + ")");
+    return FILE_LOCAL::Fail(name, "not a readable Ogg Vorbis stream (" + FILE_LOCAL::VorbisError(error) + ")");
   struct Closer {
     OggVorbis_File* f;
     ~Closer() { ov_clear(f); }
   } closer{&file};
 
-  if (ov_streams(&file) != 1) return Fail(name, "several chained streams (one expected)");
+  if (ov_streams(&file) != 1) return FILE_LOCAL::Fail(name, "several chained streams (one expected)");
   const vorbis_info* info = ov_info(&file, 0);
-  if (!info) return Fail(name, "not a readable Ogg Vorbis stream (no stream information)");
+  if (!info) return FILE_LOCAL::Fail(name, "not a readable Ogg Vorbis stream (no stream information)");
   const int channels = info->channels;
-  if (channels != 1 && channels != 2) return Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
+  if (channels != 1 && channels != 2) return FILE_LOCAL::Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
   if (info->rate < kMinFrequency || info->rate > kMaxFrequency)
-    return Fail(name, "sample rate " + std::to_string(info->rate) + " Hz is out of range");
+    return FILE_LOCAL::Fail(name, "sample rate " + std::to_string(info->rate) + " Hz is out of range");
   const ogg_int64_t total = ov_pcm_total(&file, -1);
-  if (total <= 0) return Fail(name, "no samples (truncated?)");
-  if (total / info->rate >= kMaxSeconds) return Fail(name, "longer than " + std::to_string(kMaxSeconds) + " s");
+  if (total <= 0) return FILE_LOCAL::Fail(name, "no samples (truncated?)");
+  if (total / info->rate >= kMaxSeconds) return FILE_LOCAL::Fail(name, "longer than " + std::to_string(kMaxSeconds) + " s");
   const std::size_t frames = static_cast<std::size_t>(total);
 
   std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
@@ -275,30 +277,30 @@ std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::si
     int link = 0;
     const long n = ov_read_float(&file, &pcm, static_cast<int>(std::min<std::size_t>(frames - got, 4096)), &link);
     if (n == 0) break;
-    if (n < 0) return Fail(name, "corrupt audio data (" + VorbisError(static_cast<int>(n)) + ")");
-    if (link != 0) return Fail(name, "several chained streams (one expected)");
+    if (n < 0) return FILE_LOCAL::Fail(name, "corrupt audio data (" + FILE_LOCAL::VorbisError(static_cast<int>(n)) + ")");
+    if (link != 0) return FILE_LOCAL::Fail(name, "several chained streams (one expected)");
     const std::size_t count = std::min(static_cast<std::size_t>(n), frames - got);
     std::int16_t* out = samples.data() + got * static_cast<std::size_t>(channels);
     for (std::size_t f = 0; f < count; ++f)
       for (int c = 0; c < channels; ++c) out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
-          VorbisSampleToPcm16(pcm[c][f]);
+          FILE_LOCAL::VorbisSampleToPcm16(pcm[c][f]);
     got += count;
   }
-  if (got < frames) return Fail(name, "truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " samples)");
-  return std::shared_ptr<AudioClip>(new AudioClip(Stem(name), std::move(samples), static_cast<int>(info->rate), channels));
+  if (got < frames) return FILE_LOCAL::Fail(name, "truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " samples)");
+  return std::shared_ptr<AudioClip>(new AudioClip(FILE_LOCAL::Stem(name), std::move(samples), static_cast<int>(info->rate), channels));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   std::string why;
   std::optional<Bytes> bytes = ReadFileBytes(path, kMaxFileBytes, &why);
-  if (!bytes) return Fail(path, "the file cannot be read (" + why + ")");
+  if (!bytes) return FILE_LOCAL::Fail(path, "the file cannot be read (" + why + ")");
   return Parse(bytes->data(), bytes->size(), path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Parse(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return ParseOgg(data, size, name);
   if (data && size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return ParseWav(data, size, name);
-  return Fail(name, "neither an Ogg Vorbis nor a WAV file");
+  return FILE_LOCAL::Fail(name, "neither an Ogg Vorbis nor a WAV file");
 }
 
 }  // namespace updraft

@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 AtomicWriteStage g_failAt = AtomicWriteStage::None;
 
@@ -71,9 +72,10 @@ int CreateTemporary(const std::string& path, std::string& temp) {
   return -1;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
-void FailNextAtomicWriteForTesting(AtomicWriteStage stage) { g_failAt = stage; }
+void FailNextAtomicWriteForTesting(AtomicWriteStage stage) { FILE_LOCAL::g_failAt = stage; }
 
 std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<Bytes> {
@@ -118,14 +120,14 @@ std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes
 bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error) {
   std::string temp;
   auto fail = [&](const char* what) {
-    if (error) *error = Describe(what, path);
+    if (error) *error = FILE_LOCAL::Describe(what, path);
     return false;
   };
-  int fd = Fail(AtomicWriteStage::Open) ? -1 : CreateTemporary(path, temp);
+  int fd = FILE_LOCAL::Fail(AtomicWriteStage::Open) ? -1 : FILE_LOCAL::CreateTemporary(path, temp);
   if (fd < 0) return fail("cannot create a temporary file for");
   std::size_t written = 0;
   bool ok = true;
-  if (Fail(AtomicWriteStage::Write)) ok = false;
+  if (FILE_LOCAL::Fail(AtomicWriteStage::Write)) ok = false;
   while (ok && written < data.size()) {
     ssize_t n = ::write(fd, data.data() + written, data.size() - written);
     if (n < 0 && errno == EINTR) continue;
@@ -134,22 +136,22 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
     else written += static_cast<std::size_t>(n);
   }
   if (!ok) {
-    CloseAndUnlink(fd, temp);
+    FILE_LOCAL::CloseAndUnlink(fd, temp);
     return fail("cannot write");
   }
-  if (Fail(AtomicWriteStage::Sync) || ::fsync(fd) != 0) {
-    CloseAndUnlink(fd, temp);
+  if (FILE_LOCAL::Fail(AtomicWriteStage::Sync) || ::fsync(fd) != 0) {
+    FILE_LOCAL::CloseAndUnlink(fd, temp);
     return fail("cannot flush");
   }
   // Renamed while still locked, so a clean-up never finds the temporary unlocked.
-  if (Fail(AtomicWriteStage::Rename) || std::rename(temp.c_str(), path.c_str()) != 0) {
-    CloseAndUnlink(fd, temp);
+  if (FILE_LOCAL::Fail(AtomicWriteStage::Rename) || std::rename(temp.c_str(), path.c_str()) != 0) {
+    FILE_LOCAL::CloseAndUnlink(fd, temp);
     return fail("cannot replace");
   }
   if (::close(fd) != 0) {
     // The data were fsynced before the rename; a late close error loses nothing.
   }
-  SyncDirectoryOf(path);
+  FILE_LOCAL::SyncDirectoryOf(path);
 #ifdef __EMSCRIPTEN__
   // A browser's files live in memory; web/pre.js copies them to persistent
   // storage asynchronously, after the frame that wrote them.
@@ -167,12 +169,12 @@ bool CanReplaceFile(const std::string& path, std::string* error) {
     return false;
   }
   std::string temp;
-  int fd = CreateTemporary(path, temp);
+  int fd = FILE_LOCAL::CreateTemporary(path, temp);
   if (fd < 0) {
     if (error) *error = std::string("cannot be written: ") + std::strerror(errno);
     return false;
   }
-  CloseAndUnlink(fd, temp);
+  FILE_LOCAL::CloseAndUnlink(fd, temp);
   return true;
 }
 
@@ -181,7 +183,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
 }
 
 int RemoveLeftoverTemporaries(const std::string& path) {
-  const std::string dir = DirectoryOf(path);
+  const std::string dir = FILE_LOCAL::DirectoryOf(path);
   const std::string base = std::filesystem::path(path).filename().string();
   const std::string prefix = base + ".tmp-";
   DIR* d = ::opendir(dir.c_str());
@@ -214,7 +216,7 @@ bool KeepDamagedFile(const std::string& path, std::string* error, std::string* k
     if (keptAs) *keptAs = kept;
     return true;
   }
-  if (error) *error = Describe("cannot move aside", path);
+  if (error) *error = FILE_LOCAL::Describe("cannot move aside", path);
   return false;
 }
 

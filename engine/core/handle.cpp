@@ -4,6 +4,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct Slot {
   Object* object = nullptr;
@@ -20,10 +21,11 @@ Table& table() {
   return t;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Handle HandleRegistry::Acquire(Object* object) {
-  Table& t = table();
+  FILE_LOCAL::Table& t = FILE_LOCAL::table();
   std::uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
@@ -37,9 +39,9 @@ Handle HandleRegistry::Acquire(Object* object) {
 }
 
 void HandleRegistry::Release(Handle handle) {
-  Table& t = table();
+  FILE_LOCAL::Table& t = FILE_LOCAL::table();
   if (handle.index == 0 || handle.index >= t.slots.size()) return;
-  Slot& s = t.slots[handle.index];
+  FILE_LOCAL::Slot& s = t.slots[handle.index];
   if (s.generation != handle.generation) return;
   s.object = nullptr;
   ++s.generation;
@@ -47,9 +49,9 @@ void HandleRegistry::Release(Handle handle) {
 }
 
 Object* HandleRegistry::Resolve(Handle handle) {
-  Table& t = table();
+  FILE_LOCAL::Table& t = FILE_LOCAL::table();
   if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[handle.index];
+  const FILE_LOCAL::Slot& s = t.slots[handle.index];
   return s.generation == handle.generation ? s.object : nullptr;
 }
 

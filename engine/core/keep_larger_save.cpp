@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::function<void(KeepLargerStep)>& KeepLargerHook() {
   static std::function<void(KeepLargerStep)> hook;
@@ -20,9 +21,10 @@ void ReachStep(KeepLargerStep step) {
   if (KeepLargerHook()) KeepLargerHook()(step);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
-void SetKeepLargerStepHookForTesting(std::function<void(KeepLargerStep)> hook) { KeepLargerHook() = std::move(hook); }
+void SetKeepLargerStepHookForTesting(std::function<void(KeepLargerStep)> hook) { FILE_LOCAL::KeepLargerHook() = std::move(hook); }
 
 FileLock::FileLock(const std::string& path) {
   // O_NONBLOCK: a FIFO planted under the lock's name must not hang the open.
@@ -59,17 +61,17 @@ StoredNumber ReadStoredNumber(const std::string& path, const NumberCodec& codec,
 KeepLargerResult SaveKeepingLarger(const std::string& path, const std::string& lockPath, std::int64_t candidate,
                                    const NumberCodec& codec, std::size_t maxBytes) {
   KeepLargerResult result;
-  ReachStep(KeepLargerStep::Begin);
+  FILE_LOCAL::ReachStep(KeepLargerStep::Begin);
   {
     FileLock lock(lockPath);
     if (!lock.held()) {
       result.error = lock.error();
-      ReachStep(KeepLargerStep::Done);
+      FILE_LOCAL::ReachStep(KeepLargerStep::Done);
       return result;
     }
-    ReachStep(KeepLargerStep::Locked);
+    FILE_LOCAL::ReachStep(KeepLargerStep::Locked);
     result.found = ReadStoredNumber(path, codec, maxBytes);
-    ReachStep(KeepLargerStep::Read);
+    FILE_LOCAL::ReachStep(KeepLargerStep::Read);
     if (result.found.state == StoredNumber::State::Valid && result.found.value >= candidate) {
       result.ok = true;
       result.stored = result.found.value;
@@ -88,14 +90,14 @@ KeepLargerResult SaveKeepingLarger(const std::string& path, const std::string& l
         if (WriteFileAtomically(path, codec.encode(candidate), &error)) {
           result.ok = result.wrote = true;
           result.stored = candidate;
-          ReachStep(KeepLargerStep::Written);
+          FILE_LOCAL::ReachStep(KeepLargerStep::Written);
         } else {
           result.error = error;
         }
       }
     }
   }
-  ReachStep(KeepLargerStep::Done);
+  FILE_LOCAL::ReachStep(KeepLargerStep::Done);
   return result;
 }
 

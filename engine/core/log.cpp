@@ -4,6 +4,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct LogState {
   Log::Sink sink;
@@ -15,6 +16,7 @@ LogState& state() {
   return s;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const char* ToString(LogLevel level) {
@@ -28,7 +30,7 @@ const char* ToString(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  LogState& s = state();
+  FILE_LOCAL::LogState& s = FILE_LOCAL::state();
   if (level < s.minimum) return;
   if (s.sink) {
     s.sink(level, text);
@@ -37,17 +39,17 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetMinimumLevel(LogLevel level) { state().minimum = level; }
-void Log::SetSink(Sink sink) { state().sink = std::move(sink); }
+void Log::SetMinimumLevel(LogLevel level) { FILE_LOCAL::state().minimum = level; }
+void Log::SetSink(Sink sink) { FILE_LOCAL::state().sink = std::move(sink); }
 
-ScopedLogCapture::ScopedLogCapture() : previousLevel_(state().minimum) {
-  state().minimum = LogLevel::Debug;
+ScopedLogCapture::ScopedLogCapture() : previousLevel_(FILE_LOCAL::state().minimum) {
+  FILE_LOCAL::state().minimum = LogLevel::Debug;
   Log::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
 }
 
 ScopedLogCapture::~ScopedLogCapture() {
   Log::SetSink(nullptr);
-  state().minimum = previousLevel_;
+  FILE_LOCAL::state().minimum = previousLevel_;
 }
 
 int ScopedLogCapture::Count(LogLevel level, std::string_view text) const {

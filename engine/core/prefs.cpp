@@ -11,11 +11,13 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 bool ValidKey(const std::string& key) {
   return !key.empty() && key.find_first_of(std::string("=\r\n\0", 4)) == std::string::npos;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Prefs::Prefs(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
@@ -56,7 +58,7 @@ void Prefs::LoadText(std::string_view text) {
     char* stop = nullptr;
     errno = 0;
     long v = std::strtol(value.c_str(), &stop, 10);
-    if (!ValidKey(key) || value.empty() || stop != value.c_str() + value.size() || errno == ERANGE || v < INT_MIN ||
+    if (!FILE_LOCAL::ValidKey(key) || value.empty() || stop != value.c_str() + value.size() || errno == ERANGE || v < INT_MIN ||
         v > INT_MAX) {
       if (skipped++ == 0) firstSkipped = number;
       continue;
@@ -83,7 +85,7 @@ int Prefs::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  if (!ValidKey(key)) {
+  if (!FILE_LOCAL::ValidKey(key)) {
     Log::Error("preference key rejected: \"" + key + "\"");
     return;
   }

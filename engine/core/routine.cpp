@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The sanitizers watch each frame on the heap (GCC names them, clang answers __has_feature).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -74,11 +75,12 @@ FramePool& Frames() {
   return *pool;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+void* Routine::promise_type::operator new(std::size_t size) { return FILE_LOCAL::Frames().Take(size); }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { FILE_LOCAL::Frames().Give(frame, size); }
 
 void Routine::promise_type::unhandled_exception() {
   // A failing routine ends; the game goes on.

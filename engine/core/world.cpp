@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr int kHookCount = static_cast<int>(Hook::Count);
 constexpr std::uint8_t Bit(Hook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
@@ -17,6 +18,7 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
   for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // ---- Construction -------------------------------------------------------------
@@ -27,7 +29,7 @@ int& World::StartSlot::operator()(Behaviour& b) const { return b.startSlot_; }
 World::World(WorldSettings settings)
     : device_(settings.dataDirectory),
       prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")) {
-  for (int h = 0; h < kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
+  for (int h = 0; h < FILE_LOCAL::kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
   if (settings.seeded) Reseed(settings.seed);
 }
 
@@ -64,7 +66,7 @@ void World::ForSubtree(GameObject& root, Fn&& fn) {
   if (subtreeDepth_ == subtreeScratch_.size()) subtreeScratch_.emplace_back();
   std::vector<GameObject*>& list = subtreeScratch_[subtreeDepth_++];
   list.clear();
-  CollectSubtree(root, list);
+  FILE_LOCAL::CollectSubtree(root, list);
   for (std::size_t i = 0; i < list.size(); ++i) fn(*list[i]);
   --subtreeDepth_;
 }
@@ -227,8 +229,8 @@ void World::Enabled(Component& c) {
   c.Register();
   if (c.isBehaviour_) {
     auto* b = static_cast<Behaviour*>(&c);
-    for (int h = 0; h < kHookCount; ++h)
-      if (!(b->unhooked_ & Bit(static_cast<Hook>(h)))) hooks_[h].Add(*b);
+    for (int h = 0; h < FILE_LOCAL::kHookCount; ++h)
+      if (!(b->unhooked_ & FILE_LOCAL::Bit(static_cast<Hook>(h)))) hooks_[h].Add(*b);
     if (!b->started_) pendingStart_.Add(*b);
   }
   c.OnEnable();
@@ -237,7 +239,7 @@ void World::Enabled(Component& c) {
 void World::Disabled(Component& c) {
   if (c.isBehaviour_) {
     auto* b = static_cast<Behaviour*>(&c);
-    for (int h = 0; h < kHookCount; ++h) hooks_[h].Vacate(*b);
+    for (int h = 0; h < FILE_LOCAL::kHookCount; ++h) hooks_[h].Vacate(*b);
     pendingStart_.Vacate(*b);
   }
   c.OnDisable();
@@ -257,7 +259,7 @@ void World::HierarchyChanged(GameObject& root) {
 }
 
 void World::Unhook(Behaviour& b, Hook hook) {
-  b.unhooked_ |= Bit(hook);
+  b.unhooked_ |= FILE_LOCAL::Bit(hook);
   hooks_[static_cast<int>(hook)].Vacate(b);
 }
 
@@ -422,7 +424,7 @@ void World::ReplaceScene(const std::string& name) {
 
 void World::DestroyNow(GameObject& object) {
   std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
+  FILE_LOCAL::CollectSubtree(object, subtree);
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {

@@ -11,6 +11,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 struct KeyName {
   const char* name;
@@ -56,6 +57,7 @@ std::string FormatFloat(float v) {
   return s.str();
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
@@ -82,7 +84,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
     InputEvent e;
     long long frame = 0;
-    if (!ParseInteger(tokens[0], frame) || frame < 1 || frame > 1000000000)
+    if (!FILE_LOCAL::ParseInteger(tokens[0], frame) || frame < 1 || frame > 1000000000)
       return fail("frame '" + tokens[0] + "' is not a whole number of at least 1");
     if (frame < lastFrame) return fail("frame " + tokens[0] + " comes before frame " + std::to_string(lastFrame));
     lastFrame = static_cast<int>(frame);
@@ -97,17 +99,17 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     if (kind == "down" || kind == "move") {
       if (!expect(5, "<frame> down|move <finger> <x> <y>")) return std::nullopt;
       e.kind = kind == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Move;
-      if (!ParseInteger(tokens[2], e.fingerId)) return fail("finger '" + tokens[2] + "' is not a whole number");
-      if (!ParseCoordinate(tokens[3], e.position.x)) return fail("x '" + tokens[3] + "' is not a number from -1e6 to 1e6");
-      if (!ParseCoordinate(tokens[4], e.position.y)) return fail("y '" + tokens[4] + "' is not a number from -1e6 to 1e6");
+      if (!FILE_LOCAL::ParseInteger(tokens[2], e.fingerId)) return fail("finger '" + tokens[2] + "' is not a whole number");
+      if (!FILE_LOCAL::ParseCoordinate(tokens[3], e.position.x)) return fail("x '" + tokens[3] + "' is not a number from -1e6 to 1e6");
+      if (!FILE_LOCAL::ParseCoordinate(tokens[4], e.position.y)) return fail("y '" + tokens[4] + "' is not a number from -1e6 to 1e6");
     } else if (kind == "up") {
       if (!expect(3, "<frame> up <finger>")) return std::nullopt;
       e.kind = InputEvent::Kind::Up;
-      if (!ParseInteger(tokens[2], e.fingerId)) return fail("finger '" + tokens[2] + "' is not a whole number");
+      if (!FILE_LOCAL::ParseInteger(tokens[2], e.fingerId)) return fail("finger '" + tokens[2] + "' is not a whole number");
     } else if (kind == "key") {
       if (!expect(4, "<frame> key <name> down|up")) return std::nullopt;
       bool found = false;
-      for (const KeyName& k : kKeys)
+      for (const FILE_LOCAL::KeyName& k : FILE_LOCAL::kKeys)
         if (tokens[2] == k.name) {
           e.key = k.key;
           found = true;
@@ -148,11 +150,11 @@ std::string InputScript::ToText() const {
       case InputEvent::Kind::Down:
       case InputEvent::Kind::Move:
         out += e.kind == InputEvent::Kind::Down ? " down " : " move ";
-        out += std::to_string(e.fingerId) + " " + FormatFloat(e.position.x) + " " + FormatFloat(e.position.y);
+        out += std::to_string(e.fingerId) + " " + FILE_LOCAL::FormatFloat(e.position.x) + " " + FILE_LOCAL::FormatFloat(e.position.y);
         break;
       case InputEvent::Kind::Up: out += " up " + std::to_string(e.fingerId); break;
-      case InputEvent::Kind::KeyDown: out += std::string(" key ") + NameOf(e.key) + " down"; break;
-      case InputEvent::Kind::KeyUp: out += std::string(" key ") + NameOf(e.key) + " up"; break;
+      case InputEvent::Kind::KeyDown: out += std::string(" key ") + FILE_LOCAL::NameOf(e.key) + " down"; break;
+      case InputEvent::Kind::KeyUp: out += std::string(" key ") + FILE_LOCAL::NameOf(e.key) + " up"; break;
       case InputEvent::Kind::Release: out += " release"; break;
     }
     out += '\n';

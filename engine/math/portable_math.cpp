@@ -9,6 +9,7 @@
 
 namespace updraft::mathf {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr double kPi = 3.14159265358979311600e+00;
 constexpr double kHalfPi = 1.57079632679489655800e+00;
@@ -62,39 +63,40 @@ double AtanUnit(double t) {
   return 4.0 * s;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 float Sin(float radians) {
-  if (!IsFinite(radians)) return radians - radians;
+  if (!FILE_LOCAL::IsFinite(radians)) return radians - radians;
   if (radians == 0) return radians;  // keeps the sign of -0
   int quarter = 0;
-  const double r = ReduceQuarter(radians, quarter);
+  const double r = FILE_LOCAL::ReduceQuarter(radians, quarter);
   switch (quarter) {
-    case 0: return static_cast<float>(SinKernel(r));
-    case 1: return static_cast<float>(CosKernel(r));
-    case 2: return static_cast<float>(-SinKernel(r));
-    default: return static_cast<float>(-CosKernel(r));
+    case 0: return static_cast<float>(FILE_LOCAL::SinKernel(r));
+    case 1: return static_cast<float>(FILE_LOCAL::CosKernel(r));
+    case 2: return static_cast<float>(-FILE_LOCAL::SinKernel(r));
+    default: return static_cast<float>(-FILE_LOCAL::CosKernel(r));
   }
 }
 
 float Cos(float radians) {
-  if (!IsFinite(radians)) return radians - radians;
+  if (!FILE_LOCAL::IsFinite(radians)) return radians - radians;
   int quarter = 0;
-  const double r = ReduceQuarter(radians, quarter);
+  const double r = FILE_LOCAL::ReduceQuarter(radians, quarter);
   switch (quarter) {
-    case 0: return static_cast<float>(CosKernel(r));
-    case 1: return static_cast<float>(-SinKernel(r));
-    case 2: return static_cast<float>(-CosKernel(r));
-    default: return static_cast<float>(SinKernel(r));
+    case 0: return static_cast<float>(FILE_LOCAL::CosKernel(r));
+    case 1: return static_cast<float>(-FILE_LOCAL::SinKernel(r));
+    case 2: return static_cast<float>(-FILE_LOCAL::CosKernel(r));
+    default: return static_cast<float>(FILE_LOCAL::SinKernel(r));
   }
 }
 
 float Tan(float radians) {
-  if (!IsFinite(radians)) return radians - radians;
+  if (!FILE_LOCAL::IsFinite(radians)) return radians - radians;
   if (radians == 0) return radians;
   int quarter = 0;
-  const double r = ReduceQuarter(radians, quarter);
-  const double s = SinKernel(r), c = CosKernel(r);
+  const double r = FILE_LOCAL::ReduceQuarter(radians, quarter);
+  const double s = FILE_LOCAL::SinKernel(r), c = FILE_LOCAL::CosKernel(r);
   return static_cast<float>((quarter & 1) ? -c / s : s / c);
 }
 
@@ -102,21 +104,21 @@ float Atan2(float y, float x) {
   if (x != x || y != y) return x + y;
   const bool yNegative = __builtin_signbit(y);
   const bool xNegative = __builtin_signbit(x);
-  const double ay = Abs(y), ax = Abs(x);
+  const double ay = FILE_LOCAL::Abs(y), ax = FILE_LOCAL::Abs(x);
   double a;
   if (ay == 0) {
-    a = xNegative ? kPi : 0.0;
+    a = xNegative ? FILE_LOCAL::kPi : 0.0;
   } else if (ax == 0) {
-    a = kHalfPi;
-  } else if (!IsFinite(x) && !IsFinite(y)) {
-    a = xNegative ? 3 * kPi / 4 : kPi / 4;
-  } else if (!IsFinite(x)) {
-    a = xNegative ? kPi : 0.0;
-  } else if (!IsFinite(y)) {
-    a = kHalfPi;
+    a = FILE_LOCAL::kHalfPi;
+  } else if (!FILE_LOCAL::IsFinite(x) && !FILE_LOCAL::IsFinite(y)) {
+    a = xNegative ? 3 * FILE_LOCAL::kPi / 4 : FILE_LOCAL::kPi / 4;
+  } else if (!FILE_LOCAL::IsFinite(x)) {
+    a = xNegative ? FILE_LOCAL::kPi : 0.0;
+  } else if (!FILE_LOCAL::IsFinite(y)) {
+    a = FILE_LOCAL::kHalfPi;
   } else {
-    a = ay <= ax ? AtanUnit(ay / ax) : kHalfPi - AtanUnit(ax / ay);
-    if (xNegative) a = kPi - a;
+    a = ay <= ax ? FILE_LOCAL::AtanUnit(ay / ax) : FILE_LOCAL::kHalfPi - FILE_LOCAL::AtanUnit(ax / ay);
+    if (xNegative) a = FILE_LOCAL::kPi - a;
   }
   const float f = static_cast<float>(a);
   return yNegative ? -f : f;

@@ -5,6 +5,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kMinSmoothTime = 0.0001f;
 
@@ -38,24 +39,25 @@ V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float max
   return output;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                  float deltaTime) {
   glm::vec1 v(currentVelocity);
-  glm::vec1 out = SmoothDampVector(glm::vec1(current), glm::vec1(target), v, smoothTime, maxSpeed, deltaTime);
+  glm::vec1 out = FILE_LOCAL::SmoothDampVector(glm::vec1(current), glm::vec1(target), v, smoothTime, maxSpeed, deltaTime);
   currentVelocity = v.x;
   return out.x;
 }
 
 Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime, float maxSpeed,
                    float deltaTime) {
-  return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+  return FILE_LOCAL::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
                    float deltaTime) {
-  return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+  return FILE_LOCAL::SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace updraft

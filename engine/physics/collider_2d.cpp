@@ -14,6 +14,7 @@ namespace updraft {
 using namespace physics_internal;
 
 namespace {
+namespace FILE_LOCAL {
 
 // Grows a box around shapes given in the collider object's local space.
 class BoundsSink : public ColliderShapeSink {
@@ -56,6 +57,7 @@ class BoundsSink : public ColliderShapeSink {
   Vector3 scale_;
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Collider2D::~Collider2D() {
@@ -112,7 +114,7 @@ Bounds2D Collider2D::bounds() const {
     out.extents = FromB2(0.5f * (hi - lo));
     return out;
   }
-  BoundsSink sink(transform());
+  FILE_LOCAL::BoundsSink sink(transform());
   EmitShapes(sink);
   if (!sink.any) {
     Vector3 p = transform().position();

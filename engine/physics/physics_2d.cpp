@@ -52,6 +52,7 @@ struct Physics2D::PairRecord {
 };
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr std::size_t kPrefetchAhead = 4;
 
@@ -64,6 +65,7 @@ bool HandleBefore(Handle x, Handle y) {
   return x.index != y.index ? x.index < y.index : x.generation < y.generation;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // ---- Box2D callbacks: they only record ----------------------------------------------
@@ -168,7 +170,7 @@ class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fb = contact->GetFixtureB();
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
-    bool swapped = HandleBefore(b->handle(), a->handle());
+    bool swapped = FILE_LOCAL::HandleBefore(b->handle(), a->handle());
     if (swapped) {
       std::swap(a, b);
       std::swap(fa, fb);
@@ -222,7 +224,7 @@ class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fb = contact->GetFixtureB();
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
-    if (HandleBefore(b->handle(), a->handle())) {
+    if (FILE_LOCAL::HandleBefore(b->handle(), a->handle())) {
       std::swap(a, b);
       std::swap(fa, fb);
     }
@@ -437,25 +439,27 @@ void Physics2D::ApplyDeferred() {
 // ---- Room ---------------------------------------------------------------------------------
 
 namespace {
+namespace FILE_LOCAL {
 template <class T>
 void MakeRoom(std::vector<T>& list, std::size_t n) {
   if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
 }
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void Physics2D::MakeRoomForBody(int change) {
   madeBodies_ = static_cast<std::size_t>(static_cast<long>(madeBodies_) + change);
   if (change <= 0) return;
   bodies_.MakeRoom(madeBodies_);
-  MakeRoom(deferredBodies_, madeBodies_);
-  MakeRoom(applyingBodies_, madeBodies_);
+  FILE_LOCAL::MakeRoom(deferredBodies_, madeBodies_);
+  FILE_LOCAL::MakeRoom(applyingBodies_, madeBodies_);
 }
 
 void Physics2D::MakeRoomForCollider(int change) {
   madeColliders_ = static_cast<std::size_t>(static_cast<long>(madeColliders_) + change);
   if (change <= 0) return;
   colliders_.MakeRoom(madeColliders_);
-  MakeRoom(deferredColliders_, madeColliders_);
+  FILE_LOCAL::MakeRoom(deferredColliders_, madeColliders_);
 }
 
 // ---- Bodies ------------------------------------------------------------------------------
@@ -880,18 +884,18 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
   // These walks are bound by memory (a thousand objects spread over the
   // heap): fetching a few ahead hides most of it.
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    Prefetch(bodies_, i + kPrefetchAhead);
+    FILE_LOCAL::Prefetch(bodies_, i + FILE_LOCAL::kPrefetchAhead);
     SyncBody(*bodies_[i], stepSeconds);
   }
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Prefetch(colliders_, i + kPrefetchAhead);
+    FILE_LOCAL::Prefetch(colliders_, i + FILE_LOCAL::kPrefetchAhead);
     SyncCollider(*colliders_[i]);
   }
 
   world_->Step(stepSeconds, velocityIterations, positionIterations);
 
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    Prefetch(bodies_, i + kPrefetchAhead);
+    FILE_LOCAL::Prefetch(bodies_, i + FILE_LOCAL::kPrefetchAhead);
     Rigidbody2D* rb = bodies_[i];
     b2Body* body = rb->body_;
     if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -1018,6 +1022,7 @@ void Physics2D::Dispatch() {
 // ---- Queries ------------------------------------------------------------------------------
 
 namespace {
+namespace FILE_LOCAL {
 
 class FixtureCollector : public b2QueryCallback {
  public:
@@ -1033,6 +1038,7 @@ class FixtureCollector : public b2QueryCallback {
 
 bool OnMask(int layerMask, int layer) { return (static_cast<std::uint32_t>(layerMask) >> layer) & 1u; }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask, std::vector<Collider2D*>& results) {
@@ -1045,7 +1051,7 @@ int Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask, std
   b2AABB box;
   box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
   box.upperBound = b2Vec2(center.x + radius, center.y + radius);
-  FixtureCollector collector(scratchFixtures_);
+  FILE_LOCAL::FixtureCollector collector(scratchFixtures_);
   world_->QueryAABB(&collector, box);
   b2Transform identity;
   identity.SetIdentity();
@@ -1053,7 +1059,7 @@ int Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask, std
     Collider2D* c = ColliderOf(f);
     if (!c || !c->isActiveAndEnabled()) continue;
     if (f->IsSensor() && !queriesHitTriggers) continue;
-    if (!OnMask(layerMask, c->gameObject().layer())) continue;
+    if (!FILE_LOCAL::OnMask(layerMask, c->gameObject().layer())) continue;
     if (std::find(results.begin(), results.end(), c) != results.end()) continue;
     if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) results.push_back(c);
   }
@@ -1079,7 +1085,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
       Collider2D* c = ColliderOf(f);
       if (!c || !c->isActiveAndEnabled()) return -1;
       if (f->IsSensor() && !p_.queriesHitTriggers) return -1;
-      if (!OnMask(mask_, c->gameObject().layer())) return -1;
+      if (!FILE_LOCAL::OnMask(mask_, c->gameObject().layer())) return -1;
       best = c;
       bestPoint = point;
       bestNormal = normal;
@@ -1125,7 +1131,7 @@ int Physics2D::CastBody(Rigidbody2D& rb, Vector2 direction, const ContactFilter2
     b2AABB swept = start;
     swept.lowerBound = b2Min(start.lowerBound, start.lowerBound + translation);
     swept.upperBound = b2Max(start.upperBound, start.upperBound + translation);
-    FixtureCollector collector(scratchFixtures_);
+    FILE_LOCAL::FixtureCollector collector(scratchFixtures_);
     world_->QueryAABB(&collector, swept);
 
     b2ShapeCastInput input;
@@ -1137,7 +1143,7 @@ int Physics2D::CastBody(Rigidbody2D& rb, Vector2 direction, const ContactFilter2
       Collider2D* c = ColliderOf(other);
       if (!c || !c->isActiveAndEnabled()) continue;
       if (other->IsSensor() && !filter.useTriggers) continue;
-      if (filter.useLayerMask && !OnMask(filter.layerMask, c->gameObject().layer())) continue;
+      if (filter.useLayerMask && !FILE_LOCAL::OnMask(filter.layerMask, c->gameObject().layer())) continue;
       input.proxyA.Set(other->GetShape(), 0);
       input.transformA = other->GetBody()->GetTransform();
       b2ShapeCastOutput output;

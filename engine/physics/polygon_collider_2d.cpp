@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr int kMaxPiece = 8;
 
@@ -33,6 +34,7 @@ bool IsConvex(const std::vector<Vector2>& p) {
   return sign != 0 && std::fabs(std::fabs(turning) - kTwoPi) < 1e-3f;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void PolygonCollider2D::EmitShapes(ColliderShapeSink& sink) const {
@@ -41,20 +43,20 @@ void PolygonCollider2D::EmitShapes(ColliderShapeSink& sink) const {
     Log::Error(where + "needs at least 3 points, has " + std::to_string(points.size()));
     return;
   }
-  if (!IsConvex(points)) {
+  if (!FILE_LOCAL::IsConvex(points)) {
     Log::Error(where + "the outline must be convex and must not cross itself");
     return;
   }
-  Vector2 piece[kMaxPiece];
+  Vector2 piece[FILE_LOCAL::kMaxPiece];
   const int n = static_cast<int>(points.size());
-  if (n <= kMaxPiece) {
+  if (n <= FILE_LOCAL::kMaxPiece) {
     for (int i = 0; i < n; ++i) piece[i] = offset + points[static_cast<std::size_t>(i)];
     sink.AddPolygon(piece, n);
     return;
   }
   // A fan from the first point: each piece is a convex run of up to 8 points.
   for (int start = 1; start < n - 1;) {
-    int end = std::min(start + kMaxPiece - 2, n - 1);
+    int end = std::min(start + FILE_LOCAL::kMaxPiece - 2, n - 1);
     int count = 0;
     piece[count++] = offset + points[0];
     for (int i = start; i <= end; ++i) piece[count++] = offset + points[static_cast<std::size_t>(i)];

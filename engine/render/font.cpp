@@ -5,6 +5,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 // The classic public-domain 5 x 7 pixel font, printable ASCII from ' '.
 // Five columns per glyph, left first; bit 0 is the top row.
@@ -53,6 +54,7 @@ int GlyphIndex(char c) {
   return code - Font::kFirstChar;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::shared_ptr<Font> Font::Default() {
@@ -61,7 +63,7 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 Font::Font() {
-  const int w = kCellsPerRow * kCellWidth, h = kRows * kCellHeight;
+  const int w = FILE_LOCAL::kCellsPerRow * kCellWidth, h = FILE_LOCAL::kRows * kCellHeight;
   atlas_ = std::make_shared<Texture>(w, h);
   atlas_->name = "PixelFont";
   atlas_->alphaOnly = true;
@@ -70,11 +72,11 @@ Font::Font() {
   std::vector<std::uint8_t>& px = atlas_->mutablePixels();
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
   for (int g = 0; g <= kLastChar - kFirstChar; ++g) {
-    const int cellX = (g % kCellsPerRow) * kCellWidth;
-    const int cellTop = h - (g / kCellsPerRow) * kCellHeight - 1;  // rows count from the bottom
+    const int cellX = (g % FILE_LOCAL::kCellsPerRow) * kCellWidth;
+    const int cellTop = h - (g / FILE_LOCAL::kCellsPerRow) * kCellHeight - 1;  // rows count from the bottom
     for (int col = 0; col < 5; ++col)
       for (int row = 0; row < 7; ++row)
-        if (kGlyphs[g][col] & (1 << row)) {
+        if (FILE_LOCAL::kGlyphs[g][col] & (1 << row)) {
           std::size_t i = (static_cast<std::size_t>(cellTop - row) * w + static_cast<std::size_t>(cellX + col)) * 4;
           px[i + 3] = 255;
         }
@@ -100,13 +102,13 @@ Vector2 Font::Measure(std::string_view text, int fontSizePx) {
 }
 
 Vector4 Font::GlyphUV(char c) const {
-  const int g = GlyphIndex(c);
-  const float w = static_cast<float>(kCellsPerRow * kCellWidth), h = static_cast<float>(kRows * kCellHeight);
-  const float x0 = static_cast<float>((g % kCellsPerRow) * kCellWidth);
-  const float y1 = h - static_cast<float>((g / kCellsPerRow) * kCellHeight);
+  const int g = FILE_LOCAL::GlyphIndex(c);
+  const float w = static_cast<float>(FILE_LOCAL::kCellsPerRow * kCellWidth), h = static_cast<float>(FILE_LOCAL::kRows * kCellHeight);
+  const float x0 = static_cast<float>((g % FILE_LOCAL::kCellsPerRow) * kCellWidth);
+  const float y1 = h - static_cast<float>((g / FILE_LOCAL::kCellsPerRow) * kCellHeight);
   return {x0 / w, (y1 - kCellHeight) / h, (x0 + kCellWidth) / w, y1 / h};
 }
 
-const unsigned char* Font::GlyphColumns(char c) { return kGlyphs[GlyphIndex(c)]; }
+const unsigned char* Font::GlyphColumns(char c) { return FILE_LOCAL::kGlyphs[FILE_LOCAL::GlyphIndex(c)]; }
 
 }  // namespace updraft

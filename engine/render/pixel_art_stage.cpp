@@ -13,6 +13,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 // Sharp upscale: sample each screen pixel at the centre of its texel, except
 // over the last pixel before a texel edge, where it blends into the next.
@@ -102,10 +103,11 @@ std::shared_ptr<Shader> SharpUpscaleShader() {
   return shader;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 PixelArtStage::PixelArtStage()
-    : material_(SharpUpscaleShader()), nearest_(NearestUpscaleShader()), uiMaterial_(SharpSpriteShader()) {}
+    : material_(FILE_LOCAL::SharpUpscaleShader()), nearest_(FILE_LOCAL::NearestUpscaleShader()), uiMaterial_(FILE_LOCAL::SharpSpriteShader()) {}
 
 PixelArtStage::Size PixelArtStage::ArtSize(const Camera& camera, int screenW, int screenH) {
   const float ppu = camera.pixelArtPixelsPerUnit;
@@ -116,7 +118,7 @@ PixelArtStage::Size PixelArtStage::ArtSize(const Camera& camera, int screenW, in
   // A whole number of pixels per texel across: as many up, the picture a
   // part of a texel taller than the screen where the height is no multiple
   // (Upscale centres it). Every texel is then the same square, no row blended.
-  if (const int scale = WholeScale(art.width, screenW)) art.height = (screenH + scale - 1) / scale;
+  if (const int scale = FILE_LOCAL::WholeScale(art.width, screenW)) art.height = (screenH + scale - 1) / scale;
   return art;
 }
 
@@ -138,7 +140,7 @@ std::uint32_t PixelArtStage::Target(RenderBackend& backend, Size art) {
 }
 
 void PixelArtStage::Upscale(RenderBackend& backend, std::uint32_t sourceId, Size art, int screenW, int screenH) {
-  const int scale = WholeScale(art.width, screenW);
+  const int scale = FILE_LOCAL::WholeScale(art.width, screenW);
   if (scale > 0 && scale * art.height >= screenH && scale * (art.height - 1) < screenH) {
     const float s = static_cast<float>(scale);
     const float below = static_cast<float>((scale * art.height - screenH) / 2);

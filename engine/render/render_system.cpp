@@ -19,9 +19,11 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 constexpr Vector4 kNoClip{0, 0, -1, -1};
 
 Vector4 ClipOf(const Rect& r) { return r.width < 0 ? kNoClip : Vector4(r.x, r.y, r.width, r.height); }
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void WorldQuad::SetCenterSize(const Vector3& center, const Vector2& size, float rotationDegrees) {
@@ -198,10 +200,10 @@ void RenderSystem::BuildWorldList() {
       const WorldQuad& q = quads_[item.index];
       if (!q.texture && !q.material) {
         // Plain colour samples the atlas's white patch, so it joins the sprites' batch.
-        worldList_.Begin(nullptr, atlas_->texture().get(), false, kNoClip);
+        worldList_.Begin(nullptr, atlas_->texture().get(), false, FILE_LOCAL::kNoClip);
         worldList_.AddQuad(q.corners, WhiteRect(), q.color.ToVector4());
       } else {
-        worldList_.Begin(q.material, q.texture, false, kNoClip);
+        worldList_.Begin(q.material, q.texture, false, FILE_LOCAL::kNoClip);
         worldList_.AddQuad(q.corners, q.uvRect, q.color.ToVector4());
       }
       ++stats_.worldQuads;
@@ -210,7 +212,7 @@ void RenderSystem::BuildWorldList() {
       const Mesh& mesh = *m.mesh;
       // Without a material a mesh draws in vertex colours: over the atlas's white patch.
       const bool plain = !m.material;
-      const std::uint32_t base = worldList_.Begin(m.material, plain ? atlas_->texture().get() : nullptr, false, kNoClip);
+      const std::uint32_t base = worldList_.Begin(m.material, plain ? atlas_->texture().get() : nullptr, false, FILE_LOCAL::kNoClip);
       const bool colors = mesh.colors().size() == mesh.vertices().size();
       const bool uvs = mesh.uv().size() == mesh.vertices().size();
       for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
@@ -239,7 +241,7 @@ void RenderSystem::AppendText(const TextItem& item, DrawList& list) {
   if (row == 1) top = item.rect.y + std::floor((item.rect.height + size.y) * 0.5f);
   if (row == 2) top = item.rect.y + size.y;
   top = std::floor(top);
-  const Vector4 clip = ClipOf(item.clip);
+  const Vector4 clip = FILE_LOCAL::ClipOf(item.clip);
   const Vector4 color = item.style.color.ToVector4();
   // Glyphs come from the shared atlas (white with the glyph's alpha), so text
   // joins the UI sprites' batch; only a font that did not fit draws on its own.
@@ -287,10 +289,10 @@ void RenderSystem::BuildScreenList(const std::vector<ScreenItem>& items, const s
                                 {q.rect.x + q.rect.width, q.rect.y + q.rect.height, 0},
                                 {q.rect.x, q.rect.y + q.rect.height, 0}};
     if (q.texture) {
-      list.Begin(pixelArt_.uiMaterial(), q.texture, false, ClipOf(q.clip));
+      list.Begin(pixelArt_.uiMaterial(), q.texture, false, FILE_LOCAL::ClipOf(q.clip));
       list.AddQuad(corners, q.uvRect, q.color.ToVector4());
     } else {
-      list.Begin(pixelArt_.uiMaterial(), atlas_->texture().get(), false, ClipOf(q.clip));
+      list.Begin(pixelArt_.uiMaterial(), atlas_->texture().get(), false, FILE_LOCAL::ClipOf(q.clip));
       list.AddQuad(corners, WhiteRect(), q.color.ToVector4());
     }
     ++stats_.screenQuads;

@@ -9,6 +9,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 std::atomic<std::uint64_t> nextShaderId{1};
 
@@ -61,13 +62,14 @@ void main() {
 }
 )";
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
     : name_(std::move(name)),
       vertexSource_(std::move(vertexSource)),
       fragmentSource_(std::move(fragmentSource)),
-      id_(nextShaderId++) {}
+      id_(FILE_LOCAL::nextShaderId++) {}
 
 std::shared_ptr<Shader> Shader::Load(const std::string& directory, const std::string& name, std::string* error) {
   const std::string base = directory + "/" + name;
@@ -96,10 +98,10 @@ std::shared_ptr<Shader> Shader::Load(const std::string& directory, const std::st
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   static const std::map<std::string, std::shared_ptr<Shader>> builtIn = [] {
     std::map<std::string, std::shared_ptr<Shader>> m;
-    m["Sprites/Default"] = std::make_shared<Shader>("Sprites/Default", kVertex, kSprite);
-    m["Unlit/VertexColor"] = std::make_shared<Shader>("Unlit/VertexColor", kVertex, kVertexColor);
-    m["Hidden/Blit"] = std::make_shared<Shader>("Hidden/Blit", kVertex, kBlit);
-    m["Hidden/Text"] = std::make_shared<Shader>("Hidden/Text", kVertex, kText);
+    m["Sprites/Default"] = std::make_shared<Shader>("Sprites/Default", FILE_LOCAL::kVertex, FILE_LOCAL::kSprite);
+    m["Unlit/VertexColor"] = std::make_shared<Shader>("Unlit/VertexColor", FILE_LOCAL::kVertex, FILE_LOCAL::kVertexColor);
+    m["Hidden/Blit"] = std::make_shared<Shader>("Hidden/Blit", FILE_LOCAL::kVertex, FILE_LOCAL::kBlit);
+    m["Hidden/Text"] = std::make_shared<Shader>("Hidden/Text", FILE_LOCAL::kVertex, FILE_LOCAL::kText);
     return m;
   }();
   auto it = builtIn.find(name);

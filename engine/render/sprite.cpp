@@ -23,11 +23,13 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 std::atomic<std::uint64_t> nextTextureId{1};
+}  // namespace FILE_LOCAL
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(rgba)), id_(nextTextureId++) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(rgba)), id_(FILE_LOCAL::nextTextureId++) {
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
@@ -51,6 +53,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<Texture> Refuse(const std::string& name, const std::string& why, std::string* error) {
   if (error)
@@ -67,16 +70,18 @@ std::string StemOf(const std::string& path) {
   return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error) {
   std::string why;
   std::optional<Bytes> bytes = ReadFileBytes(path, kMaxPngFileBytes, &why);
-  if (!bytes) return Refuse(path, why, error);
+  if (!bytes) return FILE_LOCAL::Refuse(path, why, error);
   return DecodePng(bytes->data(), bytes->size(), path, error);
 }
 
 namespace {
+namespace FILE_LOCAL {
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -108,6 +113,7 @@ std::string PngChunksProblem(const std::uint8_t* data, std::size_t size, bool ch
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name,
@@ -116,27 +122,27 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_
   // stb decodes many formats and trusts their headers; a PNG's size is
   // known, and checked, before a single pixel is allocated.
   if (!data || size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
-    return Refuse(name, "not a PNG file", error);
+    return FILE_LOCAL::Refuse(name, "not a PNG file", error);
   if (size > kMaxPngFileBytes || size > static_cast<std::size_t>(INT_MAX))
-    return Refuse(name, "file too large", error);
-  if (std::string problem = PngChunksProblem(data, size, false); !problem.empty())
-    return Refuse(name, problem, error);
+    return FILE_LOCAL::Refuse(name, "file too large", error);
+  if (std::string problem = FILE_LOCAL::PngChunksProblem(data, size, false); !problem.empty())
+    return FILE_LOCAL::Refuse(name, problem, error);
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
     const char* reason = stbi_failure_reason();
-    return Refuse(name, (reason ? reason : "unknown error"), error);
+    return FILE_LOCAL::Refuse(name, (reason ? reason : "unknown error"), error);
   }
   if (w < 1 || h < 1 || w > kMaxPngDimension || h > kMaxPngDimension)
-    return Refuse(name, std::to_string(w) + " x " + std::to_string(h) +
+    return FILE_LOCAL::Refuse(name, std::to_string(w) + " x " + std::to_string(h) +
                       " pixels (at most " + std::to_string(kMaxPngDimension) + " each way)",
                   error);
-  if (std::string problem = PngChunksProblem(data, size, true); !problem.empty())
-    return Refuse(name, problem, error);
+  if (std::string problem = FILE_LOCAL::PngChunksProblem(data, size, true); !problem.empty())
+    return FILE_LOCAL::Refuse(name, problem, error);
   stbi_uc* pixelsIn = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!pixelsIn) {
     const char* reason = stbi_failure_reason();
-    return Refuse(name, (reason ? reason : "unknown error"), error);
+    return FILE_LOCAL::Refuse(name, (reason ? reason : "unknown error"), error);
   }
   // stb gives the top row first; textures keep the bottom row first.
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -146,7 +152,7 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* data, std::size_
                 pixelsIn + static_cast<std::size_t>(y) * row, row);
   stbi_image_free(pixelsIn);
   auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
-  texture->name = StemOf(name);
+  texture->name = FILE_LOCAL::StemOf(name);
   return texture;
 }
 

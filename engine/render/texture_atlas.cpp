@@ -4,8 +4,10 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 constexpr int kBorder = 1;
 constexpr int kWhiteSide = 4;
+}  // namespace FILE_LOCAL
 }  // namespace
 
 TextureAtlas& TextureAtlas::Shared() {
@@ -18,21 +20,21 @@ TextureAtlas::TextureAtlas(int width, int height) : texture_(std::make_shared<Te
   texture_->filter = TextureFilter::Nearest;
   texture_->wrap = TextureWrap::Clamp;
   // The white patch comes first; sampling its middle gives white whatever the filter.
-  if (std::optional<Vector4> white = Allocate(kWhiteSide, kWhiteSide)) {
+  if (std::optional<Vector4> white = Allocate(FILE_LOCAL::kWhiteSide, FILE_LOCAL::kWhiteSide)) {
     std::vector<std::uint8_t>& px = texture_->mutablePixels();
-    for (int y = -kBorder; y < kWhiteSide + kBorder; ++y)
-      for (int x = -kBorder; x < kWhiteSide + kBorder; ++x) {
+    for (int y = -FILE_LOCAL::kBorder; y < FILE_LOCAL::kWhiteSide + FILE_LOCAL::kBorder; ++y)
+      for (int x = -FILE_LOCAL::kBorder; x < FILE_LOCAL::kWhiteSide + FILE_LOCAL::kBorder; ++x) {
         const auto at = (static_cast<std::size_t>(white->y + y) * static_cast<std::size_t>(width) +
                          static_cast<std::size_t>(white->x + x)) * 4;
         std::fill(px.begin() + static_cast<std::ptrdiff_t>(at), px.begin() + static_cast<std::ptrdiff_t>(at + 4), 255);
       }
-    whiteUV_ = {(white->x + kWhiteSide * 0.5f) / static_cast<float>(width),
-                (white->y + kWhiteSide * 0.5f) / static_cast<float>(height)};
+    whiteUV_ = {(white->x + FILE_LOCAL::kWhiteSide * 0.5f) / static_cast<float>(width),
+                (white->y + FILE_LOCAL::kWhiteSide * 0.5f) / static_cast<float>(height)};
   }
 }
 
 std::optional<Vector4> TextureAtlas::Allocate(int width, int height) {
-  const int w = width + 2 * kBorder, h = height + 2 * kBorder;
+  const int w = width + 2 * FILE_LOCAL::kBorder, h = height + 2 * FILE_LOCAL::kBorder;
   const int size = texture_->width(), top = texture_->height();
   if (w > size || h > top) return std::nullopt;
   if (shelfX_ + w > size) {
@@ -41,7 +43,7 @@ std::optional<Vector4> TextureAtlas::Allocate(int width, int height) {
     shelfHeight_ = 0;
   }
   if (shelfY_ + h > top) return std::nullopt;
-  Vector4 region(static_cast<float>(shelfX_ + kBorder), static_cast<float>(shelfY_ + kBorder),
+  Vector4 region(static_cast<float>(shelfX_ + FILE_LOCAL::kBorder), static_cast<float>(shelfY_ + FILE_LOCAL::kBorder),
                  static_cast<float>(width), static_cast<float>(height));
   shelfX_ += w;
   shelfHeight_ = std::max(shelfHeight_, h);
@@ -58,8 +60,8 @@ std::optional<Vector4> TextureAtlas::Place(const Texture& image) {
   const std::vector<std::uint8_t>& src = image.pixels();
   std::vector<std::uint8_t>& dst = texture_->mutablePixels();
   const int x0 = static_cast<int>(region->x), y0 = static_cast<int>(region->y);
-  for (int y = -kBorder; y < ih + kBorder; ++y)
-    for (int x = -kBorder; x < iw + kBorder; ++x) {
+  for (int y = -FILE_LOCAL::kBorder; y < ih + FILE_LOCAL::kBorder; ++y)
+    for (int x = -FILE_LOCAL::kBorder; x < iw + FILE_LOCAL::kBorder; ++x) {
       const int sx = std::clamp(x, 0, iw - 1), sy = std::clamp(y, 0, ih - 1);
       const std::uint8_t* s = &src[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(iw) +
                                     static_cast<std::size_t>(sx)) * 4];

@@ -8,6 +8,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kTwoPi = 6.2831853f;
 
@@ -15,6 +16,7 @@ double EndOf(const ImpulseDefinition& d) {
   return static_cast<double>(std::fmax(d.impulseDuration, 0.0f)) + std::fmax(d.decayTime, 0.0f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void ImpulseManager::Add(const ImpulseDefinition& definition, Vector3 velocity, double gameTime, double unscaledTime,
@@ -24,7 +26,7 @@ void ImpulseManager::Add(const ImpulseDefinition& definition, Vector3 velocity, 
     // Full: the impulse nearest its end gives way.
     slot = 0;
     for (int i = 1; i < count_; ++i)
-      if (impulses_[i].start + EndOf(impulses_[i].definition) < impulses_[slot].start + EndOf(impulses_[slot].definition))
+      if (impulses_[i].start + FILE_LOCAL::EndOf(impulses_[i].definition) < impulses_[slot].start + FILE_LOCAL::EndOf(impulses_[slot].definition))
         slot = i;
   } else {
     ++count_;
@@ -33,7 +35,7 @@ void ImpulseManager::Add(const ImpulseDefinition& definition, Vector3 velocity, 
   imp.definition = definition;
   imp.velocity = velocity;
   imp.start = definition.ignoreTimeScale ? unscaledTime : gameTime;
-  for (float& p : imp.phase) p = random.Range(0.0f, kTwoPi);
+  for (float& p : imp.phase) p = random.Range(0.0f, FILE_LOCAL::kTwoPi);
 }
 
 Vector3 ImpulseManager::GetImpulse(double gameTime, double unscaledTime) {
@@ -43,7 +45,7 @@ Vector3 ImpulseManager::GetImpulse(double gameTime, double unscaledTime) {
     const ImpulseDefinition& d = imp.definition;
     const double now = d.ignoreTimeScale ? unscaledTime : gameTime;
     const double t = now - imp.start;
-    const double end = EndOf(d);
+    const double end = FILE_LOCAL::EndOf(d);
     if (t >= end) {
       impulses_[static_cast<std::size_t>(i)] = impulses_[static_cast<std::size_t>(count_ - 1)];
       --count_;
@@ -57,7 +59,7 @@ Vector3 ImpulseManager::GetImpulse(double gameTime, double unscaledTime) {
       const float u = static_cast<float>((t - hold) / (end - hold));
       envelope = 1.0f - u * u * (3.0f - 2.0f * u);
     }
-    const float w = kTwoPi * d.frequencyGain * static_cast<float>(t);
+    const float w = FILE_LOCAL::kTwoPi * d.frequencyGain * static_cast<float>(t);
     // Two incommensurate sines per axis: irregular, smooth, within [-1, 1].
     const float along = 0.6f * mathf::Sin(w + imp.phase[0]) + 0.4f * mathf::Sin(1.73f * w + imp.phase[1]);
     const float across = 0.6f * mathf::Sin(1.31f * w + imp.phase[2]) + 0.4f * mathf::Sin(2.19f * w + imp.phase[3]);

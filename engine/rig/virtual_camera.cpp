@@ -9,6 +9,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 // Exponential approach: `dampTime` seconds close 99 % of a gap.
 float Damp(float amount, float dampTime, float deltaTime) {
@@ -25,6 +26,7 @@ float OutsideZone(float d, float below, float above) {
   return 0;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void VirtualCamera::Awake() {
@@ -87,10 +89,10 @@ void VirtualCamera::RunBody(float aspect, float deltaTime) {
   const float halfW = 0.5f * f.m_DeadZoneWidth * width;
   const float up = (0.5f * f.m_DeadZoneHeight + f.m_DeadZoneTop) * height;
   const float down = f.m_DeadZoneBottom >= 1.0f ? INFINITY : (0.5f * f.m_DeadZoneHeight + f.m_DeadZoneBottom) * height;
-  const float dx = OutsideZone(wantX - cam.x, halfW, halfW);
-  const float dy = OutsideZone(wantY - cam.y, down, up);
-  cam.x += Damp(dx, f.m_XDamping, deltaTime);
-  cam.y += Damp(dy, f.m_YDamping, deltaTime);
+  const float dx = FILE_LOCAL::OutsideZone(wantX - cam.x, halfW, halfW);
+  const float dy = FILE_LOCAL::OutsideZone(wantY - cam.y, down, up);
+  cam.x += FILE_LOCAL::Damp(dx, f.m_XDamping, deltaTime);
+  cam.y += FILE_LOCAL::Damp(dy, f.m_YDamping, deltaTime);
 }
 
 }  // namespace updraft

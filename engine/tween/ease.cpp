@@ -11,6 +11,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -33,6 +34,7 @@ constexpr const char* kNames[] = {
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kAllEases.size());
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -40,52 +42,52 @@ float Evaluate(Ease ease, float t) {
   t = t < 0 ? 0 : (t > 1 ? 1 : t);
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InQuad: return Run(E::quadraticIn, t);
-    case Ease::OutQuad: return Run(E::quadraticOut, t);
-    case Ease::InOutQuad: return Run(E::quadraticInOut, t);
-    case Ease::InCubic: return Run(E::cubicIn, t);
-    case Ease::OutCubic: return Run(E::cubicOut, t);
-    case Ease::InOutCubic: return Run(E::cubicInOut, t);
-    case Ease::InQuart: return Run(E::quarticIn, t);
-    case Ease::OutQuart: return Run(E::quarticOut, t);
-    case Ease::InOutQuart: return Run(E::quarticInOut, t);
-    case Ease::InQuint: return Run(E::quinticIn, t);
-    case Ease::OutQuint: return Run(E::quinticOut, t);
-    case Ease::InOutQuint: return Run(E::quinticInOut, t);
-    case Ease::InSine: return Run(E::sinusoidalIn, t);
-    case Ease::OutSine: return Run(E::sinusoidalOut, t);
-    case Ease::InOutSine: return Run(E::sinusoidalInOut, t);
+    case Ease::InQuad: return FILE_LOCAL::Run(E::quadraticIn, t);
+    case Ease::OutQuad: return FILE_LOCAL::Run(E::quadraticOut, t);
+    case Ease::InOutQuad: return FILE_LOCAL::Run(E::quadraticInOut, t);
+    case Ease::InCubic: return FILE_LOCAL::Run(E::cubicIn, t);
+    case Ease::OutCubic: return FILE_LOCAL::Run(E::cubicOut, t);
+    case Ease::InOutCubic: return FILE_LOCAL::Run(E::cubicInOut, t);
+    case Ease::InQuart: return FILE_LOCAL::Run(E::quarticIn, t);
+    case Ease::OutQuart: return FILE_LOCAL::Run(E::quarticOut, t);
+    case Ease::InOutQuart: return FILE_LOCAL::Run(E::quarticInOut, t);
+    case Ease::InQuint: return FILE_LOCAL::Run(E::quinticIn, t);
+    case Ease::OutQuint: return FILE_LOCAL::Run(E::quinticOut, t);
+    case Ease::InOutQuint: return FILE_LOCAL::Run(E::quinticInOut, t);
+    case Ease::InSine: return FILE_LOCAL::Run(E::sinusoidalIn, t);
+    case Ease::OutSine: return FILE_LOCAL::Run(E::sinusoidalOut, t);
+    case Ease::InOutSine: return FILE_LOCAL::Run(E::sinusoidalInOut, t);
     // The exponential curves only approach their ends (2^-10 off); pin them.
-    case Ease::InExpo: return t <= 0 ? 0.0f : Run(E::exponentialIn, t);
-    case Ease::OutExpo: return t >= 1 ? 1.0f : Run(E::exponentialOut, t);
-    case Ease::InOutExpo: return t <= 0 ? 0.0f : (t >= 1 ? 1.0f : Run(E::exponentialInOut, t));
-    case Ease::InCirc: return Run(E::circularIn, t);
-    case Ease::OutCirc: return Run(E::circularOut, t);
-    case Ease::InOutCirc: return Run(E::circularInOut, t);
-    case Ease::InBounce: return Run(E::bounceIn, t);
-    case Ease::OutBounce: return Run(E::bounceOut, t);
-    case Ease::InOutBounce: return Run(E::bounceInOut, t);
-    case Ease::InBack: return Run(E::backIn, t);
-    case Ease::OutBack: return Run(E::backOut, t);
-    case Ease::InOutBack: return Run(E::backInOut, t);
-    case Ease::InElastic: return Run(E::elasticIn, t);
-    case Ease::OutElastic: return Run(E::elasticOut, t);
-    case Ease::InOutElastic: return Run(E::elasticInOut, t);
-    case Ease::Spring: return SpringCurve(t);
-    case Ease::Shake: return ShakeCurve(t);
-    case Ease::Punch: return PunchCurve(t);
+    case Ease::InExpo: return t <= 0 ? 0.0f : FILE_LOCAL::Run(E::exponentialIn, t);
+    case Ease::OutExpo: return t >= 1 ? 1.0f : FILE_LOCAL::Run(E::exponentialOut, t);
+    case Ease::InOutExpo: return t <= 0 ? 0.0f : (t >= 1 ? 1.0f : FILE_LOCAL::Run(E::exponentialInOut, t));
+    case Ease::InCirc: return FILE_LOCAL::Run(E::circularIn, t);
+    case Ease::OutCirc: return FILE_LOCAL::Run(E::circularOut, t);
+    case Ease::InOutCirc: return FILE_LOCAL::Run(E::circularInOut, t);
+    case Ease::InBounce: return FILE_LOCAL::Run(E::bounceIn, t);
+    case Ease::OutBounce: return FILE_LOCAL::Run(E::bounceOut, t);
+    case Ease::InOutBounce: return FILE_LOCAL::Run(E::bounceInOut, t);
+    case Ease::InBack: return FILE_LOCAL::Run(E::backIn, t);
+    case Ease::OutBack: return FILE_LOCAL::Run(E::backOut, t);
+    case Ease::InOutBack: return FILE_LOCAL::Run(E::backInOut, t);
+    case Ease::InElastic: return FILE_LOCAL::Run(E::elasticIn, t);
+    case Ease::OutElastic: return FILE_LOCAL::Run(E::elasticOut, t);
+    case Ease::InOutElastic: return FILE_LOCAL::Run(E::elasticInOut, t);
+    case Ease::Spring: return FILE_LOCAL::SpringCurve(t);
+    case Ease::Shake: return FILE_LOCAL::ShakeCurve(t);
+    case Ease::Punch: return FILE_LOCAL::PunchCurve(t);
   }
   return t;
 }
 
 const char* ToString(Ease ease) {
   auto i = static_cast<std::size_t>(ease);
-  return i < kAllEases.size() ? kNames[i] : "Linear";
+  return i < kAllEases.size() ? FILE_LOCAL::kNames[i] : "Linear";
 }
 
 bool ParseEase(std::string_view name, Ease& out) {
   for (std::size_t i = 0; i < kAllEases.size(); ++i)
-    if (name == kNames[i]) {
+    if (name == FILE_LOCAL::kNames[i]) {
       out = kAllEases[i];
       return true;
     }

@@ -8,12 +8,14 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 void WarnUnusable() { Log::Warning("Sequence: not made by Tweens::CreateSequence; append ignored"); }
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Sequence& Sequence::Append(Tween tween) {
   if (!state_) {
-    WarnUnusable();
+    FILE_LOCAL::WarnUnusable();
     return *this;
   }
   if (!tween.IsActive()) return *this;
@@ -26,7 +28,7 @@ Sequence& Sequence::Append(Tween tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
   if (!state_) {
-    WarnUnusable();
+    FILE_LOCAL::WarnUnusable();
     return *this;
   }
   if (seconds > 0) state_->total += seconds;
@@ -35,7 +37,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
   if (!state_) {
-    WarnUnusable();
+    FILE_LOCAL::WarnUnusable();
     return *this;
   }
   state_->entries.push_back(state_->owner->DelayedCall(state_->total, std::move(fn), false));

@@ -10,11 +10,13 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 // Frame deltas are floats summed in double; a microsecond absorbs their rounding
 // so that 12 frames of 1/60 s count as 0.2 s.
 constexpr double kTimeEpsilon = 1e-6;
 
 Vector3 LerpVector(const Vector3& a, const Vector3& b, float w) { return a + (b - a) * w; }
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Tweens& Tweens::Of(World& world) {
@@ -158,7 +160,7 @@ bool Tweens::Write(Entry& e, float w) {
     case Kind::LocalPosition: {
       GameObject* object = e.object.Get();
       if (!object) return false;
-      Vector3 v = LerpVector(e.from, e.to, w);
+      Vector3 v = FILE_LOCAL::LerpVector(e.from, e.to, w);
       if (e.kind == Kind::Scale) object->transform().SetLocalScale(v);
       else object->transform().SetLocalPosition(v);
       return true;
@@ -188,7 +190,7 @@ void Tweens::LateFrame(World& world) {
       continue;
     }
     e->elapsed += e->unscaled ? realDelta : gameDelta;
-    if (e->elapsed + kTimeEpsilon < e->delay) continue;
+    if (e->elapsed + FILE_LOCAL::kTimeEpsilon < e->delay) continue;
     double t = e->elapsed - e->delay;
     if (t < 0) t = 0;
 
@@ -205,7 +207,7 @@ void Tweens::LateFrame(World& world) {
         else if (e->kind == Kind::LocalPosition) e->from = object->transform().localPosition();
       }
     }
-    if (e->loops > 0 && t + kTimeEpsilon >= static_cast<double>(e->duration) * e->loops) {
+    if (e->loops > 0 && t + FILE_LOCAL::kTimeEpsilon >= static_cast<double>(e->duration) * e->loops) {
       // Land exactly on the last pass's end (a whole pass would wrap to its start).
       bool endsAtStart = e->loopType == LoopType::PingPong && e->loops % 2 == 0;
       bool alive = Write(*e, Evaluate(e->ease, endsAtStart ? 0.0f : 1.0f));

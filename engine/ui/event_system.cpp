@@ -13,6 +13,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 // The topmost Button or raycast-target Graphic under `p` in the tree of `t`:
 // later children first, children before their parent (the draw order reversed).
@@ -33,6 +34,7 @@ Component* HitInTree(Transform& t, Vector2 p) {
   return isButton ? static_cast<Component*>(button) : graphic;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 EventSystem& EventSystem::Of(World& world) {
@@ -87,7 +89,7 @@ void EventSystem::SortCanvases() {
 GameObject* EventSystem::RaycastTopmost(Vector2 screenPoint) {
   for (Canvas* canvas : canvases_) {
     if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
-    if (Component* hit = HitInTree(canvas->transform(), screenPoint)) {
+    if (Component* hit = FILE_LOCAL::HitInTree(canvas->transform(), screenPoint)) {
       if (auto* graphic = dynamic_cast<Graphic*>(hit))
         if (Button* b = graphic->gameObject().GetComponentInParent<Button>(); b && b->isActiveAndEnabled())
           return &b->gameObject();

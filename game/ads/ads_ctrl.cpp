@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 /// Runs `task` now on the main thread, or hands it to the main thread from any other.
 void OnMainThread(World* world, std::function<void()> task) {
@@ -19,6 +20,7 @@ void OnMainThread(World* world, std::function<void()> task) {
   else world->mainThread().Post(std::move(task));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 AdsCtrl::AdsCtrl() = default;
@@ -40,12 +42,12 @@ void AdsCtrl::RequestInterstitialReward() {
   World* owner = &world();
   Ref<AdsCtrl> self(this);
   interstitalRewardAd->OnUserEarnedReward().AddListener([owner, self](const Reward& reward) {
-    OnMainThread(owner, [self, reward] {
+    FILE_LOCAL::OnMainThread(owner, [self, reward] {
       if (AdsCtrl* ads = self.Get()) ads->HandleUserEarnedReward(nullptr, reward);
     });
   });
   interstitalRewardAd->OnAdClosed().AddListener([owner, self] {
-    OnMainThread(owner, [self] {
+    FILE_LOCAL::OnMainThread(owner, [self] {
       if (AdsCtrl* ads = self.Get()) ads->HandleOnInterstitialRewardAdClose(nullptr);
     });
   });

@@ -9,12 +9,14 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Share of the frame time added to the ease's progress each frame.
 constexpr float kEaseRate = 0.05f;
 // Progress past which the ease snaps to its target (about 4 s of summed frame time).
 constexpr float kEaseSnap = 0.2f;
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 float CameraAxisLockCtrl::t = 0;
@@ -44,9 +46,9 @@ void CameraAxisLockCtrl::LateUpdate() {
   // all: with t unchanged it would still pull the height on.
   const float dt = world().time().deltaTime();
   if (dt <= 0) return;
-  t += dt * kEaseRate;
+  t += dt * FILE_LOCAL::kEaseRate;
   framing.m_ScreenY = mathf::Lerp(framing.m_ScreenY, m_ScreenY_target_pos, t);
-  if (t > kEaseSnap) {
+  if (t > FILE_LOCAL::kEaseSnap) {
     framing.m_ScreenY = m_ScreenY_target_pos;
     t = 0;
   }

@@ -9,15 +9,17 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Far beyond any climb, yet small enough that bounds arithmetic stays finite.
 constexpr float kEndless = 1.0e7f;
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Bounds TiledSpriteRenderer::bounds() const {
   Bounds b = SpriteRenderer::bounds();
-  b.extents.y = kEndless;
+  b.extents.y = FILE_LOCAL::kEndless;
   return b;
 }
 

@@ -13,14 +13,16 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Far more kinds than a run meets; past it the list stops growing.
 constexpr std::size_t kLevelKindsRoom = 256;
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 DailyClimb::DailyClimb(World& world) : world_(world), store_(world.device().dataDirectory()) {
-  runLevelKinds_.reserve(kLevelKindsRoom);
+  runLevelKinds_.reserve(FILE_LOCAL::kLevelKindsRoom);
   clock = [] {
     return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
@@ -125,7 +127,7 @@ void DailyClimb::LateFrame(World& world) {
   const std::string_view kind = EnvSpwanerCtrl::ToString(name);
   // A continue reloads the scene in the same kind: still one entry.
   if (!runLevelKinds_.empty() && runLevelKinds_.back() == kind) return;
-  if (runLevelKinds_.size() < kLevelKindsRoom) runLevelKinds_.push_back(kind);
+  if (runLevelKinds_.size() < FILE_LOCAL::kLevelKindsRoom) runLevelKinds_.push_back(kind);
 }
 
 bool DailyClimb::ghostsOn() const { return world_.prefs().GetInt(kShowGhostPref, 1) != 0; }

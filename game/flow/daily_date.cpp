@@ -2,6 +2,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct CivilDate {
   int year, month, day;
@@ -47,6 +48,7 @@ void PutDigits(std::string& out, int value, int count) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 DayNumber DayFromCivil(int year, int month, int day) {
@@ -67,25 +69,25 @@ DayNumber DayFromUnixSeconds(std::int64_t unixSeconds) {
 }
 
 std::string FormatDailyDate(DayNumber day) {
-  CivilDate c = CivilFromDay(day);
+  FILE_LOCAL::CivilDate c = FILE_LOCAL::CivilFromDay(day);
   if (c.year < 0) c = {0, 1, 1};
   if (c.year > 9999) c = {9999, 12, 31};
   std::string out;
   out.reserve(10);
-  PutDigits(out, c.year, 4);
+  FILE_LOCAL::PutDigits(out, c.year, 4);
   out += '-';
-  PutDigits(out, c.month, 2);
+  FILE_LOCAL::PutDigits(out, c.month, 2);
   out += '-';
-  PutDigits(out, c.day, 2);
+  FILE_LOCAL::PutDigits(out, c.day, 2);
   return out;
 }
 
 std::optional<DayNumber> ParseDailyDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   int year = 0, month = 0, day = 0;
-  if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day))
+  if (!FILE_LOCAL::ReadDigits(text, 0, 4, year) || !FILE_LOCAL::ReadDigits(text, 5, 2, month) || !FILE_LOCAL::ReadDigits(text, 8, 2, day))
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > FILE_LOCAL::DaysInMonth(year, month)) return std::nullopt;
   const DayNumber number = DayFromCivil(year, month, day);
   if (!IsDailyDay(number)) return std::nullopt;
   return number;

@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr const char* kRecordHeader = "updraft daily record 1";
 
@@ -20,6 +21,7 @@ std::optional<DayNumber> DayOfFileName(const std::string& name, const char* exte
   return ParseDailyDate(std::string_view(name).substr(0, 10));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 DailyStore::DailyStore(std::string dataDirectory)
@@ -30,11 +32,11 @@ std::string DailyStore::PathOf(const std::string& key, const char* extension) co
 }
 
 std::string DailyStore::FormatRecord(const std::string& key, int best) {
-  return std::string(kRecordHeader) + "\n" + key + "\n" + std::to_string(best) + "\n";
+  return std::string(FILE_LOCAL::kRecordHeader) + "\n" + key + "\n" + std::to_string(best) + "\n";
 }
 
 std::optional<int> DailyStore::ParseRecord(const std::string& key, const std::string& text) {
-  const std::string head = std::string(kRecordHeader) + "\n" + key + "\n";
+  const std::string head = std::string(FILE_LOCAL::kRecordHeader) + "\n" + key + "\n";
   if (text.size() <= head.size() || text.compare(0, head.size(), head) != 0 || text.back() != '\n')
     return std::nullopt;
   const char* first = text.data() + head.size();
@@ -136,7 +138,7 @@ int DailyStore::Prune(DayNumber today) {
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
     const std::string name = entry.path().filename().string();
     for (const char* extension : {".best", ".ghost", ".lock"}) {
-      if (std::optional<DayNumber> day = DayOfFileName(name, extension)) {
+      if (std::optional<DayNumber> day = FILE_LOCAL::DayOfFileName(name, extension)) {
         dated.emplace_back(*day, entry.path());
         if (std::strcmp(extension, ".best") == 0) newest = std::max(newest, *day);
       }

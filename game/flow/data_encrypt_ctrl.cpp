@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr std::size_t kBlock = 16;
 
@@ -93,6 +94,7 @@ std::string DecodeUtf8(const Bytes& bytes) {
   return out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 DataEncryptCtrl::DataEncryptCtrl(std::string key_, std::string iv_) : key(std::move(key_)), IV(std::move(iv_)) {
@@ -184,7 +186,7 @@ NumberCodec DataEncryptCtrl::NumberCodecFor(std::int64_t maxValue) const {
     return StoredNumber{StoredNumber::State::Valid, *value, {}};
   };
   codec.encode = [this](std::int64_t value) {
-    return NrbfByteArray::Encode(Encrypt(std::to_string(value), BytesOf(key), BytesOf(IV)));
+    return NrbfByteArray::Encode(Encrypt(std::to_string(value), FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV)));
   };
   return codec;
 }
@@ -208,7 +210,7 @@ std::string DataEncryptCtrl::ToJson(const PlayerData& data) {
 Bytes DataEncryptCtrl::Encrypt(std::string_view plainText, const Bytes& Key, const Bytes& IV) {
   if (Key.size() != kKeySize || IV.size() != kIvSize) throw std::invalid_argument("AES-192 needs a 24-byte key and a 16-byte IV");
   Bytes out;
-  if (!Crypt(MBEDTLS_ENCRYPT,
+  if (!FILE_LOCAL::Crypt(MBEDTLS_ENCRYPT,
              reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size(), Key, IV, out))
     throw std::runtime_error("encryption failed");
   return out;
@@ -216,10 +218,10 @@ Bytes DataEncryptCtrl::Encrypt(std::string_view plainText, const Bytes& Key, con
 
 std::optional<std::string> DataEncryptCtrl::Decrypt(const Bytes& cipherText, const Bytes& Key, const Bytes& IV) {
   if (Key.size() != kKeySize || IV.size() != kIvSize) return std::nullopt;
-  if (cipherText.empty() || cipherText.size() % kBlock != 0) return std::nullopt;
+  if (cipherText.empty() || cipherText.size() % FILE_LOCAL::kBlock != 0) return std::nullopt;
   Bytes plain;
-  if (!Crypt(MBEDTLS_DECRYPT, cipherText.data(), cipherText.size(), Key, IV, plain)) return std::nullopt;
-  return DecodeUtf8(plain);
+  if (!FILE_LOCAL::Crypt(MBEDTLS_DECRYPT, cipherText.data(), cipherText.size(), Key, IV, plain)) return std::nullopt;
+  return FILE_LOCAL::DecodeUtf8(plain);
 }
 
 std::string DataEncryptCtrl::PathOf(const std::string& fileName) const {
@@ -229,7 +231,7 @@ std::string DataEncryptCtrl::PathOf(const std::string& fileName) const {
 void DataEncryptCtrl::StoreDataToFile(const std::string& fileName, const std::string& rawData) const {
   if (key.size() != kKeySize || IV.size() != kIvSize)
     throw std::runtime_error("cannot write " + fileName + ": the save store has no key");
-  const Bytes stream = NrbfByteArray::Encode(Encrypt(rawData, BytesOf(key), BytesOf(IV)));
+  const Bytes stream = NrbfByteArray::Encode(Encrypt(rawData, FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV)));
   const std::string path = PathOf(fileName);
   // An unreadable file counts as no score, but it may be the player's only
   // copy of one (a bad sector, a restored backup): keep it out of the way.
@@ -255,7 +257,7 @@ std::optional<std::string> DataEncryptCtrl::FetchDataFromFile(const std::string&
 std::optional<std::string> DataEncryptCtrl::DecryptStream(const Bytes& stream) const {
   std::optional<Bytes> cipherText = NrbfByteArray::Decode(stream);
   if (!cipherText) return std::nullopt;
-  return Decrypt(*cipherText, BytesOf(key), BytesOf(IV));
+  return Decrypt(*cipherText, FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV));
 }
 
 }  // namespace updraft

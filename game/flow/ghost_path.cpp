@@ -5,6 +5,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr char kGhostMagic[8] = {'U', 'P', 'D', 'G', 'H', 'O', 'S', 'T'};
 
@@ -41,24 +42,25 @@ class GhostReader {
   std::size_t at_ = 0;
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Bytes SerializeGhost(const GhostPath& ghost) {
   Bytes out;
   out.reserve(40 + ghost.key.size() + ghost.xy.size() * 4);
-  out.insert(out.end(), kGhostMagic, kGhostMagic + sizeof kGhostMagic);
-  PutGhostInt(out, GhostPath::kFormatVersion, 4);
-  PutGhostInt(out, ghost.contentHash, 8);
-  PutGhostInt(out, static_cast<std::uint32_t>(ghost.score), 4);
-  PutGhostInt(out, ghost.key.size(), 4);
+  out.insert(out.end(), FILE_LOCAL::kGhostMagic, FILE_LOCAL::kGhostMagic + sizeof FILE_LOCAL::kGhostMagic);
+  FILE_LOCAL::PutGhostInt(out, GhostPath::kFormatVersion, 4);
+  FILE_LOCAL::PutGhostInt(out, ghost.contentHash, 8);
+  FILE_LOCAL::PutGhostInt(out, static_cast<std::uint32_t>(ghost.score), 4);
+  FILE_LOCAL::PutGhostInt(out, ghost.key.size(), 4);
   out.insert(out.end(), ghost.key.begin(), ghost.key.end());
-  PutGhostInt(out, static_cast<std::uint32_t>(ghost.frames()), 4);
+  FILE_LOCAL::PutGhostInt(out, static_cast<std::uint32_t>(ghost.frames()), 4);
   for (float v : ghost.xy) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &v, 4);
-    PutGhostInt(out, bits, 4);
+    FILE_LOCAL::PutGhostInt(out, bits, 4);
   }
-  PutGhostInt(out, GhostChecksum(out.data(), out.size()), 8);
+  FILE_LOCAL::PutGhostInt(out, FILE_LOCAL::GhostChecksum(out.data(), out.size()), 8);
   return out;
 }
 
@@ -67,14 +69,14 @@ std::optional<GhostPath> ParseGhost(const Bytes& bytes, std::string* error) {
     if (error) *error = why;
     return std::nullopt;
   };
-  if (bytes.size() < sizeof kGhostMagic + 8 || std::memcmp(bytes.data(), kGhostMagic, sizeof kGhostMagic) != 0)
+  if (bytes.size() < sizeof FILE_LOCAL::kGhostMagic + 8 || std::memcmp(bytes.data(), FILE_LOCAL::kGhostMagic, sizeof FILE_LOCAL::kGhostMagic) != 0)
     return fail("not a ghost file");
   const std::size_t body = bytes.size() - 8;
   std::uint64_t stored = 0;
   for (int i = 0; i < 8; ++i) stored |= static_cast<std::uint64_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
-  if (stored != GhostChecksum(bytes.data(), body)) return fail("damaged (its checksum does not match)");
-  GhostReader in(bytes, body);
-  char magic[sizeof kGhostMagic];
+  if (stored != FILE_LOCAL::GhostChecksum(bytes.data(), body)) return fail("damaged (its checksum does not match)");
+  FILE_LOCAL::GhostReader in(bytes, body);
+  char magic[sizeof FILE_LOCAL::kGhostMagic];
   std::uint64_t version = 0, hash = 0, score = 0, keySize = 0, frames = 0;
   in.Raw(magic, sizeof magic);
   if (!in.Int(version, 4)) return fail("cut short");

@@ -4,6 +4,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr std::uint8_t kHeader[] = {
     0x00,                    // serialized stream header
@@ -19,30 +20,31 @@ constexpr std::uint8_t kPrimitiveByte = 0x02;
 constexpr std::uint8_t kMessageEnd = 0x0B;
 constexpr std::size_t kOverhead = sizeof kHeader + 4 + 1 + 1;  // 28
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 Bytes NrbfByteArray::Encode(const Bytes& payload) {
   Bytes out;
-  out.reserve(kOverhead + payload.size());
-  out.insert(out.end(), std::begin(kHeader), std::end(kHeader));
+  out.reserve(FILE_LOCAL::kOverhead + payload.size());
+  out.insert(out.end(), std::begin(FILE_LOCAL::kHeader), std::end(FILE_LOCAL::kHeader));
   const auto n = static_cast<std::uint32_t>(payload.size());
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(n >> shift));
-  out.push_back(kPrimitiveByte);
+  out.push_back(FILE_LOCAL::kPrimitiveByte);
   out.insert(out.end(), payload.begin(), payload.end());
-  out.push_back(kMessageEnd);
+  out.push_back(FILE_LOCAL::kMessageEnd);
   return out;
 }
 
 std::optional<Bytes> NrbfByteArray::Decode(const Bytes& stream) {
-  if (stream.size() < kOverhead) return std::nullopt;
-  for (std::size_t i = 0; i < sizeof kHeader; ++i)
-    if (stream[i] != kHeader[i]) return std::nullopt;
+  if (stream.size() < FILE_LOCAL::kOverhead) return std::nullopt;
+  for (std::size_t i = 0; i < sizeof FILE_LOCAL::kHeader; ++i)
+    if (stream[i] != FILE_LOCAL::kHeader[i]) return std::nullopt;
   std::uint32_t n = 0;
-  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(stream[kLengthOffset + i]) << (8 * i);
+  for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(stream[FILE_LOCAL::kLengthOffset + i]) << (8 * i);
   // The array length is a signed 32-bit count in the format.
-  if (n > 0x7FFFFFFFu || n != stream.size() - kOverhead) return std::nullopt;
-  if (stream[kLengthOffset + 4] != kPrimitiveByte || stream.back() != kMessageEnd) return std::nullopt;
-  const auto first = stream.begin() + static_cast<std::ptrdiff_t>(kLengthOffset + 5);
+  if (n > 0x7FFFFFFFu || n != stream.size() - FILE_LOCAL::kOverhead) return std::nullopt;
+  if (stream[FILE_LOCAL::kLengthOffset + 4] != FILE_LOCAL::kPrimitiveByte || stream.back() != FILE_LOCAL::kMessageEnd) return std::nullopt;
+  const auto first = stream.begin() + static_cast<std::ptrdiff_t>(FILE_LOCAL::kLengthOffset + 5);
   return Bytes(first, first + static_cast<std::ptrdiff_t>(n));
 }
 

@@ -20,6 +20,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 
 /// The float cut toward zero; heights out of int range saturate instead of overflowing.
@@ -50,6 +51,7 @@ void SetLabel(GameObject* object, int value) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void ScoreManagerCtrl::Start() {
@@ -64,7 +66,7 @@ void ScoreManagerCtrl::SetupVariables() {
   if (!survivor) return;
   survivor->lastPosition = {0, 0, 0};
   survivor->getHighScore();
-  if (CanvasGameOverObj) SetAnimatorBool(survivor->CanvasGameOverObj.Get(), "ShowGameOver", false);
+  if (CanvasGameOverObj) FILE_LOCAL::SetAnimatorBool(survivor->CanvasGameOverObj.Get(), "ShowGameOver", false);
   GameObject* menu = world().FindWithTag(Constants::UI_CANVAS_MAIN_MENU);
   if (!menu) return;
   survivor->CanvasMainMenuObj = menu;
@@ -83,14 +85,14 @@ void ScoreManagerCtrl::CalculateCurrentScore() {
   if (!player) return;
   const Vector3 position = player->transform().position();
   // Widened so a base near the int limit cannot overflow the comparison.
-  if (static_cast<long long>(Truncate(position.y)) > static_cast<long long>(Truncate(lastPosition.y)) + kPointStep) {
+  if (static_cast<long long>(FILE_LOCAL::Truncate(position.y)) > static_cast<long long>(FILE_LOCAL::Truncate(lastPosition.y)) + kPointStep) {
     if (currentScore < std::numeric_limits<std::int32_t>::max()) ++currentScore;
     DisplayCurrentScore();
     lastPosition = position;
   }
 }
 
-void ScoreManagerCtrl::DisplayCurrentScore() { SetLabel(currentScoreObj.Get(), currentScore); }
+void ScoreManagerCtrl::DisplayCurrentScore() { FILE_LOCAL::SetLabel(currentScoreObj.Get(), currentScore); }
 
 void ScoreManagerCtrl::ResetVariables() {
   currentScore = 0;
@@ -118,7 +120,7 @@ Routine ScoreManagerCtrl::GetSceneLoadProgress() {
   // Indexed: a load started while this waits is appended and waited for too.
   for (std::size_t i = 0; i < scenesLoading.size(); ++i)
     while (!scenesLoading[i]->isDone) co_await NextFrame{};
-  SetAnimatorTrigger(loadingGameScreenAnimatorObj.Get(), "CloseWindow");
+  FILE_LOCAL::SetAnimatorTrigger(loadingGameScreenAnimatorObj.Get(), "CloseWindow");
   co_await WaitForSeconds{1};
   if (GameObject* screen = loadingGameScreenObj.Get()) screen->SetActive(false);
 }
@@ -129,7 +131,7 @@ void ScoreManagerCtrl::GameOverPage() {
   GameObject* canvas = CanvasGameOverObj.Get();
   if (!canvas) return;
   if (auto* view = canvas->GetComponent<ScoreView>()) view->SetupVariables();
-  SetAnimatorBool(canvas, "ShowGameOver", true);
+  FILE_LOCAL::SetAnimatorBool(canvas, "ShowGameOver", true);
 }
 
 void ScoreManagerCtrl::CalculateHighScore() {

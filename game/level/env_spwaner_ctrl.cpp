@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr std::array<const char*, EnvSpwanerCtrl::kLevelNamesCount> kLevelNameTexts = {
     "BasicLevel",        "TrapLevel",   "BreakableLevel",  "BasicLevelWithEnemy",   "Breakable_Basic_Enemy_Mixed_Level",
@@ -20,16 +21,17 @@ constexpr std::array<const char*, EnvSpwanerCtrl::kLevelNamesCount> kLevelNameTe
     "BasicLevelWithEnemyL2", "RotatingFlyLevel", "LargeGearLevel",
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 const char* EnvSpwanerCtrl::ToString(LevelNames name) {
   auto i = static_cast<std::int32_t>(name);
-  return i >= 0 && i < kLevelNamesCount ? kLevelNameTexts[static_cast<std::size_t>(i)] : "";
+  return i >= 0 && i < kLevelNamesCount ? FILE_LOCAL::kLevelNameTexts[static_cast<std::size_t>(i)] : "";
 }
 
 bool EnvSpwanerCtrl::TryParse(std::string_view text, LevelNames& out) {
-  for (std::size_t i = 0; i < kLevelNameTexts.size(); ++i)
-    if (text == kLevelNameTexts[i]) {
+  for (std::size_t i = 0; i < FILE_LOCAL::kLevelNameTexts.size(); ++i)
+    if (text == FILE_LOCAL::kLevelNameTexts[i]) {
       out = static_cast<LevelNames>(i);
       return true;
     }

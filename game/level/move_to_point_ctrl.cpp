@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
   Vector3 d = to - from;
@@ -19,6 +20,7 @@ Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
   return from + d / length * maxDistance;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void MoveToPointCtrl::Awake() {
@@ -58,7 +60,7 @@ void MoveToPointCtrl::LateUpdate() {
     Vector3 p = g->transform().position();
     Vector3 destination = p.x > t.x ? Vector3{t.x + w * 0.5f + offset, t.y, t.z}
                                     : Vector3{t.x - w * 0.5f - offset, t.y, t.z};
-    g->transform().SetPosition(MoveTowards(p, destination, step));
+    g->transform().SetPosition(FILE_LOCAL::MoveTowards(p, destination, step));
   }
 }
 

@@ -9,18 +9,20 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void SetPoolComplete(bool complete) {
   if (ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->isObjectPoolComplete = complete;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void ObjectPoolerCtrl::Awake() { Instance = this; }
 
 void ObjectPoolerCtrl::Start() {
   StartCoroutine(Spawn());
-  SetPoolComplete(true);
+  FILE_LOCAL::SetPoolComplete(true);
 }
 
 void ObjectPoolerCtrl::OnDestroy() {
@@ -30,7 +32,7 @@ void ObjectPoolerCtrl::OnDestroy() {
 }
 
 Routine ObjectPoolerCtrl::Spawn() {
-  SetPoolComplete(false);
+  FILE_LOCAL::SetPoolComplete(false);
   poolDictionary.clear();
   levelPoolDictionary.clear();
   AddObjectToPool();
@@ -41,7 +43,7 @@ Routine ObjectPoolerCtrl::Spawn() {
     if (GameObject* o = parent.Get()) ReserveRoomUnder(o->transform());
   roomAsked_.clear();
   co_await WaitForSeconds{kFillSettleSeconds};
-  SetPoolComplete(true);
+  FILE_LOCAL::SetPoolComplete(true);
 }
 
 void ObjectPoolerCtrl::MakeCopies(const std::string& tag, const std::vector<Template>& templates,

@@ -24,6 +24,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 bool RingOn(const Ref<GameObject>& ring) {
   const GameObject* object = ring.Get();
@@ -35,14 +36,15 @@ Animator* RingAnimator(const Ref<GameObject>& ring) {
   return object ? object->GetComponent<Animator>() : nullptr;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void PlayerAltJumpCtrl::Awake() {
   spriteRenderer = GetComponent<SpriteRenderer>();
-  animator = RingAnimator(imunityRing);
+  animator = FILE_LOCAL::RingAnimator(imunityRing);
   rb = GetComponent<Rigidbody2D>();
   playerFlyObject = Fly{};
-  anim = RingAnimator(imunityRing);
+  anim = FILE_LOCAL::RingAnimator(imunityRing);
   collider_ = GetComponent<Collider2D>();
 }
 
@@ -271,7 +273,7 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
 
 void PlayerAltJumpCtrl::EndFlight() {
   playerFlyObject.isFlyActivated = false;
-  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, RingOn(imunityRing) ? "immunity" : "wings");
+  if (auto* log = RunEventLog::Find(world())) log->Record(RunEventKind::FlightEnd, FILE_LOCAL::RingOn(imunityRing) ? "immunity" : "wings");
   // Solid again whatever became of the ring: a character left a trigger
   // falls through every platform and the run is lost.
   if (Collider2D* c = collider_.Get()) c->isTrigger = false;

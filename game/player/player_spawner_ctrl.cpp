@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Without a virtual camera or its axis lock nothing follows the character;
 // the run goes on all the same.
@@ -16,6 +17,7 @@ void RegisterWithCameraAxisLock(GameObject* vcam, GameObject& player) {
   if (auto* lock = vcam->GetComponent<CameraAxisLockCtrl>()) lock->SetupPlayerObject(&player);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void PlayerSpawnerCtrl::Start() {
@@ -26,7 +28,7 @@ void PlayerSpawnerCtrl::Start() {
   if (ScoreManagerCtrl::instance) ScoreManagerCtrl::instance->playerObj = player;
   // Before the character's own start, which measures the rink.
   if (auto* area = player.GetComponent<PlayerLevingGameAreaCtrl>()) area->rink = rink;
-  RegisterWithCameraAxisLock(vcam.Get(), player);
+  FILE_LOCAL::RegisterWithCameraAxisLock(vcam.Get(), player);
 }
 
 }  // namespace updraft

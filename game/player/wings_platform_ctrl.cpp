@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // A scene without a ripple effect skips the step.
 void EmitRipple(World& world, Vector2 position) {
@@ -25,6 +26,7 @@ void EmitRipple(World& world, Vector2 position) {
   if (auto* ripple = world.FindObjectOfType<RippleEffect>()) ripple->Emit(position);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void WingsPlatformCtrl::Update() {
@@ -42,7 +44,7 @@ void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
       player->SetPlayerFlyVariables(flyDurationInSeconds, speedAtEverySecond, false);
     AudioManagerCtrl::PlayOnInstance(AudioConstants::WINGS_ACQUIRED);
     if (auto* shake = GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
-    EmitRipple(world(), {0, 0});
+    FILE_LOCAL::EmitRipple(world(), {0, 0});
     PlayPickUpBurst(particleDestroySystem.Get(), gameObject());
   }
   gameObject().SetActive(false);

@@ -9,12 +9,14 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void SetDailyPanelText(const Ref<GameObject>& object, const std::string& text) {
   if (GameObject* o = object.Get())
     if (auto* label = o->GetComponent<Text>()) label->SetText(text);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void DailyPanelCtrl::Start() {
@@ -38,17 +40,17 @@ void DailyPanelCtrl::Open() {
   if (!today) {
     shownBest_ = "CHECK THE CLOCK";
     shownStreak_.clear();
-    SetDailyPanelText(dateTxtObj, "NO DATE");
+    FILE_LOCAL::SetDailyPanelText(dateTxtObj, "NO DATE");
   } else {
     const std::optional<int> best = bestOf(*today);
     shownBest_ = best ? std::to_string(*best) : "NOT YET";
     const int streak = DailyStore::Streak(history, *today);
     shownStreak_ = "STREAK: " + std::to_string(streak) + (streak == 1 ? " DAY" : " DAYS");
-    SetDailyPanelText(dateTxtObj, FormatDailyDate(*today));
+    FILE_LOCAL::SetDailyPanelText(dateTxtObj, FormatDailyDate(*today));
   }
-  SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
-  SetDailyPanelText(bestTxtObj, shownBest_);
-  SetDailyPanelText(streakTxtObj, shownStreak_);
+  FILE_LOCAL::SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
+  FILE_LOCAL::SetDailyPanelText(bestTxtObj, shownBest_);
+  FILE_LOCAL::SetDailyPanelText(streakTxtObj, shownStreak_);
   for (std::size_t i = 0; i < rowDateTxtObjs.size(); ++i) {
     std::string date, score;
     if (today) {
@@ -57,8 +59,8 @@ void DailyPanelCtrl::Open() {
       const std::optional<int> best = bestOf(day);
       score = best ? std::to_string(*best) : "-";
     }
-    SetDailyPanelText(rowDateTxtObjs[i], date);
-    if (i < rowScoreTxtObjs.size()) SetDailyPanelText(rowScoreTxtObjs[i], score);
+    FILE_LOCAL::SetDailyPanelText(rowDateTxtObjs[i], date);
+    if (i < rowScoreTxtObjs.size()) FILE_LOCAL::SetDailyPanelText(rowScoreTxtObjs[i], score);
   }
   if (GameObject* panel = panelObj.Get()) panel->SetActive(true);
 }
@@ -66,7 +68,7 @@ void DailyPanelCtrl::Open() {
 void DailyPanelCtrl::onClickGhostBtn() {
   DailyClimb& daily = DailyClimb::Of(world());
   daily.SetGhostsOn(!daily.ghostsOn());
-  SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
+  FILE_LOCAL::SetDailyPanelText(ghostTxtObj, daily.ghostsOn() ? "GHOST: ON" : "GHOST: OFF");
 }
 
 void DailyPanelCtrl::Close() {

@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kScoreLabelScale = 0.85f;
 
@@ -20,6 +21,7 @@ void SetNumber(GameObject& label, int value) {
   if (auto* text = label.GetComponent<Text>()) text->SetText(std::to_string(value));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 void GameOverMenuCtrl::Start() {
@@ -48,10 +50,10 @@ void GameOverMenuCtrl::SetupVariables() {
   ScoreManagerCtrl* manager = ScoreManagerCtrl::instance;
   if (!manager) return;
   if (GameObject* info = infoPanelObj.Get()) info->SetActive(false);
-  if (GameObject* best = highScoreTxtObj.Get()) SetNumber(*best, manager->highScore);
+  if (GameObject* best = highScoreTxtObj.Get()) FILE_LOCAL::SetNumber(*best, manager->highScore);
   if (GameObject* score = currentScoreTxtObj.Get()) {
-    score->transform().SetLocalScale({kScoreLabelScale, kScoreLabelScale, kScoreLabelScale});
-    SetNumber(*score, manager->currentScore);
+    score->transform().SetLocalScale({FILE_LOCAL::kScoreLabelScale, FILE_LOCAL::kScoreLabelScale, FILE_LOCAL::kScoreLabelScale});
+    FILE_LOCAL::SetNumber(*score, manager->currentScore);
     if (auto* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealPingPongText(score);
   }
   ShowCause(manager->lastRunEnd);

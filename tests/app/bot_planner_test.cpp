@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kTop = 0.22f;  // a platform's top above its centre
 
@@ -334,5 +335,6 @@ TEST(BotPlanner, TheCameraLeavingTheCharacterBehindIsAFall) {
   EXPECT_EQ(plan.deathHazard, -1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -75,5 +76,6 @@ TEST(BotSight, TheBotReadsAWingsFlightsEndFromItsBlinkNotFromItsClock) {
   EXPECT_TRUE(sawEnding) << "the bot never saw the wings blink out";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

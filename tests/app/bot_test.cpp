@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(Bot, StartsARunFromTheMenuDismissesTheHowToPlayAndClimbs) {
   test_support::TempDir dir;
@@ -136,11 +137,13 @@ INSTANTIATE_TEST_SUITE_P(Bot, BotDeaths,
                          testing::Values(LostLife{"fall", ""}, LostLife{"enemy", "Spike"}),
                          [](const testing::TestParamInfo<LostLife>& info) { return std::string(info.param.cause); });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct RunResult {
   Vector3 player{0, 0, 0};
@@ -183,5 +186,6 @@ TEST(Replay, AHeadlessRunIsAPureFunctionOfItsSeedAndInput) {
   EXPECT_NE(a.layout, other.layout) << "another seed lays out another climb";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

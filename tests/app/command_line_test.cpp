@@ -6,6 +6,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::RunUpdraft;
 using test_support::TempDir;
@@ -36,5 +37,6 @@ TEST(CommandLine, BadArgumentsAndInputFilesExitWithTwo) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

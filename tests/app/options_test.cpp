@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::optional<Options> Parse(std::vector<std::string> args, std::string* error) {
   std::vector<char*> argv;
@@ -121,5 +122,6 @@ TEST(Options, AScreenshotRendersSomeFramesByDefault) {
   EXPECT_GT(o->frames, 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

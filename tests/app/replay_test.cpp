@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ReadText;
 using test_support::RunUpdraft;
@@ -300,5 +301,6 @@ TEST(Replay, BadFilesAndOtherContentStopWithExitCodeTwo) {
     EXPECT_EQ(RunUpdraft({"--headless", "--replay", dir.File(name)}), 2) << name;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct Session {
   World world;
@@ -120,11 +121,13 @@ TEST(TraceEvent, AnEventCarriesItsDetailAndTheFieldsAToolAdded) {
   EXPECT_EQ(b, "{\"type\":\"land\",\"key\":null}");
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The shipped game, headless: a character steered off the platforms falls,
 // the continue is bought with the ad, and the same run falls again.
@@ -172,5 +175,6 @@ TEST(RunTracker, FollowsAContinuedRunOfTheShippedGame) {
   EXPECT_EQ(seen, want);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

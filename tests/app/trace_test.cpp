@@ -19,6 +19,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::Lines;
 using test_support::ReadText;
@@ -226,5 +227,6 @@ TEST(TraceExact, TheSameRunInExactBitsWithTheWorldsHash) {
   EXPECT_GT(hashes.size(), exact.size() / 2) << "the world's hash follows the world";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -19,6 +19,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 namespace fs = std::filesystem;
 using test_support::TempDir;
@@ -174,5 +175,6 @@ TEST(StartupCheck, EverySpriteTheScenesAskForIsChecked) {
                                      << "content/sprite_library.cpp so the start-up check decodes it";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_content::Replace;
 using test_content::ShippedText;
@@ -118,5 +119,6 @@ TEST(CameraContent, SpritesAreLookedForUnderTheGivenRoot) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void Put(const test_support::TempDir& dir, const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(dir.File(path)).parent_path());
@@ -63,5 +64,6 @@ TEST(GameDataFiles, TheShippedContentNamesOnlyFilesItShips) {
     EXPECT_NE(std::find(files->begin(), files->end(), f), files->end()) << f;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_content::Replace;
 using test_content::ShippedText;
@@ -58,5 +59,6 @@ TEST(EffectsContent, BadFieldsAreNamed) {
   EXPECT_NE(EffectsErrorOf("[1, 2]").find("(top level): must be an object"), std::string::npos);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_content::Replace;
 using test_content::ShippedText;
@@ -96,5 +97,6 @@ TEST(FairnessCheck, AHazardThatAlwaysCoversALandingSurfaceIsAViolation) {
   EXPECT_NE(out.find("LazerLevel: Laser_A at 4.32: landing surface always covered by LaserLeft"), std::string::npos) << out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

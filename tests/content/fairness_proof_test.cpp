@@ -12,8 +12,7 @@
 
 namespace updraft {
 namespace {
-
-
+namespace FILE_LOCAL {
 
 int ProveFile(const std::string& levels, std::string& out) {
   test_support::TempDir dir;
@@ -152,5 +151,6 @@ TEST(FairnessProof, AFileThatDoesNotParseIsRefused) {
   EXPECT_NE(out.find("levels[0].nextLevel[0]: must be a level name"), std::string::npos) << out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

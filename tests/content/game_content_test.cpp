@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 class GameContentTest : public ::testing::Test {
  protected:
@@ -109,5 +110,6 @@ TEST_F(GameContentTest, BadSettingsStopTheStartWithTheFileAndField) {
   EXPECT_FALSE(world.HasScene("Menu"));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

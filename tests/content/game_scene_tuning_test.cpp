@@ -21,6 +21,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 namespace fs = std::filesystem;
 
@@ -177,5 +178,6 @@ TEST_F(GameSceneTuningTest, BadFilesStopTheStartNamingTheFileAndField) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

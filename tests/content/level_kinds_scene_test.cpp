@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 namespace fs = std::filesystem;
 using Env = EnvSpwanerCtrl;
@@ -51,5 +52,6 @@ TEST(LevelKindsScene, AReorderedFileReordersTheShippedProgression) {
   fs::remove_all(dir);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

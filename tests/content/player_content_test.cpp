@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_content::Replace;
 using test_content::ShippedText;
@@ -143,5 +144,6 @@ TEST(PlayerContent, AnUnreadableFileIsAContentError) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

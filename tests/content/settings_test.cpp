@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 const char* kGood = R"({
   "saveKey": "abcdefghijklmnopqrstuvwx",
@@ -102,5 +103,6 @@ TEST(Settings, AssetRootCanBeOverridden) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 const std::string kRoot = UPDRAFT_SOURCE_DIR;
 
@@ -68,5 +69,6 @@ TEST(SoundTable, BadEntriesNameTheFileAndTheField) {
   for (const auto& c : cases) EXPECT_EQ(SoundTableErrorOf(c.json), c.message);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -33,6 +33,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 namespace fs = std::filesystem;
 using test_support::ShippedScene;
@@ -301,5 +302,6 @@ TEST(TemplatesFromData, ABrokenCopyStopsTheStartBeforeAnySceneExists) {
   EXPECT_FALSE(world.HasScene("LevelVertical"));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

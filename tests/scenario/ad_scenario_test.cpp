@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -155,5 +156,6 @@ TEST(AdScenario, WithSoundOffTheMusicStaysOffAfterTheVideo) {
   EXPECT_FALSE(Music()->isPlaying());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -27,8 +27,10 @@
 #endif
 
 namespace {
+namespace FILE_LOCAL {
 thread_local bool countAllocations = false;
 thread_local long allocationsCounted = 0;
+}  // namespace FILE_LOCAL
 }  // namespace
 
 // The sanitizers bring their own allocator (every form of operator new):
@@ -40,7 +42,7 @@ thread_local long allocationsCounted = 0;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void* operator new(std::size_t size) {
-  if (countAllocations) ++allocationsCounted;
+  if (FILE_LOCAL::countAllocations) ++FILE_LOCAL::allocationsCounted;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -50,16 +52,17 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
 template <class Play>
 long AllocationsIn(Play&& play) {
-  allocationsCounted = 0;
-  countAllocations = true;
+  ::FILE_LOCAL::allocationsCounted = 0;
+  ::FILE_LOCAL::countAllocations = true;
   play();
-  countAllocations = false;
-  return allocationsCounted;
+  ::FILE_LOCAL::countAllocations = false;
+  return ::FILE_LOCAL::allocationsCounted;
 }
 
 TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing) {
@@ -157,5 +160,6 @@ TEST(NoAllocationInPlay, ADailyRunWithItsGhostAllocatesNothing) {
   EXPECT_TRUE(s.world().FindObjectOfType<GhostCtrl>()->isShowing());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

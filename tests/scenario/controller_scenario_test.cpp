@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -139,5 +140,6 @@ TEST(ControllerScenario, WithoutTheContinueAPlaysAgain) {
   EXPECT_EQ(ScoreManagerCtrl::instance->currentScore, 0) << "a new run";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

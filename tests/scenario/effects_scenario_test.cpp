@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -125,5 +126,6 @@ TEST(EffectsScenario, MoreParticlesAndNoSoundLeaveTheLevelAndTheRunAsTheyWere) {
     ASSERT_EQ(shipped.lines[i], changed.lines[i]) << "seed " << seed << ", first difference at frame " << i + 1;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -70,5 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, PickUpFeel,
                                          PickUpCase{"Boost", "BoostBurst"}),
                          [](const testing::TestParamInfo<PickUpCase>& info) { return std::string(info.param.pool); });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -126,5 +127,6 @@ TEST(GhostScenario, ABadGhostIsNotShownAndNeverStopsTheGame) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -16,6 +16,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -175,5 +176,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RemoverScenario, testing::Bool(), [](const tes
   return std::string(info.param ? "BelowAParent" : "AtTheRoot");
 });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

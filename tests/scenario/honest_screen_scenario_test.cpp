@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -242,5 +243,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, CountdownOnScreen,
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

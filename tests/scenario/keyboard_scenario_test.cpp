@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::kFrameSeconds;
 using test_support::ShippedScene;
@@ -103,5 +104,6 @@ TEST_P(PauseKey, DoesNothingOnTheGameOverPage) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PauseKey, testing::Values(Key::Escape, Key::P));
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -134,5 +135,6 @@ TEST(LethalLook, EveryDeadlyColliderLiesInsideItsDrawnDanger) {
   EXPECT_GE(checked, static_cast<int>(pools.size()));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

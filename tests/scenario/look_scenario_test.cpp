@@ -21,6 +21,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -181,5 +182,6 @@ TEST(LookScenario, EveryShippedSpriteIsShownBySomeScene) {
   EXPECT_GT(files, 10);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

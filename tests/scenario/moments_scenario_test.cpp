@@ -25,6 +25,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::SeededSettings;
 using test_support::ShippedScene;
@@ -395,5 +396,6 @@ TEST(FirstScreen, HoldsNoHazardInAnyLayoutOnTheTallestPhone) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::kFrameSeconds;
 using test_support::ShippedScene;
@@ -115,5 +116,6 @@ TEST(PowerUpScenario, EssentialWingsMoveTheLevelDeadlineToTheEndOfTheirFlight) {
   EXPECT_NEAR(after, s.time() + ctrl->flyDurationInSeconds - EnvSpwanerCtrl::instance->powerUpBufferSeconds(), 0.1f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

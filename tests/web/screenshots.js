@@ -4,10 +4,9 @@
 // device pixel ratio 3, as the phone shows them: the menu, a game over after
 // a run played by touch (a new best), and play in the third level kind,
 // where the built-in bot plays (the page passes it the game's options); the
-// daily climb: its panel, a run with the ghost of the day's best, and the
-// game over with SHARE; the page's own loader part way through a slow load,
-// the pause screen of a run, and the menu on the phone turned sideways
-// (whole steps, on the sky).
+// game over with SHARE after a daily climb; the page's own loader part way
+// through a slow load, the pause screen of a run, and the menu on the phone
+// turned sideways (whole steps, on the sky).
 //
 //   node tests/web/screenshots.js [OUT_DIR]   (./dev.sh web-screenshots builds first)
 const fs = require('node:fs');
@@ -123,9 +122,10 @@ async function laterLevel(browser, url) {
   }
 }
 
-// The daily climb of one day, played by the bot to lose from 10 points: its
-// game over with SHARE, the next run against the ghost of that best, and
-// the DAILY panel with the day in its history (the saves stay in the context).
+// The game over with SHARE after a daily climb the bot plays to lose from
+// 10 points. (The panel and the ghost are rendered by
+// tools/docs_screenshots.sh, also at this size: the bot's runs keep to a
+// scratch folder of their own, so a page here has no history to show.)
 async function dailyClimb(browser, url) {
   const context = await browser.newContext(PHONE3);
   await context.addInitScript(() => {
@@ -137,20 +137,7 @@ async function dailyClimb(browser, url) {
     await h.waitInGame(page, () => Module.updraftHighScore >= 10, null, 180000);
     await page.waitForTimeout(1500);
     await shoot(page, 'daily-game-over');
-    // The bot plays the day again; once it passes 10 the two runs part.
-    await h.waitInGame(page, () => Module.updraftScene === 'LevelVertical' && Module.updraftScore === 0, null, 60000);
-    await h.waitInGame(page, () => Module.updraftScore >= 10 && !Number.isNaN(Module.updraftPlayerX), null, 180000);
-    await h.waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 40);
-    await shoot(page, 'daily-ghost');
-    await page.close();
-
-    // A tap on DAILY before the bot presses PLAY: the panel's dim then keeps the press off PLAY.
-    const menu = await h.openGame(context, url);
-    await h.waitForFrames(menu, 5);
-    await h.tap(menu, 0.5, 0.665);
-    await h.waitForFrames(menu, (await menu.evaluate(() => Module.updraftFrames)) + 30);
-    await shoot(menu, 'daily-panel');
-    if (page.errors.length || menu.errors.length) throw new Error('page errors: ' + [...page.errors, ...menu.errors].join('; '));
+    if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   } finally {
     await context.close();
   }

@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 std::string Quoted(std::string_view s) {
   std::string out = "\"";
@@ -28,6 +29,7 @@ std::string Quoted(std::string_view s) {
   return out + "\"";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,12 +106,12 @@ int main(int argc, char** argv) {
       best = std::max(best, r.score);
       if (!runs.empty()) runs += ",";
       std::string kinds;
-      for (const auto& k : r.levelKinds) kinds += (kinds.empty() ? "" : ",") + Quoted(k);
+      for (const auto& k : r.levelKinds) kinds += (kinds.empty() ? "" : ",") + FILE_LOCAL::Quoted(k);
       char seconds[32], frozen[32];
       std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
       std::snprintf(frozen, sizeof frozen, "%.1f", r.longestFrozenSeconds);
       runs += "{\"score\":" + std::to_string(r.score) + ",\"ended\":" + (r.ended ? "true" : "false") +
-              ",\"endCause\":" + Quoted(r.ended ? r.death.cause : "") + ",\"hazard\":" + Quoted(r.death.hazard) +
+              ",\"endCause\":" + FILE_LOCAL::Quoted(r.ended ? r.death.cause : "") + ",\"hazard\":" + FILE_LOCAL::Quoted(r.death.hazard) +
               ",\"sawSurvivingMove\":" + (r.death.sawSurvivingMove ? "true" : "false") +
               ",\"doomedFrames\":" + std::to_string(r.death.doomedFrames) +
               ",\"continued\":" + (r.continued ? "true" : "false") + ",\"levelKinds\":[" + kinds +

@@ -19,6 +19,7 @@
 #include "engine/physics/rigidbody_2d.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 using namespace updraft;
 
@@ -67,9 +68,11 @@ void Build(World& world, std::vector<Rigidbody2D*>& bodies) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace updraft;
   const int frames = argc > 1 ? std::atoi(argv[1]) : 900;
   if (frames <= 0) {
     std::fprintf(stderr, "usage: updraft_turning_world [FRAMES]\n");
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
   }
   World world;
   std::vector<Rigidbody2D*> bodies;
-  Build(world, bodies);
+  FILE_LOCAL::Build(world, bodies);
   std::string line;
   char hex[12];
   for (int f = 1; f <= frames; ++f) {
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
       const Vector3 p = b->transform().position();
       const Quaternion q = b->transform().rotation();
       for (float v : {p.x, p.y, q.w, q.z, b->rotation(), b->angularVelocity()}) {
-        std::snprintf(hex, sizeof hex, " %08x", static_cast<unsigned>(Bits(v)));
+        std::snprintf(hex, sizeof hex, " %08x", static_cast<unsigned>(FILE_LOCAL::Bits(v)));
         line += hex;
       }
     }

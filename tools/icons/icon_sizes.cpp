@@ -14,6 +14,7 @@
 #include <stb/stb_image_write.h>
 
 namespace {
+namespace FILE_LOCAL {
 
 // The source texel each destination pixel's centre falls in.
 std::vector<unsigned char> ScaleNearest(const unsigned char* src, int w, int h, int size) {
@@ -30,6 +31,7 @@ std::vector<unsigned char> ScaleNearest(const unsigned char* src, int w, int h, 
   return out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string file = (dir / (std::string(argv[3]) + ".png")).string();
-    const std::vector<unsigned char> scaled = ScaleNearest(pixels, w, h, static_cast<int>(size));
+    const std::vector<unsigned char> scaled = FILE_LOCAL::ScaleNearest(pixels, w, h, static_cast<int>(size));
     if (ec || !stbi_write_png(file.c_str(), static_cast<int>(size), static_cast<int>(size), 4, scaled.data(),
                               static_cast<int>(size) * 4)) {
       std::fprintf(stderr, "%s: cannot be written\n", file.c_str());

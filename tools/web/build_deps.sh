@@ -38,7 +38,15 @@ sdl=$(unpacked libsdl2)
 mbedtls=$(unpacked mbedtls)
 
 configured=""
-[ -f "$work/CMakeCache.txt" ] && configured=$(sed -n 's/^\(SDL2\|MBEDTLS\)_SOURCE:[A-Z]*=//p' "$work/CMakeCache.txt" | tr '\n' ' ')
+if [ -f "$work/CMakeCache.txt" ]; then
+  # A cache shared by several checkouts may have been configured from one
+  # since moved or deleted, whose files its build would still look for.
+  if [ ! -d "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$work/CMakeCache.txt")" ]; then
+    rm -rf "$work"
+  else
+    configured=$(sed -n 's/^\(SDL2\|MBEDTLS\)_SOURCE:[A-Z]*=//p' "$work/CMakeCache.txt" | tr '\n' ' ')
+  fi
+fi
 if [ ! -f "$work/build.ninja" ] || [ "$configured" != "$mbedtls $sdl " ]; then
   echo "Configuring the browser libraries in $work" >&2
   emcmake cmake -S "$root/tools/web/deps" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -87,6 +87,7 @@ EM_JS(int, updraft_page_safe_area_changed, (), {
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 using Clock = std::chrono::steady_clock;
 
@@ -464,6 +465,7 @@ class Desktop {
 #endif
 };
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 int RunDesktop(World& world, const DesktopOptions& options) {
@@ -493,18 +495,18 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   {
 #ifdef __EMSCRIPTEN__
     // These outlive this call in the browser (see RunInBrowser).
-    Window& window = *new Window;
+    FILE_LOCAL::Window& window = *new FILE_LOCAL::Window;
 #else
-    Window window;
+    FILE_LOCAL::Window window;
 #endif
     WindowPlace place;
     place.width = options.width;
     place.height = options.height;
     if (options.rememberWindow)
       place = PlaceWindow(LoadWindowRect(world.prefs()), options.width, options.height, options.sizeAsked,
-                          DisplayAreas());
-    if (CreateWindowAndContext(options, place, window)) {
-      SetIcon(window.window, options.iconPath);
+                          FILE_LOCAL::DisplayAreas());
+    if (FILE_LOCAL::CreateWindowAndContext(options, place, window)) {
+      FILE_LOCAL::SetIcon(window.window, options.iconPath);
       RenderSystem& render = RenderSystem::Of(world);
       render.SetBackend(std::make_unique<GlRenderBackend>());
       Input::Of(world);
@@ -537,12 +539,12 @@ int RunDesktop(World& world, const DesktopOptions& options) {
       });
 #ifdef __EMSCRIPTEN__
       if (!options.screenshotPath.empty()) Log::Warning("Screenshots are not taken in the browser");
-      (new Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
+      (new FILE_LOCAL::Desktop(world, *new DesktopOptions(options), window))->RunInBrowser();
 #else
       // Only live play reads controllers; a replay feeds its own input.
       std::unique_ptr<SdlGamepads> gamepads;
       if (options.liveInput) gamepads = std::make_unique<SdlGamepads>(Input::Of(world));
-      Desktop desktop(world, options, window, gamepads.get());
+      FILE_LOCAL::Desktop desktop(world, options, window, gamepads.get());
       result = desktop.Run();
 #endif
       // The GL objects go while their context still exists.

@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // AL wants a pitch above 0; this is as close to standing still as it goes.
 constexpr float kMinPitch = 1e-3f;
@@ -22,6 +23,7 @@ constexpr double kSweepSeconds = 2.0;
 ALCdevice* AlDevice(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* AlContext(void* p) { return static_cast<ALCcontext*>(p); }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 bool InstallOpenAL(World& world) {
@@ -75,9 +77,9 @@ OpenALBackend::~OpenALBackend() {
     alDeleteSources(1, &s.source);
   }
   for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
-  if (alcGetCurrentContext() == AlContext(context_)) alcMakeContextCurrent(nullptr);
-  if (context_) alcDestroyContext(AlContext(context_));
-  if (device_) alcCloseDevice(AlDevice(device_));
+  if (alcGetCurrentContext() == FILE_LOCAL::AlContext(context_)) alcMakeContextCurrent(nullptr);
+  if (context_) alcDestroyContext(FILE_LOCAL::AlContext(context_));
+  if (device_) alcCloseDevice(FILE_LOCAL::AlDevice(device_));
 }
 
 const OpenALBackend::Slot* OpenALBackend::FindSlot(VoiceId voice) const {
@@ -142,7 +144,7 @@ VoiceId OpenALBackend::Start(const std::shared_ptr<const AudioClip>& clip, const
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(source, AL_GAIN, params.gain);
-  alSourcef(source, AL_PITCH, std::max(params.pitch, kMinPitch));
+  alSourcef(source, AL_PITCH, std::max(params.pitch, FILE_LOCAL::kMinPitch));
   alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
   alSourcePlay(source);
   if (alGetError() != AL_NO_ERROR) {
@@ -180,7 +182,7 @@ void OpenALBackend::SetGain(VoiceId voice, float gain) {
 }
 
 void OpenALBackend::SetPitch(VoiceId voice, float pitch) {
-  if (Slot* s = FindSlot(voice)) alSourcef(s->source, AL_PITCH, std::max(pitch, kMinPitch));
+  if (Slot* s = FindSlot(voice)) alSourcef(s->source, AL_PITCH, std::max(pitch, FILE_LOCAL::kMinPitch));
 }
 
 void OpenALBackend::SetLoop(VoiceId voice, bool loop) {
@@ -210,7 +212,7 @@ void OpenALBackend::SetListenerGain(float gain) { alListenerf(AL_GAIN, gain); }
 
 void OpenALBackend::Update(double unscaledDeltaSeconds) {
   sinceSweep_ += unscaledDeltaSeconds;
-  if (sinceSweep_ < kSweepSeconds) return;
+  if (sinceSweep_ < FILE_LOCAL::kSweepSeconds) return;
   sinceSweep_ = 0;
   ReleaseUnusedBuffers();
 }

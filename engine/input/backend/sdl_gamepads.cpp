@@ -11,6 +11,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr Key kControlKeys[] = {Key::GamepadLeft, Key::GamepadRight, Key::GamepadA, Key::GamepadStart};
 
@@ -25,6 +26,7 @@ std::string DisplayableGamepadName(const char* name) {
   return out.empty() ? std::string("CONTROLLER") : out;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 SdlGamepads::SdlGamepads(Input& input) : input_(input) {
@@ -75,7 +77,7 @@ void SdlGamepads::Remove(SDL_JoystickID id) {
 }
 
 void SdlGamepads::PublishName() {
-  input_.SetGamepadName(pads_.empty() ? std::string() : DisplayableGamepadName(SDL_GameControllerName(pads_.front().controller)));
+  input_.SetGamepadName(pads_.empty() ? std::string() : FILE_LOCAL::DisplayableGamepadName(SDL_GameControllerName(pads_.front().controller)));
 }
 
 void SdlGamepads::Publish() {
@@ -89,7 +91,7 @@ void SdlGamepads::Publish() {
   for (int c = 0; c < kControls; ++c) {
     if (now[c] == held_[c]) continue;
     held_[c] = now[c];
-    input_.SetKey(kControlKeys[c], now[c]);
+    input_.SetKey(FILE_LOCAL::kControlKeys[c], now[c]);
   }
 }
 

@@ -16,6 +16,7 @@
 namespace updraft {
 
 namespace {
+namespace FILE_LOCAL {
 
 constexpr GLuint kPosition = 0, kUv = 1, kColor = 2;
 
@@ -36,6 +37,7 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& name)
   return s;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 
 GlRenderBackend::GlRenderBackend() {
@@ -51,13 +53,13 @@ GlRenderBackend::GlRenderBackend() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glEnableVertexAttribArray(kPosition);
-  glEnableVertexAttribArray(kUv);
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+  glEnableVertexAttribArray(FILE_LOCAL::kPosition);
+  glEnableVertexAttribArray(FILE_LOCAL::kUv);
+  glEnableVertexAttribArray(FILE_LOCAL::kColor);
+  glVertexAttribPointer(FILE_LOCAL::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+  glVertexAttribPointer(FILE_LOCAL::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(FILE_LOCAL::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, color)));
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -105,8 +107,8 @@ GlRenderBackend::~GlRenderBackend() {
 GlRenderBackend::Program* GlRenderBackend::ProgramFor(const Shader& shader) {
   Program& p = programs_[shader.id()];
   if (p.id || p.failed) return p.id ? &p : nullptr;
-  GLuint vs = Compile(GL_VERTEX_SHADER, versionLine_ + shader.vertexSource(), shader.name());
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, versionLine_ + shader.fragmentSource(), shader.name());
+  GLuint vs = FILE_LOCAL::Compile(GL_VERTEX_SHADER, versionLine_ + shader.vertexSource(), shader.name());
+  GLuint fs = FILE_LOCAL::Compile(GL_FRAGMENT_SHADER, versionLine_ + shader.fragmentSource(), shader.name());
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -116,9 +118,9 @@ GlRenderBackend::Program* GlRenderBackend::ProgramFor(const Shader& shader) {
   GLuint prog = glCreateProgram();
   glAttachShader(prog, vs);
   glAttachShader(prog, fs);
-  glBindAttribLocation(prog, kPosition, "a_position");
-  glBindAttribLocation(prog, kUv, "a_uv");
-  glBindAttribLocation(prog, kColor, "a_color");
+  glBindAttribLocation(prog, FILE_LOCAL::kPosition, "a_position");
+  glBindAttribLocation(prog, FILE_LOCAL::kUv, "a_uv");
+  glBindAttribLocation(prog, FILE_LOCAL::kColor, "a_color");
   glLinkProgram(prog);
   glDeleteShader(vs);
   glDeleteShader(fs);

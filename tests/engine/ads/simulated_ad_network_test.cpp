@@ -16,6 +16,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Records the frame in which EarlyFrame work began, which is after the hand-off.
 struct FrameProbe : System {
@@ -206,5 +207,6 @@ TEST(AdShutdownTest, WorldGoneWithAdsInFlightCallsNothing) {
   outliving.reset();
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

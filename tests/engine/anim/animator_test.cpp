@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 class AnimatorTest : public ::testing::Test, protected test_support::SeededWorld {
  protected:
@@ -258,5 +259,6 @@ TEST_F(AnimatorTest, ReactivationReturnsToTheDefaultState) {
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("DefaultState"));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 class ParticleSystemTest : public ::testing::Test, protected test_support::SeededWorld {
  protected:
@@ -181,5 +182,6 @@ TEST_F(ParticleSystemTest, LiveParticlesAreDrawnAsWorldQuads) {
   EXPECT_EQ(render.stats().worldQuads, 5);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

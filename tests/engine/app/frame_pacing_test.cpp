@@ -6,6 +6,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using Ms = std::chrono::duration<double, std::milli>;
 using TimePoint = std::chrono::time_point<std::chrono::steady_clock, Ms>;
@@ -52,5 +53,6 @@ TEST(FramePacing, NoIntervalIsMuchShorterThanAPeriodWhateverTheDelays) {
   EXPECT_LT(total / 40, 19.0) << "the grid moves only by the oversleeps";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -4,6 +4,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(GameArea, PortraitScreensAreFilledAndWideOnesGetSideBars) {
   struct Case {
@@ -28,5 +29,6 @@ TEST(GameArea, PortraitScreensAreFilledAndWideOnesGetSideBars) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

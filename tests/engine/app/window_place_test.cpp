@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // Two displays side by side: 1920 x 1080 with a 1280 x 1024 to its right.
 const std::vector<WindowRect> kTwoDisplays{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
@@ -72,5 +73,6 @@ TEST(WindowPlace, ThePreferencesKeepTheRectAndAPartOfItIsNoRect) {
   EXPECT_FALSE(LoadWindowRect(prefs));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test::MakeWav;
 using test::Pcm16;
@@ -139,11 +140,13 @@ TEST(AudioClipFromSamples, ValidatesAndDropsPartialFrames) {
   EXPECT_NE(AudioClip::FromSamples("a", {1}, 8000)->id(), AudioClip::FromSamples("b", {1}, 8000)->id());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // An Ogg stream states its own length in its last page; a lie there must not
 // decide how much memory the decoder takes.
@@ -167,5 +170,6 @@ TEST(AudioClipLoad, AnOggThatClaimsHoursIsRefusedBeforeDecoding) {
   EXPECT_NE(log.lines()[0].text.find("lying.ogg': longer than 600 s"), std::string::npos) << log.lines()[0].text;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -248,5 +249,6 @@ TEST_F(AudioSourceTest, TooManySourcesWarnOnceAndPlayNothing) {
   EXPECT_EQ(warnings, 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

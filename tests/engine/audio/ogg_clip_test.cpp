@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test::MakeWav;
 using test::Pcm16;
@@ -150,5 +151,6 @@ TEST(OggClip, CraftedStreamsWithValidChecksumsAreRefusedOrDecoded) {
   EXPECT_GT(refused, 0);  // damage to the headers is refused, not played
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

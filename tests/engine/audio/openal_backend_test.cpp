@@ -20,6 +20,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<AudioClip> Sine(double seconds) {
   std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * 44100));
@@ -146,5 +147,6 @@ TEST(OpenALBackend, WaveDeviceRecordsWhatIsPlayed) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

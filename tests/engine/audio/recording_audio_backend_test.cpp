@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<AudioClip> Tone(const char* name, std::size_t frames = 4410) {
   return AudioClip::FromSamples(name, std::vector<std::int16_t>(frames, 1000), 44100);
@@ -54,5 +55,6 @@ TEST(RecordingAudioBackend, AVoiceThatDoesNotStartIsNotListed) {
   EXPECT_TRUE(recording.played().empty());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct Expected {
   const char* name;
@@ -54,5 +55,6 @@ TEST(SoundAssets, EveryGameSoundIsCleanMono44k) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -4,6 +4,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct Marker : Behaviour {};
 
@@ -149,5 +150,6 @@ TEST(Templates, InstantiateAtStoredOrGivenPlacementUnderAParent) {
   EXPECT_EQ(world.FindGameObjectsWithTag("Crate").size(), 2u);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -16,6 +16,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::TempDir;
 
@@ -219,5 +220,6 @@ TEST(KeepLargerSave, TwoProcessesInterleavedAtEveryStepKeepTheLarger) {
   EXPECT_EQ(interleavings, 10);  // both writers reach every step
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -5,6 +5,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test::CountOf;
 using test::Events;
@@ -175,5 +176,6 @@ TEST(Lifecycle, ContactHooksAreNotPerFrameHooks) {
   EXPECT_EQ(hooked, 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The flag the tree implies, walked the slow way.
 bool WalkedActive(const GameObject& o) {
@@ -96,5 +97,6 @@ TEST(Behaviours, ListFollowsAddedAndDestroyedComponents) {
   EXPECT_EQ(o.behaviours(), (std::vector<Behaviour*>{&second}));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

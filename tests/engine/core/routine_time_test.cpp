@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct Waiter : Behaviour {
   int stage = 0;
@@ -184,11 +185,13 @@ TEST(Random, SameSeedSameSequence) {
   for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Range(0, 1000), b.Range(0, 1000));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(Systems, ASystemMadeDuringAPhaseJoinsAfterIt) {
   struct Late : System {
@@ -211,5 +214,6 @@ TEST(Systems, ASystemMadeDuringAPhaseJoinsAfterIt) {
   EXPECT_EQ(world.GetSystem<Late>()->frames, 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

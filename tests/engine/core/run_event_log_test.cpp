@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(RunEventLog, AWorldHasNoneUntilAToolInstallsOne) {
   World world;
@@ -95,5 +96,6 @@ TEST(RunEventLog, NumbersHaveOneTextPerValue) {
   EXPECT_EQ(text, "\"a\\n\\u0001\\\\\"");
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

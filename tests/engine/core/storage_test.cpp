@@ -16,6 +16,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::TempDir;
 using namespace std::string_literals;
@@ -207,5 +208,6 @@ TEST(Device, OpenedAddressesAreRecorded) {
   EXPECT_EQ(world.device().dataDirectory(), dir.str());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

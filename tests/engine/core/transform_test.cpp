@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-4);
@@ -75,11 +76,13 @@ TEST(Transform, ChildOrderAndCycleRefused) {
   EXPECT_EQ(p.transform().parent(), nullptr);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // The world placement computed from the local ones, level by level, the way
 // the cache must reproduce it exactly.
@@ -167,5 +170,6 @@ TEST(TransformCache, EveryReadMatchesAFreshComputationThroughChangesAnywhereInTh
   check(400);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

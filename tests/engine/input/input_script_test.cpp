@@ -6,6 +6,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(InputScript, ParsesEveryEventAndRoundTrips) {
   std::string error;
@@ -143,5 +144,6 @@ TEST(InputScript, KeysDriveTheHorizontalAxis) {
   EXPECT_EQ(input.GetAxisRaw("Vertical"), 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // A controller that SDL makes up (its virtual joystick): no device needed.
 class VirtualController {
@@ -162,5 +163,6 @@ TEST_F(SdlGamepadsTest, FocusLossLetsGoUntilTheControlMovesAgain) {
   EXPECT_EQ(input().GetAxisRaw("Horizontal"), 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

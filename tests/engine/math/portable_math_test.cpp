@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::int64_t OrderedBits(float f) {
   std::int32_t i;
@@ -128,5 +129,6 @@ TEST(PortableMath, RotationsAboutZAreBuiltOnThem) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

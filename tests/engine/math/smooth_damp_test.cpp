@@ -6,6 +6,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -79,5 +80,6 @@ TEST(SmoothDamp, OvershootIsClampedWhenTheTargetJumpsBehind) {
   EXPECT_LE(x, 1.0f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

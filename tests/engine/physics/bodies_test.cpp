@@ -8,6 +8,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 TEST_F(PhysicsTest, MovedTransformReachesTheBodyOnlyAtTheNextStep) {
   GameObject& ball = Ball("Ball", {0, 0});
@@ -449,5 +450,6 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestOnTheMask) {
   EXPECT_FALSE(physics.Raycast({0, 0}, {0, 0}, 2));
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

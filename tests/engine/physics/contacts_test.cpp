@@ -3,6 +3,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 TEST_F(PhysicsTest, BallLandingOnPlatformReportsOneContactWithNegativeRelativeVelocity) {
   GameObject& platform = Box("Platform", {0, 0}, {4, 1});
@@ -346,5 +347,6 @@ TEST_F(PhysicsTest, KinematicRemoverWouldNotMeetStaticColliders) {
   EXPECT_EQ(Rec(platform).Count("TriggerEnter"), 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(PixelArtStage, TheArtPictureIsTheViewInTexelsWhenThereIsAnythingToEnlarge) {
   struct Case {
@@ -57,5 +58,6 @@ TEST(PixelArtStage, OneTexelIsExactlyOneArtPixelOfTheWorld) {
       << "square texels, whatever the rounding of the height";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -19,6 +19,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 class RenderFixture : public ::testing::Test {
  protected:
@@ -409,5 +410,6 @@ TEST(Texture, LoadPngReportsUnreadableFiles) {
   EXPECT_NE(log.lines()[0].text.find("/nonexistent/missing.png"), std::string::npos);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

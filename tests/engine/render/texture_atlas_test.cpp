@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<Texture> Checker(int w, int h) {
   auto t = std::make_shared<Texture>(w, h);
@@ -107,5 +108,6 @@ TEST(TextureAtlas, SpritesPlainColourAndTextOfTheAtlasDrawInOneBatchPerList) {
   EXPECT_EQ(render.stats().drawCalls, 2);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

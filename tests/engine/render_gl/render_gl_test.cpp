@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 class Label : public Behaviour {
  public:
@@ -191,11 +192,13 @@ TEST(RenderGl, PixelArtAtAWholeScaleIsCopiedTexelByTexelWhateverTheHeight) {
   std::remove(path.c_str());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::string Crc32Be(const std::string& typeAndData) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -260,5 +263,6 @@ TEST(RenderGl, TheShippedIconIsSetWithoutAWord) {
   std::remove(options.screenshotPath.c_str());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -14,6 +14,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -248,5 +249,6 @@ TEST(ImpulseManagerTest, SameSeedSameShakeAndCapacityIsBounded) {
   EXPECT_EQ(m.activeCount(), 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

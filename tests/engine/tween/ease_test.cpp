@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneOrBackAtTheStart) {
   for (Ease ease : kAllEases) {
@@ -59,5 +60,6 @@ TEST(Ease, NamesRoundTrip) {
   EXPECT_EQ(untouched, Ease::OutBounce);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -243,5 +244,6 @@ TEST(Sequence, DefaultSequenceIgnoresAppendsWithAWarning) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "Sequence: not made by Tweens::CreateSequence; append ignored"), 2);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // A 720 x 1280 canvas with one 200 x 100 button centred at canvas (360, 640).
 class EventSystemTest : public ::testing::Test {
@@ -252,5 +253,6 @@ TEST_F(EventSystemTest, SecondFingerOnButtonWhileFirstHeldElsewhere) {
   EXPECT_EQ(clicks, 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

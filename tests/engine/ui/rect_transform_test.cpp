@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 void ExpectRect(const Rect& r, float x, float y, float w, float h) {
   EXPECT_NEAR(r.x, x, 1e-3f);
@@ -81,5 +82,6 @@ TEST(RectTransformTest, LocalScaleScalesAboutPivotAndReachesChildren) {
   EXPECT_FALSE(rt.ContainsScreenPoint({360, 640})) << "a collapsed element catches nothing";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

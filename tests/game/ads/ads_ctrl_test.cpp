@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -163,5 +164,6 @@ TEST_F(AdsCtrlTest, TheMonetizerShowsTheLoadedAdAndWithoutAnAdControllerDoesNoth
   EXPECT_TRUE(network->isShowing());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

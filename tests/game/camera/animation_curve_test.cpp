@@ -4,6 +4,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(AnimationCurve, FlatTangentsEaseBetweenKeysAndHoldOutside) {
   const AnimationCurve curve({{1.0f, 4.0f}, {0.0f, 0.0f}, {2.0f, 4.0f}});
@@ -17,5 +18,6 @@ TEST(AnimationCurve, FlatTangentsEaseBetweenKeysAndHoldOutside) {
   EXPECT_EQ(AnimationCurve().Evaluate(0.3f), 0.0f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -8,6 +8,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing::CameraFixture;
 
@@ -184,5 +185,6 @@ TEST(CameraAxisLock, EaseProgressSurvivesASceneLoad) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

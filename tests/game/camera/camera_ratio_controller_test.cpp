@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing::CameraFixture;
 
@@ -173,5 +174,6 @@ TEST(MeshGenerator, NoCameraBuildsNothing) {
   EXPECT_EQ(generator.GetComponent<MeshFilter>(), nullptr);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

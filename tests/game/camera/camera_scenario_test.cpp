@@ -18,6 +18,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
   World w(test_support::SeededSettings(3, (std::filesystem::temp_directory_path() / "updraft-camera-scenario").string()));
@@ -68,5 +69,6 @@ TEST(CameraScenario, TheGameCameraFollowsTheClimbOnThePixelGrid) {
   CameraAxisLockCtrl::t = 0;
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

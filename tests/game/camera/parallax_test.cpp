@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 // A main camera with the watcher (no rig: the test moves the camera itself)
 // and a background with layers of the given factors.
@@ -188,5 +189,6 @@ TEST(ParallaxBackground, WithoutAParallaxCameraNothingMoves) {
   world.RunFrames(1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

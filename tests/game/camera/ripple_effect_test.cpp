@@ -14,6 +14,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::shared_ptr<Shader> RippleShader() {
   return Shader::Load(std::string(UPDRAFT_SOURCE_DIR) + "/assets/shaders", "ripple");
@@ -169,5 +170,6 @@ TEST(RippleEffect, AMissingShaderSkipsTheEffect) {
   EXPECT_EQ(RenderSystem::Of(s.world).stats().imageEffects, 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

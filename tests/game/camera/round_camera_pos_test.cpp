@@ -6,6 +6,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(RoundCameraPos, SnapsToThirtySecondsWithHalvesToTheEvenPixel) {
   World world;
@@ -67,5 +68,6 @@ TEST(RoundCameraPos, AfterTheAxisLockTheMainCameraIsLockedAndOnTheGrid) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

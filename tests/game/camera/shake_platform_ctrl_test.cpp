@@ -9,6 +9,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 /// Impulses the rig holds right after this frame's calls (before they expire).
 int ActiveImpulses(World& world) {
@@ -58,5 +59,6 @@ TEST(ShakePlatform, NothingBeforeStartOrWithoutASource) {
   EXPECT_EQ(ActiveImpulses(world), 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -12,6 +12,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_flow::TempDir;
 
@@ -144,5 +145,6 @@ TEST_F(SoundPlayerTest, LaterCopyGoesAndTheFirstStays) {
   EXPECT_EQ(AudioManagerCtrl::instance, nullptr);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

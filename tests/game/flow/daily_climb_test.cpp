@@ -24,6 +24,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 using test_support::TempDir;
@@ -235,5 +236,6 @@ TEST(DailyClimbScenario, TheDailyButtonOpensTheHistoryAndItsClimbStartsTheDay) {
   EXPECT_EQ(daily.runDay(), today);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -14,6 +14,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_flow::BytesOf;
 using testing_flow::ShippedSettings;
@@ -314,5 +315,6 @@ TEST(SaveStoreKey, StoreWithoutKeyFailsLoudlyAndReadsNothing) {
   EXPECT_EQ(store.FetchHighScoreData(), std::nullopt);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -10,6 +10,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_flow::TempDir;
 
@@ -60,5 +61,6 @@ TEST_F(MusicTest, FollowsTheSoundSwitch) {
   EXPECT_TRUE(source().isPlaying());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -31,6 +31,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_flow::ShippedSettings;
 using testing_flow::TempDir;
@@ -265,5 +266,6 @@ TEST(SaveInAReadOnlyFolder, TheOldBestSurvivesWithOneLogLine) {
   EXPECT_EQ(code, 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_flow::ShippedSettings;
 using testing_flow::TempDir;
@@ -407,5 +408,6 @@ TEST(RunManagerParse, BestScoreText) {
   for (const auto& c : cases) EXPECT_EQ(ScoreManagerCtrl::ParseScore(c.text), c.value) << '"' << c.text << '"';
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

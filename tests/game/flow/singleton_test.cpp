@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct Survivor : Behaviour {
   static inline Survivor* instance = nullptr;
@@ -140,5 +141,6 @@ TEST(Singleton, ShippedFlowSingletonsAreTheFirstScenesWhicheverLoadsFirst) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -10,6 +10,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 using Env = EnvSpwanerCtrl;
 
@@ -257,5 +258,6 @@ TEST(LevelProgression, FollowerIsFoundByNameWhateverTheOrder) {
   EXPECT_EQ(w.env->Levels[11].name, "BasicLevel");
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

@@ -19,6 +19,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 GameObject& Box(World& w, const char* name, Vector3 at, float width, GameObject* parent = nullptr) {
   GameObject& o = w.CreateGameObject(name, parent);
@@ -281,5 +282,6 @@ TEST(LevelScene, TilesStayStackedAboveTheViewAsTheCharacterClimbs) {
   EXPECT_EQ(world.objects().size(), objectsAtStart);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

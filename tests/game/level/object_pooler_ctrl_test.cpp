@@ -7,6 +7,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 struct FillCase {
   bool containsDuplicate;
@@ -152,5 +153,6 @@ TEST(ObjectPool, InstanceAndPoolCompleteFlag) {
   EXPECT_EQ(ObjectPoolerCtrl::Instance, &newer);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

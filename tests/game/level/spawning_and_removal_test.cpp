@@ -21,6 +21,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 struct SpawnWorld : LevelWorld {
   ObjectPoolerCtrl* pool = nullptr;
@@ -369,5 +370,6 @@ TEST(LevelContent, BadFilesNameTheFileAndTheField) {
   }
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

@@ -6,6 +6,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 struct FlightWorld {
   World w;
@@ -164,5 +165,6 @@ TEST(Flight, OnlyTheCharacterPicksUpAPowerUp) {
   EXPECT_TRUE(orb.activeSelf());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

@@ -7,6 +7,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 // W = 10, w = 1, o = 0.2, camera at x = 0: the limits are at +-5.8.
 struct WrapWorld {
@@ -139,5 +140,6 @@ TEST(PlayerALTCtrl, ACeilingKeepsTheCharacterCrouched) {
   EXPECT_TRUE(crouches[0]);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

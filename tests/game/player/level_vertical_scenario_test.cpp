@@ -14,6 +14,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 TEST(LevelVerticalScenario, TheCharacterBouncesToTheHeightOfItsLaunch) {
   World w(test_support::SeededSettings(7, TempDir("scenario")));
@@ -49,5 +50,6 @@ TEST(LevelVerticalScenario, TheCharacterBouncesToTheHeightOfItsLaunch) {
   EXPECT_NEAR(highest - launchY, 10.0f * 10.0f / (2 * 9.8f), 0.1f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

@@ -6,6 +6,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 struct LandingCase {
   float v;  // the character's vertical velocity minus the platform's
@@ -166,5 +167,6 @@ TEST(PlatformBreakableCtrl, WithoutAnAnimatorItVanishesAtOnceAndSilently) {
   EXPECT_EQ(sound.Played("BreakablePlatformJump"), 0);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

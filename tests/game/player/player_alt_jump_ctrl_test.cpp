@@ -9,6 +9,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 struct SteerCase {
   const char* what;
@@ -214,5 +215,6 @@ TEST(PlayerAltJumpCtrl, NoVirtualCameraGivesNoObject) {
   EXPECT_EQ(ch.ctrl->GetVcamCamreaObject(), nullptr);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

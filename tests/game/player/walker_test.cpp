@@ -13,6 +13,7 @@
 
 namespace updraft::test {
 namespace {
+namespace FILE_LOCAL {
 
 // A body that wants to walk at `speed` units/s, as a subclass fills
 // targetVelocity every frame.
@@ -204,5 +205,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayerMovementSteering,
                            return std::string(info.param.name);
                          });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft::test

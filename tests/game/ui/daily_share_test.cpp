@@ -16,6 +16,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
@@ -77,5 +78,6 @@ TEST(DailyShareScenario, ANormalRunOffersNoShare) {
   EXPECT_NE(s.world().Find("Play Again Button"), nullptr);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 
@@ -100,5 +101,6 @@ TEST(DisplayTextCtrl, FollowsTheTextAndHidesItsOwnDrawing) {
   EXPECT_NEAR(l.GlyphRect(2).x - l.GlyphRect(0).x, 2 * l.GlyphRect(0).width, 1e-3f) << "the gap keeps its cell";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -11,6 +11,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 std::string Line(float seconds) {
   char buffer[64];
@@ -57,5 +58,6 @@ TEST(FpsCounterCtrlTest, AverageSettlesOnRealFrameTimesEvenWhilePaused) {
   EXPECT_FALSE(render.overlayList().batches.empty()) << "the line is drawn";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

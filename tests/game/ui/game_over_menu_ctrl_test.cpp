@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 
@@ -140,5 +141,6 @@ TEST(GameOverMenuCtrlTest, ContinueShowsTheAdOfTheControllerAndWithoutOneDoesNot
   EXPECT_TRUE(network.isShowing());
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -27,6 +27,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 using testing_ui::Tap;
@@ -202,5 +203,6 @@ TEST_F(MenuLoopTest, AFailedAdLoadLeavesTheContinueButtonUnusable) {
   EXPECT_NE(world->Find("Home Button"), nullptr) << "the page stays as it was";
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 
@@ -32,5 +33,6 @@ TEST(ScorePopCtrl, AChangedScorePopsAndSettlesAlsoWhilePaused) {
   EXPECT_FLOAT_EQ(pop.ScaleAt(pop.duration), 1.0f);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -17,6 +17,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 struct ScreenShape {
   const char* name;
@@ -100,5 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Phones, ScreenFill,
                                            ScreenShape{"Tablet4by3", 960, 1280, {}}),
                          [](const ::testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

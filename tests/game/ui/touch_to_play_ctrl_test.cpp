@@ -13,6 +13,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 
@@ -134,5 +135,6 @@ TEST(TouchToPlayCtrlTest, InfoButtonWithoutAContinueArmsNothingVisible) {
   EXPECT_EQ(w.world.time().timeScale(), 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

@@ -15,6 +15,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 using testing_ui::RunSeconds;
@@ -170,5 +171,6 @@ TEST(UIMenuCtrlTest, APressWhoseMenuIsGoneDoesNothing) {
   EXPECT_EQ(w.world.time().timeScale(), 1);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

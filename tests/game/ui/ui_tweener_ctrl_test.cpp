@@ -7,6 +7,7 @@
 
 namespace updraft {
 namespace {
+namespace FILE_LOCAL {
 
 using testing_ui::kFrame;
 using testing_ui::ScaleX;
@@ -116,5 +117,6 @@ TEST_F(UITweenerCtrlTest, PressOnAMissingObjectStillTimesItsAction) {
   EXPECT_TRUE(acted);
 }
 
+}  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft
