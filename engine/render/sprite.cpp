@@ -109,6 +109,10 @@ std::string PngChunksProblem(const std::uint8_t* data, std::size_t size, bool ch
         return "damaged (the chunk at byte " + std::to_string(at) + " fails its checksum)";
     }
     if (std::memcmp(type, "IEND", 4) == 0) return {};
+    // An empty first IDAT has stb copy zero bytes to a null buffer, which is
+    // undefined (fuzzing found it); an empty data chunk carries nothing.
+    if (length == 0 && std::memcmp(type, "IDAT", 4) == 0)
+      return "damaged (an empty IDAT chunk at byte " + std::to_string(at) + ")";
     at += 12 + length;
   }
 }
