@@ -498,8 +498,9 @@ LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&)
   };
 }
 
-/// A bullet: kinematic body (so it meets the character but not the static
-/// platforms), solid circle tagged "Enemy" on the bullet layer, BulletCtrl.
+/// A bullet: dynamic body without gravity (so the shooter's push moves it),
+/// solid circle tagged "Enemy" on the bullet layer, which meets only the
+/// character's layer (so it passes platforms), BulletCtrl.
 LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
@@ -511,7 +512,9 @@ LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&)
       root.SetLayer(ShootCtrl::kBulletLayer);
       AddSprite(root, look);
       auto& body = root.AddComponent<Rigidbody2D>();
-      body.bodyType = RigidbodyType2D::Kinematic;
+      body.bodyType = RigidbodyType2D::Dynamic;
+      body.gravityScale = 0;
+      body.fixedRotation = true;
       root.AddComponent<CircleCollider2D>().radius = radius;
       root.AddComponent<BulletCtrl>().bulletSpeed = speed;
       if (death) AddShake(root, *death);

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/rig/impulse_source.h"
 #include "game/camera/shake_platform_ctrl.h"
+#include "game/flow/constants.h"
 #include "game/player/death_tumble_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "game/player/player_leving_game_area_ctrl.h"
@@ -99,6 +100,7 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
   return Template("Player", [content, screenY, ringController, flashSprite](GameObject& root) {
     World& world = root.world();
     root.SetTag("Player");
+    root.SetLayer(Constants::LAYER_PLAYER);
     root.transform().SetPosition({content.spawn.x, content.spawn.y, 0});
     auto& renderer = root.AddComponent<SpriteRenderer>();
     renderer.sprite = LoadWorldSprite(content.look.sprite);

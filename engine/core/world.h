@@ -47,6 +47,21 @@ struct WorldSettings {
   std::string dataDirectory;
 };
 
+namespace detail {
+/// Hands out the next system index, once for each system type.
+inline std::size_t NextSystemIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+/// A small number of S's own, the same in every world: GetSystem is an
+/// index, not a search or a type comparison.
+template <class S>
+std::size_t SystemIndex() {
+  static const std::size_t index = NextSystemIndex();
+  return index;
+}
+}  // namespace detail
+
 class World {
  public:
   static constexpr int kPersistentScene = -1;
@@ -150,7 +165,9 @@ class World {
   S& AddSystem(Args&&... args) {
     auto owned = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *owned;
-    systemsByType_[std::type_index(typeid(S))] = owned.get();
+    const std::size_t slot = detail::SystemIndex<S>();
+    if (systemsByIndex_.size() <= slot) systemsByIndex_.resize(slot + 1, nullptr);
+    systemsByIndex_[slot] = owned.get();
     InsertSystem(std::move(owned));
     return ref;
   }
@@ -163,8 +180,8 @@ class World {
   /// The system of exactly type S, or nullptr.
   template <class S>
   S* GetSystem() const {
-    auto it = systemsByType_.find(std::type_index(typeid(S)));
-    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+    const std::size_t slot = detail::SystemIndex<S>();
+    return slot < systemsByIndex_.size() ? static_cast<S*>(systemsByIndex_[slot]) : nullptr;
   }
 
   // ---- Building ------------------------------------------------------------------
@@ -266,7 +283,7 @@ class World {
   std::vector<int> asyncReadyFrame_;
 
   std::vector<std::unique_ptr<System>> systems_;
-  std::map<std::type_index, System*> systemsByType_;
+  std::vector<System*> systemsByIndex_;  // by detail::SystemIndex<S>(), nullptr where none
   std::vector<std::unique_ptr<System>> addedDuringPhase_;
   std::deque<std::vector<GameObject*>> subtreeScratch_;  // a deque: nested walks keep their list in place
   std::size_t subtreeDepth_ = 0;

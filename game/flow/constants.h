@@ -24,6 +24,8 @@ class Constants {
   static inline const std::string UI_HIGH_SCORE = "HighScore";
   /// The character's tag.
   static inline const std::string TAG_PLAYER = "Player";
+  /// The character's physics layer: the one layer bullets meet.
+  static constexpr int LAYER_PLAYER = 8;
 };
 
 }  // namespace updraft

@@ -14,6 +14,7 @@
 #include "game/flow/daily_climb.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/singleton.h"
+#include "game/flow/score_text.h"
 #include "game/flow/score_view.h"
 #include "game/level/env_spwaner_ctrl.h"
 
@@ -44,10 +45,8 @@ void SetAnimatorTrigger(GameObject* object, const char* name) {
 void SetLabel(GameObject* object, int value) {
   if (!object) return;
   if (auto* text = object->GetComponent<Text>()) {
-    char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)ec;  // 16 characters hold every int
-    text->SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    ScoreDigits digits;
+    text->SetText(FormatScore(value, digits));
   }
 }
 
@@ -171,8 +170,11 @@ void ScoreManagerCtrl::setNewHighScore(int newHighScore) {
 void ScoreManagerCtrl::StoreCurrentGameLevel() {
   showedRewaredAds = true;
   enableCountDown = true;
-  if (GameObject* swapner = world().Find("Environment Swapner"))
-    if (auto* env = swapner->GetComponent<EnvSpwanerCtrl>()) currentLevelIndex = env->currentLevelIndex;
+  // The level progression registers itself: its object is checked by name
+  // ("Environment Swapner", exact), not searched for among the world's objects.
+  if (const EnvSpwanerCtrl* env = EnvSpwanerCtrl::instance;
+      env && env->gameObject().activeInHierarchy() && env->gameObject().name() == "Environment Swapner")
+    currentLevelIndex = env->currentLevelIndex;
 }
 
 std::int32_t ScoreManagerCtrl::ParseScore(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "game/camera/view_height.h"
+#include "game/flow/constants.h"
 #include "game/level/bullet_ctrl.h"
 
 namespace updraft {
@@ -21,6 +22,10 @@ int ShootCtrl::BulletsInFlightAtMost() const {
 }
 
 void ShootCtrl::Awake() {
+  // Bullets fly through everything but the character, from their first step.
+  Physics2D& physics = Physics2D::Of(world());
+  for (int layer = 0; layer < Physics2D::kLayerCount; ++layer)
+    if (layer != Constants::LAYER_PLAYER) physics.IgnoreLayerCollision(kBulletLayer, layer, true);
   if (!bulletTemplate) return;
   // Made active, so that they are set up (and their shapes built) with the
   // shooter as its pool fills; they wait inactive from the shooter's first
@@ -55,7 +60,6 @@ GameObject& ShootCtrl::TakeBullet() {
 
 void ShootCtrl::Start() {
   SettleBullets();
-  Physics2D::Of(world()).IgnoreLayerCollision(kBulletLayer, kBulletLayer, true);
 }
 
 void ShootCtrl::Update() {
@@ -72,6 +76,9 @@ void ShootCtrl::Update() {
   made.transform().SetRotation(RotationZ(transform().eulerZ()));
   made.SetActive(true);
   if (auto* body = made.GetComponent<Rigidbody2D>()) {
+    // A bullet handed out again flies as a new one: only this shot's push moves it.
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
     Vector3 up = transform().rotation() * Vector3{0, 1, 0};
     body->AddForce(-Vector2{up.x, up.y} * bulletSpeed, ForceMode2D::Force);
   }

@@ -2,8 +2,8 @@
 // ShootCtrl, a shooter: while it is in the middle half of the view it fires a
 // copy of `bulletTemplate` every `spawnBulletEachTimeSeconds` of game time,
 // turned like the shooter and pushed once along the shooter's down
-// direction. Bullets live on physics layer 12, whose members never collide
-// with one another.
+// direction. Bullets live on physics layer 12, which meets only the
+// character's layer: they pass platforms, hazards and one another.
 //
 // The copies are made when the shooter is (when its pool fills), as many as
 // can be in flight at once, and handed out again once they are back

@@ -13,7 +13,7 @@ GameObject* SpawnObjCtrl::SpawnObject(float currentLevelDuration, bool isEssenti
   Random& random = world().random();
   float x = random.Range(p.x + xMin, p.x + xMax);
   float y = random.Range(p.y + yMin, p.y + yMax);
-  GameObject* parent = world().FindWithTag("SpawnerParent");
+  GameObject* parent = SpawnerParent();
   ObjectPoolerCtrl* pool = ObjectPoolerCtrl::Instance;
   if (!pool || !parent) return nullptr;
   GameObject* placed = pool->SpawnFromPool(platformType, {x, y, p.z}, IdentityRotation(), false, parent, true);
@@ -26,6 +26,19 @@ GameObject* SpawnObjCtrl::SpawnObject(float currentLevelDuration, bool isEssenti
   }
   if (rotateObj) RotateObject(rotationDegreeZ, *placed);
   return placed;
+}
+
+void SpawnObjCtrl::Start() { SpawnerParent(); }
+
+GameObject* SpawnObjCtrl::SpawnerParent() {
+  // Found once, at start or at the first spawn if that comes first; a spawn
+  // is then a handle check, not a search of the world.
+  if (!spawnerParentFound_) {
+    spawnerParent_ = world().FindWithTag("SpawnerParent");
+    spawnerParentFound_ = true;
+  }
+  GameObject* parent = spawnerParent_.Get();
+  return parent && parent->activeInHierarchy() ? parent : nullptr;
 }
 
 void SpawnObjCtrl::RotateObject(float degreeZ, GameObject& target) { target.transform().SetRotation(RotationZ(degreeZ)); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 
 namespace updraft {
 
@@ -35,6 +36,14 @@ class SpawnObjCtrl : public Behaviour {
   GameObject* SpawnObject(float currentLevelDuration, bool isEssentialWings, float buffer);
   /// Sets the world rotation of `target` to `degreeZ` degrees about z.
   static void RotateObject(float degreeZ, GameObject& target);
+
+ protected:
+  void Start() override;
+
+ private:
+  GameObject* SpawnerParent();
+  Ref<GameObject> spawnerParent_;
+  bool spawnerParentFound_ = false;
 };
 
 }  // namespace updraft

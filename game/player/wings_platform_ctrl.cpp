@@ -21,13 +21,16 @@ namespace {
 namespace FILE_LOCAL {
 
 // A scene without a ripple effect skips the step.
-void EmitRipple(World& world, Vector2 position) {
+void EmitRipple(World& world, RippleEffect* ripple, Vector2 position) {
   if (FeelPrefs::MotionReduced(world)) return;
-  if (auto* ripple = world.FindObjectOfType<RippleEffect>()) ripple->Emit(position);
+  if (ripple && ripple->isActiveAndEnabled()) ripple->Emit(position);
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+// Found once: a pick-up is a contact, where nothing searches the world.
+void WingsPlatformCtrl::Start() { ripple_ = world().FindObjectOfType<RippleEffect>(); }
 
 void WingsPlatformCtrl::Update() {
   SwitchOffBelowCamera(gameObject());
@@ -44,7 +47,7 @@ void WingsPlatformCtrl::OnTriggerEnter2D(Collider2D& other) {
       player->SetPlayerFlyVariables(flyDurationInSeconds, speedAtEverySecond, false);
     AudioManagerCtrl::PlayOnInstance(AudioConstants::WINGS_ACQUIRED);
     if (auto* shake = GetComponent<ShakePlatformCtrl>()) shake->ShakeCamera();
-    FILE_LOCAL::EmitRipple(world(), {0, 0});
+    FILE_LOCAL::EmitRipple(world(), ripple_.Get(), {0, 0});
     PlayPickUpBurst(particleDestroySystem.Get(), gameObject());
   }
   gameObject().SetActive(false);

@@ -10,6 +10,7 @@
 namespace updraft {
 
 class ParticleSystem;
+class RippleEffect;
 
 class WingsPlatformCtrl : public Behaviour {
  public:
@@ -24,8 +25,12 @@ class WingsPlatformCtrl : public Behaviour {
   Ref<ParticleSystem> particleDestroySystem;
 
  protected:
+  void Start() override;
   void Update() override;
   void OnTriggerEnter2D(Collider2D& other) override;
+
+ private:
+  Ref<RippleEffect> ripple_;  // the scene's ripple, found at start
 };
 
 }  // namespace updraft

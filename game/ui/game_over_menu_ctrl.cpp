@@ -1,3 +1,4 @@
+#include "game/flow/score_text.h"
 #include "game/ui/game_over_menu_ctrl.h"
 
 #include <string>
@@ -18,7 +19,8 @@ namespace FILE_LOCAL {
 constexpr float kScoreLabelScale = 0.85f;
 
 void SetNumber(GameObject& label, int value) {
-  if (auto* text = label.GetComponent<Text>()) text->SetText(std::to_string(value));
+  ScoreDigits digits;
+  if (auto* text = label.GetComponent<Text>()) text->SetText(FormatScore(value, digits));
 }
 
 }  // namespace FILE_LOCAL

@@ -1,3 +1,4 @@
+#include "game/flow/score_text.h"
 #include "game/ui/main_menu_ctrl.h"
 
 #include <string>
@@ -32,7 +33,8 @@ void MainMenuCtrl::SetupVariables() {
   if (!label) return;
   label->transform().SetLocalScale({0, 0, 0});
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
-  if (auto* text = label->GetComponent<Text>()) text->SetText(std::to_string(best));
+  ScoreDigits digits;
+  if (auto* text = label->GetComponent<Text>()) text->SetText(FormatScore(best, digits));
   // Looked up here rather than through uiTweenCtrlComp: the run manager may
   // call this before this behaviour's own start.
   if (UITweenerCtrl* tweener = GetComponent<UITweenerCtrl>()) tweener->RevealText(label);

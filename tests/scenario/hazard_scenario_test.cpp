@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/text.h"
 #include "game/ui/game_over_menu_ctrl.h"
 #include "game/level/bullet_ctrl.h"
@@ -147,6 +148,85 @@ TEST(HazardScenario, AShooterFiresOnlyInTheMiddleHalfOfTheViewAndItsBulletsGoAft
   const float fired = s.time();
   ASSERT_GT(s.StepUntil([&] { return !aBullet(); }, 60 * 10), 0);
   EXPECT_NEAR(s.time() - fired, BulletCtrl::kLifetimeSeconds, 0.2f);
+}
+
+// The shooter's push adds to the bullet's own flight: a player sees it fly
+// at its own speed plus the push's change of velocity (force over one
+// physics step, over the body's mass), no faster; it still passes the
+// platforms in its way, a bullet handed out again flies as a new one, and
+// one that reaches the character ends the run.
+TEST(HazardScenario, AShotBulletFliesAtItsSpeedPlusTheShootersPushThroughPlatformsAndKills) {
+  ShippedScene s;
+  s.ClearLevel();
+  const float middle = s.cameraPosition().y;
+  const Vector3 muzzle{3, middle + 1, 0};
+  // The character waits to the side, held still, until it is shot at.
+  auto stepParked = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      s.PlacePlayer({-3, middle, 0});
+      s.Step();
+    }
+  };
+  GameObject* shooter = s.Spawn("Shooter", muzzle);
+  ASSERT_NE(shooter, nullptr);
+  GameObject* platform = s.Spawn("NormalPlatform", {muzzle.x, muzzle.y - 2, 0});
+  ASSERT_NE(platform, nullptr);
+  const ShootCtrl& shoot = *shooter->GetComponent<ShootCtrl>();
+
+  auto flown = [&](GameObject* bullet) {
+    ASSERT_NE(bullet, nullptr);
+    auto* body = bullet->GetComponent<Rigidbody2D>();
+    const float ownSpeed = bullet->GetComponent<BulletCtrl>()->bulletSpeed;
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->mass(), 0) << "the push has no body to move";
+    const float pushDv = shoot.bulletSpeed * s.world().time().fixedDeltaTime() / body->mass();
+    stepParked(3);
+    const Vector3 from = bullet->transform().position();
+    const float t0 = s.time();
+    stepParked(30);
+    ASSERT_TRUE(bullet->activeSelf());
+    const Vector3 to = bullet->transform().position();
+    const float speed = (from.y - to.y) / (s.time() - t0);
+    EXPECT_NEAR(speed, ownSpeed + pushDv, 0.02f * (ownSpeed + pushDv));
+    EXPECT_GT(speed, ownSpeed + 0.5f * pushDv) << "the push does not move the bullet";
+    EXPECT_NEAR(to.x, muzzle.x, 1e-3f) << "straight down, undeflected";
+    EXPECT_LT(to.y, platform->transform().position().y - 1) << "it passed the platform";
+  };
+
+  auto activeBullet = [&] { return s.world().Find("Bullet"); };
+  ASSERT_GT(s.StepUntil(
+                [&] {
+                  s.PlacePlayer({-3, middle, 0});
+                  return activeBullet() != nullptr;
+                },
+                120),
+            0);
+  GameObject* first = activeBullet();
+  flown(first);
+  if (testing::Test::HasFatalFailure()) return;
+
+  // Taken by the character: it goes back to the shooter and is fired again.
+  first->SetActive(false);
+  ASSERT_GT(s.StepUntil(
+                [&] {
+                  s.PlacePlayer({-3, middle, 0});
+                  return first->activeSelf();
+                },
+                240),
+            0)
+      << "the bullet was not reused";
+  flown(first);
+  if (testing::Test::HasFatalFailure()) return;
+
+  const Vector3 inPath = first->transform().position() - Vector3{0, 1.5f, 0};
+  EXPECT_GT(s.StepUntil(
+                [&] {
+                  s.PlacePlayer(inPath);
+                  return s.character()->isDying();
+                },
+                60),
+            0)
+      << "a fired bullet did not kill";
 }
 
 // The spawner puts the character at the root; one under a parent (as a

@@ -6,6 +6,8 @@
 
 #include "engine/input/input.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/ui/pause_screen_ctrl.h"
+#include "game/ui/touch_to_play_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
 namespace updraft {
@@ -74,11 +76,20 @@ TEST_P(PauseKey, PausesTheRunAndResumesIt) {
   press();
   ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 0; }, 30), 0);
   EXPECT_NE(s.world().Find("Resume Button"), nullptr);
+  auto* screen = s.world().FindObjectOfType<PauseScreenCtrl>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_GT(s.StepUntil([&] { return screen->shown(); }, 30), 0) << "the key opens the pause screen";
   const Vector3 held = s.playerPosition();
   s.Step(30);
   EXPECT_EQ(s.playerPosition(), held) << "nothing moves while paused";
+  // The pause screen's dim does not swallow the key: it resumes as the
+  // screen's resume button does, through the countdown.
   press();
-  // Resuming goes through the pause screen's countdown, about four seconds.
+  TouchToPlayCtrl* countdown = screen->countdown.Get();
+  ASSERT_NE(countdown, nullptr);
+  ASSERT_GT(s.StepUntil([&] { return countdown->showCountDown(); }, 30), 0) << "no countdown";
+  EXPECT_FALSE(screen->shown());
+  EXPECT_EQ(s.world().time().timeScale(), 0) << "still held while it counts";
   ASSERT_GT(s.StepUntil([&] { return s.world().time().timeScale() == 1; }, 60 * 5), 0);
   EXPECT_NE(s.world().Find("Pause Button"), nullptr);
 }
