@@ -21,6 +21,7 @@
 #include "game/flow/feel_prefs.h"
 #include "game/ui/best_line_ctrl.h"
 #include "game/ui/controller_hint_ctrl.h"
+#include "game/ui/first_meeting_tips_ctrl.h"
 #include "game/ui/game_over_menu_ctrl.h"
 #include "game/ui/level_banner_ctrl.h"
 #include "game/ui/pause_screen_ctrl.h"
@@ -282,6 +283,23 @@ void AddLevelBanner(World& world, const UiContentData& ui) {
   banner.slideDistance = ui.referenceResolution.x;
 }
 
+/// The first-meeting tip: a band under the level banner with the kind's
+/// sprite and one line. Its canvas sits under the pause screen's, so a pause dims it.
+void AddFirstMeetingTips(World& world, const UiContentData& ui) {
+  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("tip", element); };
+  GameObject& canvas = AddCanvas(world, "First Meeting Tips", 7, ui);
+  auto& tips = canvas.AddComponent<FirstMeetingTipsCtrl>();
+  GameObject& band = AddRect(world, "Band", canvas, at("Band"));
+  AddImage(band, nullptr, at("Band").color);
+  tips.bandObj = band;
+  GameObject& icon = AddRect(world, "Icon", band, at("Icon"));
+  AddImage(icon, nullptr, Color::White());
+  tips.iconObj = icon;
+  tips.labelObj = AddLabel(world, "Label", band, at("Label"), "").gameObject();
+  tips.tips = ui.tips;
+  tips.showSeconds = ui.tipSeconds;
+}
+
 /// The line in the world at the height where the run beats the best score.
 void AddBestLine(World& world, const UiContentData& ui) {
   GameObject& object = world.CreateGameObject("Best Line");
@@ -314,6 +332,7 @@ void AddGameUiObjects(World& world, const ContentData& content) {
   if (GameObject* driver = world.Find("Touch To Play"))
     if (auto* countdown = driver->GetComponent<TouchToPlayCtrl>()) FILE_LOCAL::AddPauseScreen(world, content.ui, menu, *countdown);
   FILE_LOCAL::AddLevelBanner(world, content.ui);
+  FILE_LOCAL::AddFirstMeetingTips(world, content.ui);
   FILE_LOCAL::AddBestLine(world, content.ui);
 }
 

@@ -88,6 +88,7 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   const Fields progress = top.Child("progress");
   ui.bannerSeconds = progress.Between("bannerSeconds", 0.1f, 30);
   ui.bannerSlideSeconds = progress.Between("bannerSlideSeconds", 0, 0.5f * ui.bannerSeconds);
+  ui.tipSeconds = progress.Between("tipSeconds", 0.1f, 30);
   const Fields bestLine = progress.Child("bestLine");
   const WorldLook look = WorldLookField(bestLine);
   ui.bestLineSprite = look.sprite;
@@ -97,6 +98,14 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   ui.bestLinePassedColour = ElementColour(bestLine, "passedColor", ui);
   ui.bestLineSparkles = ParseParticleLook(Require(bestLine.json(), "sparkles", file, bestLine.path()), file,
                                           bestLine.PathOf("sparkles"));
+
+  const Fields tips = top.Child("tips");
+  for (const auto& [kind, value] : tips.json().items()) {
+    const std::string text = tips.Name(kind);
+    // One line beside the icon.
+    if (text.size() > 24) tips.Fail(kind, "must be at most 24 characters");
+    ui.tips.emplace_back(kind, text);
+  }
 
   const Fields causes = top.Child("causes");
   for (const auto& [kind, value] : causes.json().items()) {
@@ -195,6 +204,7 @@ const std::vector<UiScreenNeeds>& GameUiScreens() {
         {"Home Button", kUiColour},
         {"Restart Button", kUiColour}}},
       {"banner", {{"Band", kUiColour | kUiStretch}, {"Label", kText}}},
+      {"tip", {{"Band", kUiColour | kUiStretch}, {"Icon", kUiRect}, {"Label", kText}}},
       {"menuSettings",
        {{"Motion Button", kUiColour}, {"Motion Label", kText}, {"Haptics Button", kUiColour}, {"Haptics Label", kText}}},
       {"pauseSettings",

@@ -60,6 +60,10 @@ struct UiContentData {
   std::vector<std::pair<std::string, std::string>> levelKinds;
   float bannerSeconds = 0;
   float bannerSlideSeconds = 0;
+  /// The first-meeting tips' words by kind (the object's name, as in
+  /// objects.json), and the seconds one is up.
+  std::vector<std::pair<std::string, std::string>> tips;
+  float tipSeconds = 0;
   /// The line at the best score's height: sprite file, size (world units),
   /// drawing order, colour before and after the run passes it.
   std::string bestLineSprite;

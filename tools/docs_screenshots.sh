@@ -6,7 +6,8 @@
 # page that names the hazard; the pause screen and the countdown of its
 # resume; the line at the best score's height, ahead and just passed (with
 # the banner of a new level kind); a closing trap pair, breakables the pool
-# has handed out again, and a wings flight crossing a side edge. The play is the built-in bot's run of a
+# has handed out again, a wings flight crossing a side edge, and the tip of
+# a first meeting (the start's platforms). The play is the built-in bot's run of a
 # fixed seed; a screenshot run steps 1/60 s a frame like a headless one, so
 # the frames to take are read from a headless trace of that run first.
 # Usage: tools/docs_screenshots.sh UPDRAFT_BINARY [OUT_DIR]
@@ -22,6 +23,16 @@ run=(--bot --seed 7 --bot-lose-at 60)
 
 # A data directory in which the info panel has been seen once already.
 "$bin" --headless --scene LevelVertical --frames 2 --data-dir "$scratch/seen" >/dev/null
+# The first-meeting tips come once per install: every shot but first-tip's
+# is taken on a data directory where all of them were seen.
+cp -r "$scratch/seen" "$scratch/tips"
+grep -v '^TipSeen\.' "$scratch/seen/prefs.txt" >"$scratch/tips/prefs.txt" || true
+cp "$scratch/tips/prefs.txt" "$scratch/seen/prefs.txt"
+python3 - "$(dirname "$0")/../content/ui.json" >>"$scratch/seen/prefs.txt" <<'PY'
+import json, sys
+for kind in json.load(open(sys.argv[1]))["tips"]:
+    print("TipSeen.%s=1" % kind)
+PY
 cp -r "$scratch/seen" "$scratch/trace"
 "$bin" --headless "${run[@]}" --frames 15000 --data-dir "$scratch/trace" --trace "$scratch/run.jsonl" >/dev/null
 # loading: the frame before the game scene is there; play: two seconds into
@@ -91,6 +102,7 @@ shot() {  # name size frames [fresh] [options...]
   local dir="$scratch/$name-$size"
   if [ "${1:-}" = fresh ]; then mkdir "$dir"; shift
   elif [ "${1:-}" = best ]; then cp -r "$scratch/best" "$dir"; shift
+  elif [ "${1:-}" = tips ]; then cp -r "$scratch/tips" "$dir"; shift
   else cp -r "$scratch/seen" "$dir"; fi
   if ! xvfb-run -a -s "-screen 0 1600x1600x24" "$bin" --window "$size" --data-dir "$dir" --frames "$frames" \
       --screenshot "$out/$name-$size.png" "$@" >"$dir.log" 2>&1; then
@@ -204,6 +216,7 @@ for size in 450x800 720x1280; do
   shot game-over "$size" "$over" "${run[@]}" & pids+=($!); sleep 1
   shot countdown "$size" "$countdown" "${run[@]}" & pids+=($!); sleep 1
   shot pause "$size" 60 "${pause[@]}" & pids+=($!); sleep 1
+  shot first-tip "$size" 60 tips --scene LevelVertical & pids+=($!); sleep 1
   shot pause-resume "$size" 120 "${pause[@]}" & pids+=($!); sleep 1
   shot best-line "$size" "$ahead" best "${climb[@]}" & pids+=($!); sleep 1
   shot best-passed "$size" "$passed" best "${climb[@]}" & pids+=($!); sleep 1

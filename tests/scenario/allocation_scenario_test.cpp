@@ -14,6 +14,7 @@
 #include "game/flow/daily_climb.h"
 #include "game/flow/ghost_path.h"
 #include "game/player/ghost_ctrl.h"
+#include "game/ui/first_meeting_tips_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
 #include "tests/support/shipped_scene.h"
 
@@ -137,6 +138,26 @@ TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing
             0)
       << "dying";
   EXPECT_GT(shown, 0) << "the game-over page never came";
+}
+
+TEST(NoAllocationInPlay, FirstMeetingTipsShowAndGoWithoutAllocating) {
+#ifdef UPDRAFT_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers keep routine frames on the heap";
+#endif
+  ShippedScene s;
+  auto* tips = s.world().FindObjectOfType<FirstMeetingTipsCtrl>();
+  GameObject* ok = s.world().Find("Ok Button");
+  ASSERT_NE(tips, nullptr);
+  ASSERT_NE(ok, nullptr);
+  s.Tap(*ok);  // the how-to-play card of a fresh install
+  int shown = -1, gone = -1;
+  EXPECT_EQ(AllocationsIn([&] {
+              shown = s.StepUntil([&] { return tips->shown(); }, 30);
+              gone = s.StepUntil([&] { return !tips->shown(); }, static_cast<int>(60 * (tips->showSeconds + 1)));
+            }),
+            0);
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(gone, 0);
 }
 
 TEST(NoAllocationInPlay, ADailyRunWithItsGhostAllocatesNothing) {

@@ -42,6 +42,9 @@ class ShippedScene {
   /// The same on a simulated ad network with `ads` (short delays keep tests quick).
   ShippedScene(std::uint32_t seed, const std::string& scene, const SimulatedAdSettings& ads)
       : ShippedScene(seed, scene, &ads) {}
+  /// The same on the data directory `dataDirectory` (a restart of the game on one install).
+  ShippedScene(std::uint32_t seed, const std::string& scene, const std::string& dataDirectory)
+      : ShippedScene(seed, scene, nullptr, &dataDirectory) {}
   ~ShippedScene() { CameraAxisLockCtrl::t = 0; }
   ShippedScene(const ShippedScene&) = delete;
   ShippedScene& operator=(const ShippedScene&) = delete;
@@ -170,8 +173,9 @@ class ShippedScene {
   }
 
  private:
-  ShippedScene(std::uint32_t seed, const std::string& scene, const SimulatedAdSettings* ads)
-      : world_(SeededSettings(seed, dir_.path())) {
+  ShippedScene(std::uint32_t seed, const std::string& scene, const SimulatedAdSettings* ads,
+               const std::string* dataDirectory = nullptr)
+      : world_(SeededSettings(seed, dataDirectory ? *dataDirectory : dir_.path())) {
     // The axis lock's easing clock is shared by every scene of the process.
     CameraAxisLockCtrl::t = 0;
     world_.screen() = {1080, 1920};

@@ -1,7 +1,7 @@
 'use strict';
 // The daily climb in the browser build: the seed of a date is the same as on
 // the desktop (the table of tests/game/flow/daily_climb_test.cpp).
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./helpers');
 
@@ -11,18 +11,9 @@ const DAY_SEEDS = [
   ['2199-12-31', 359042871],
 ];
 
-let server, browser, baseUrl;
+let browser, baseUrl;
 
-before(async () => {
-  h.requireBuild();
-  ({ server, url: baseUrl } = await h.serveBuild());
-  browser = await h.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+h.servedBuildForTests((site) => ({ browser, url: baseUrl } = site));
 
 test('the seed of a day is the desktop build\'s', { timeout: 120000 }, async () => {
   const context = await browser.newContext(h.PHONE);

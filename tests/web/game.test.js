@@ -4,7 +4,7 @@
 // the game saved is in IndexedDB and back in its files after a reload; then
 // a run played by touch, as on a phone.
 // Run with ./dev.sh web-test (it builds first). Screenshots land in build-web/.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const h = require('./helpers');
@@ -17,18 +17,9 @@ const PLAY_FACE = { x: 0.34, y: 0.565 };  // the button's face beside its label
 // The in-game pause and resume buttons share the top left corner.
 const RESUME = { x: 0.1, y: 0.056 };
 
-let server, browser, baseUrl;
+let browser, baseUrl;
 
-before(async () => {
-  h.requireBuild();
-  ({ server, url: baseUrl } = await h.serveBuild());
-  browser = await h.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+h.servedBuildForTests((site) => ({ browser, url: baseUrl } = site));
 
 const openGame = (context) => h.openGame(context, baseUrl);
 const waitForFrames = h.waitForFrames;

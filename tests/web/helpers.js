@@ -40,6 +40,27 @@ async function serveBuild(dir = buildDir) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+/**
+ * A test file's page and browser: before its tests the build is served and
+ * one browser started, `take({ browser, url })` told of them; after its tests
+ * both close.
+ */
+function servedBuildForTests(take) {
+  const { before, after } = require('node:test');
+  let server, browser;
+  before(async () => {
+    requireBuild();
+    let url;
+    ({ server, url } = await serveBuild());
+    browser = await launch();
+    take({ browser, url });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+}
+
 // Console lines and page errors are kept on the page for the checks.
 function watch(page) {
   page.log = [];
@@ -135,5 +156,5 @@ function steer(page, { score = Infinity, avoid = false, seconds = 60 } = {}) {
   }), { score, avoid, seconds });
 }
 
-module.exports = { buildDir, PHONE, requireBuild, launch, serveBuild, watch, openGame, waitForFrames, waitInGame,
+module.exports = { buildDir, PHONE, requireBuild, launch, serveBuild, servedBuildForTests, watch, openGame, waitForFrames, waitInGame,
                    canvasBox, at, tap, hold, steer };

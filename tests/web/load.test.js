@@ -6,7 +6,7 @@
 // the time to the first frame beside its 5 s budget and writes both to
 // build-web/bench/web_load.json. The time is not asserted: it is a
 // benchmark figure, and a loaded machine stretches it.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -15,18 +15,9 @@ const h = require('./helpers');
 const LINK = { bitsPerSecond: 1.6e6, latencyMs: 150 };
 const BUDGET = { bytes: 1e6, firstFrameSeconds: 5 };
 
-let server, browser, url;
+let browser, url;
 
-before(async () => {
-  h.requireBuild();
-  ({ server, url } = await h.serveBuild());
-  browser = await h.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+h.servedBuildForTests((site) => ({ browser, url } = site));
 
 test('the first load fits a slow phone line', { timeout: 120000 }, async () => {
   const context = await browser.newContext(h.PHONE);

@@ -3,22 +3,13 @@
 // the bytes that arrived, on the game's sky, gone once the game has drawn),
 // the reduced-motion setting a page that asks for it starts with, and a
 // desktop window's canvas enlarged by whole steps, never blurred.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./helpers');
 
-let server, browser, url;
+let browser, url;
 
-before(async () => {
-  h.requireBuild();
-  ({ server, url } = await h.serveBuild());
-  browser = await h.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+h.servedBuildForTests((site) => ({ browser, url } = site));
 
 test('the loader shows the logo and a bar of the bytes as they arrive, then hands over', { timeout: 120000 },
   async () => {

@@ -2,7 +2,7 @@
 // Two tabs of the game share one IndexedDB. A tab that loaded its saves
 // before another tab stored a better best, and then stores a lower one of its
 // own, must neither lower the best nor remove the files it never saw.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
@@ -10,18 +10,9 @@ const path = require('node:path');
 const h = require('./helpers');
 
 const root = path.join(__dirname, '..', '..');
-let server, browser, url;
+let browser, url;
 
-before(async () => {
-  h.requireBuild();
-  ({ server, url } = await h.serveBuild());
-  browser = await h.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+h.servedBuildForTests((site) => ({ browser, url } = site));
 
 // A best-score file as the game writes it: AES-192-CBC under the shipped key,
 // in the byte-array container of game/flow/nrbf_byte_array.h.
