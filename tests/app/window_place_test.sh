@@ -16,7 +16,7 @@ play() {
   shift
   "$xvfb" -a -s "$screen" "$updraft" --frames 20 --data-dir "$data" "$@" >/dev/null
 }
-rect() { grep -E '^Window(X|Y|Width|Height)=' "$1/prefs.txt" | sort | tr '\n' ' '; }
+rect() { { grep -sE '^Window(X|Y|Width|Height)=' "$1/prefs.txt" || true; } | sort | tr '\n' ' '; }
 
 # A first launch opens at the default, centred, and remembers that.
 mkdir "$dir/fresh"
