@@ -1,7 +1,9 @@
 # Every library comes from Debian's packages; dev.sh installs them. Box2D is
-# compiled from its Debian source package, as in the browser (cmake/Box2D.cmake).
+# compiled from its Debian source package, as in the browser (cmake/Box2D.cmake),
+# and so are libogg and libvorbis (cmake/Vorbis.cmake).
 find_package(PkgConfig REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/Box2D.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Vorbis.cmake)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(nlohmann_json REQUIRED)

@@ -1,7 +1,7 @@
 # The browser build's libraries, under the same target names as the desktop's
 # (cmake/Dependencies.cmake) so the modules link alike. SDL2, mbedTLS and stb
-# come from tools/web/build_deps.sh; Box2D is compiled here as on the desktop
-# (cmake/Box2D.cmake); the header-only libraries are the
+# come from tools/web/build_deps.sh; Box2D, libogg and libvorbis are compiled here as
+# on the desktop (cmake/Box2D.cmake, cmake/Vorbis.cmake); the header-only libraries are the
 # host's Debian headers; GL and OpenAL are emscripten's WebGL2 and WebAudio.
 set(UPDRAFT_WEB_PREFIX "" CACHE PATH "Install prefix printed by tools/web/build_deps.sh")
 if(NOT EXISTS "${UPDRAFT_WEB_PREFIX}/lib/libSDL2.a")
@@ -43,6 +43,7 @@ function(updraft_web_library name kind)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../Box2D.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../Vorbis.cmake)
 
 set(p ${UPDRAFT_WEB_PREFIX})
 updraft_web_library(SDL2::SDL2 STATIC LOCATION ${p}/lib/libSDL2.a INCLUDE ${p}/include/SDL2)

@@ -1,16 +1,16 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
+#include <vorbis/vorbisfile.h>
+
 #include "engine/core/file_io.h"
-// The implementation is compiled once, in the stb library; only its declarations here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
-#undef STB_VORBIS_HEADER_ONLY
 #include "engine/core/log.h"
 
 namespace updraft {
@@ -49,9 +49,9 @@ std::uint32_t OggPageCrc(const std::uint8_t* page, std::size_t size) {
   return crc;
 }
 
-// Walks the stream page by page. stb_vorbis checks no page checksum and is not
-// safe on damaged data (a fuzzer finds writes out of bounds within seconds), so
-// only a stream whose pages tile the file, each with its checksum, reaches it.
+// Walks the stream page by page, so a damaged or cut file is refused with a
+// reason of its own (the decoder would skip a bad page and play on) and only
+// a stream whose pages tile the file, each with its checksum, is decoded.
 // Returns an empty string for an intact stream, otherwise why it is not.
 std::string OggPagesProblem(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 27;
@@ -81,7 +81,55 @@ std::string OggPagesProblem(const std::uint8_t* data, std::size_t size) {
   return {};
 }
 
-constexpr std::size_t kVorbisArenaBytes = 1u << 20;
+// vorbisfile reads the stream through these, from the bytes in memory.
+struct OggMemoryReader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t at;
+};
+
+std::size_t OggMemoryRead(void* into, std::size_t itemSize, std::size_t items, void* source) {
+  auto* r = static_cast<OggMemoryReader*>(source);
+  if (itemSize == 0) return 0;
+  const std::size_t n = std::min(items, (r->size - r->at) / itemSize);
+  std::memcpy(into, r->data + r->at, n * itemSize);
+  r->at += n * itemSize;
+  return n;
+}
+
+int OggMemorySeek(void* source, ogg_int64_t offset, int whence) {
+  auto* r = static_cast<OggMemoryReader*>(source);
+  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at)
+                                                                      : static_cast<ogg_int64_t>(r->size);
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(r->size)) return -1;
+  r->at = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long OggMemoryTell(void* source) { return static_cast<long>(static_cast<OggMemoryReader*>(source)->at); }
+
+std::string VorbisError(int code) {
+  switch (code) {
+    case OV_ENOTVORBIS: return "no Vorbis data";
+    case OV_EBADHEADER: return "bad Vorbis header";
+    case OV_EVERSION: return "unknown Vorbis version";
+    case OV_EREAD: return "read error";
+    case OV_EFAULT: return "decoder fault";
+    case OV_EIMPL: return "unsupported feature";
+    case OV_EINVAL: return "invalid stream";
+    case OV_EBADLINK: return "bad link";
+    case OV_HOLE: return "missing audio data";
+    default: return "error " + std::to_string(code);
+  }
+}
+
+std::int16_t VorbisSampleToPcm16(float v) {
+  if (!(v == v)) return 0;
+  const long s = std::lround(static_cast<double>(v) * 32768.0);
+  return static_cast<std::int16_t>(s < -32768 ? -32768 : (s > 32767 ? 32767 : s));
+}
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
@@ -198,43 +246,48 @@ std::shared_ptr<AudioClip> AudioClip::ParseOgg(const std::uint8_t* data, std::si
   if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return FILE_LOCAL::Fail(name, "not an Ogg file");
   if (size > static_cast<std::size_t>(INT32_MAX)) return FILE_LOCAL::Fail(name, "too large");
   if (std::string problem = FILE_LOCAL::OggPagesProblem(data, size); !problem.empty()) return FILE_LOCAL::Fail(name, problem);
-  int error = 0;
-  // stb_vorbis sizes its tables from the stream's headers; in a fixed arena a
-  // hostile header can neither take unbounded memory nor leak what it took.
-  std::vector<char> arena(FILE_LOCAL::kVorbisArenaBytes);
-  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-  stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, &alloc);
-  if (!vorbis) return FILE_LOCAL::Fail(name, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
+  // The reference decoder (libvorbis, cmake/Vorbis.cmake), made for streams
+  // from anywhere: a crafted stream whose pages all check is its to refuse.
+  FILE_LOCAL::OggMemoryReader reader{data, size, 0};
+  const ov_callbacks callbacks{FILE_LOCAL::OggMemoryRead, FILE_LOCAL::OggMemorySeek, nullptr, FILE_LOCAL::OggMemoryTell};
+  OggVorbis_File file;
+  if (const int error = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); error != 0)
+    return FILE_LOCAL::Fail(name, "not a readable Ogg Vorbis stream (" + FILE_LOCAL::VorbisError(error) + ")");
   struct Closer {
-    stb_vorbis* v;
-    ~Closer() { stb_vorbis_close(v); }
-  } closer{vorbis};
+    OggVorbis_File* f;
+    ~Closer() { ov_clear(f); }
+  } closer{&file};
 
-  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-  if (info.channels != 1 && info.channels != 2)
-    return FILE_LOCAL::Fail(name, std::to_string(info.channels) + " channels (1 or 2 supported)");
-  if (info.sample_rate < static_cast<unsigned>(kMinFrequency) || info.sample_rate > static_cast<unsigned>(kMaxFrequency))
-    return FILE_LOCAL::Fail(name, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
-  const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
-  if (frames == 0) return FILE_LOCAL::Fail(name, "no samples (truncated?)");
-  if (frames / info.sample_rate >= static_cast<unsigned>(kMaxSeconds))
-    return FILE_LOCAL::Fail(name, "longer than " + std::to_string(kMaxSeconds) + " s");
-  stb_vorbis_seek_start(vorbis);
+  if (ov_streams(&file) != 1) return FILE_LOCAL::Fail(name, "several chained streams (one expected)");
+  const vorbis_info* info = ov_info(&file, 0);
+  if (!info) return FILE_LOCAL::Fail(name, "not a readable Ogg Vorbis stream (no stream information)");
+  const int channels = info->channels;
+  if (channels != 1 && channels != 2) return FILE_LOCAL::Fail(name, std::to_string(channels) + " channels (1 or 2 supported)");
+  if (info->rate < kMinFrequency || info->rate > kMaxFrequency)
+    return FILE_LOCAL::Fail(name, "sample rate " + std::to_string(info->rate) + " Hz is out of range");
+  const ogg_int64_t total = ov_pcm_total(&file, -1);
+  if (total <= 0) return FILE_LOCAL::Fail(name, "no samples (truncated?)");
+  if (total / info->rate >= kMaxSeconds) return FILE_LOCAL::Fail(name, "longer than " + std::to_string(kMaxSeconds) + " s");
+  const std::size_t frames = static_cast<std::size_t>(total);
 
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels));
+  std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
   std::size_t got = 0;
   while (got < frames) {
-    const int n = stb_vorbis_get_samples_short_interleaved(
-        vorbis, info.channels, samples.data() + got * static_cast<std::size_t>(info.channels),
-        static_cast<int>((frames - got) * static_cast<std::size_t>(info.channels)));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+    float** pcm = nullptr;
+    int link = 0;
+    const long n = ov_read_float(&file, &pcm, static_cast<int>(std::min<std::size_t>(frames - got, 4096)), &link);
+    if (n == 0) break;
+    if (n < 0) return FILE_LOCAL::Fail(name, "corrupt audio data (" + FILE_LOCAL::VorbisError(static_cast<int>(n)) + ")");
+    if (link != 0) return FILE_LOCAL::Fail(name, "several chained streams (one expected)");
+    const std::size_t count = std::min(static_cast<std::size_t>(n), frames - got);
+    std::int16_t* out = samples.data() + got * static_cast<std::size_t>(channels);
+    for (std::size_t f = 0; f < count; ++f)
+      for (int c = 0; c < channels; ++c) out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+          FILE_LOCAL::VorbisSampleToPcm16(pcm[c][f]);
+    got += count;
   }
-  if (stb_vorbis_get_error(vorbis) != VORBIS__no_error && got < frames)
-    return FILE_LOCAL::Fail(name, "corrupt audio data");
   if (got < frames) return FILE_LOCAL::Fail(name, "truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " samples)");
-  return std::shared_ptr<AudioClip>(new AudioClip(FILE_LOCAL::Stem(name), std::move(samples), static_cast<int>(info.sample_rate),
-                                                  info.channels));
+  return std::shared_ptr<AudioClip>(new AudioClip(FILE_LOCAL::Stem(name), std::move(samples), static_cast<int>(info->rate), channels));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {

@@ -32,7 +32,7 @@ class AudioClip {
   /// the clip and the source in error messages.
   static std::shared_ptr<AudioClip> ParseWav(const std::uint8_t* data, std::size_t size, const std::string& name);
 
-  /// Reads an Ogg Vorbis file (decoded whole by stb_vorbis): 1 or 2 channels
+  /// Reads an Ogg Vorbis file (decoded whole by libvorbis): 1 or 2 channels
   /// at a rate between kMinFrequency and kMaxFrequency. A missing, corrupt or
   /// truncated file, or another layout, logs one error naming the file and
   /// returns nullptr. Named like LoadWav's clips.

@@ -7,6 +7,14 @@
 #include <climits>
 #include <cstring>
 
+// stb_image's PNG decoder compiled here, private to this file, rather than
+// taken from the system's shared library: the sanitized and fuzz builds then
+// instrument the decoder that reads every sprite, and the browser runs the
+// same code. This file is kept out of unity batches (engine/CMakeLists.txt).
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
 #include "engine/core/file_io.h"
@@ -101,6 +109,10 @@ std::string PngChunksProblem(const std::uint8_t* data, std::size_t size, bool ch
         return "damaged (the chunk at byte " + std::to_string(at) + " fails its checksum)";
     }
     if (std::memcmp(type, "IEND", 4) == 0) return {};
+    // An empty first IDAT has stb copy zero bytes to a null buffer, which is
+    // undefined (fuzzing found it); an empty data chunk carries nothing.
+    if (length == 0 && std::memcmp(type, "IDAT", 4) == 0)
+      return "damaged (an empty IDAT chunk at byte " + std::to_string(at) + ")";
     at += 12 + length;
   }
 }

@@ -8,11 +8,7 @@ updraft=$1
 xvfb=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-fail() { # Without --data-dir a player's window keeps its preferences under XDG_DATA_HOME.
-mkdir -p "$dir/xdg" "$dir/home"
-XDG_DATA_HOME="$dir/xdg" HOME="$dir/home" "$xvfb" -a -s "$screen" "$updraft" --frames 20 >/dev/null
-[ -n "$(rect "$dir/xdg/Updraft")" ] || fail "no preferences under XDG_DATA_HOME: $(find "$dir/xdg" "$dir/home")"
-echo "window place test: $*" >&2; exit 1; }
+fail() { echo "window place test: $*" >&2; exit 1; }
 screen="-screen 0 1280x1024x24"
 # A window for a few frames on data directory $1 (more options after it).
 play() {
@@ -20,7 +16,7 @@ play() {
   shift
   "$xvfb" -a -s "$screen" "$updraft" --frames 20 --data-dir "$data" "$@" >/dev/null
 }
-rect() { grep -E '^Window(X|Y|Width|Height)=' "$1/prefs.txt" | sort | tr '\n' ' '; }
+rect() { { grep -sE '^Window(X|Y|Width|Height)=' "$1/prefs.txt" || true; } | sort | tr '\n' ' '; }
 
 # A first launch opens at the default, centred, and remembers that.
 mkdir "$dir/fresh"

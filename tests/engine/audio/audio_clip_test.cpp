@@ -151,13 +151,15 @@ namespace FILE_LOCAL {
 // An Ogg stream states its own length in its last page; a lie there must not
 // decide how much memory the decoder takes.
 TEST(AudioClipLoad, AnOggThatClaimsHoursIsRefusedBeforeDecoding) {
-  std::optional<Bytes> ogg = ReadFileBytes(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sounds/ButtonClick.ogg");
+  // A sound of several audio pages: in a one-page stream the decoder takes a
+  // large last granule for a late start and plays the page's own samples.
+  std::optional<Bytes> ogg = ReadFileBytes(std::string(UPDRAFT_SOURCE_DIR) + "/assets/sounds/GameOver.ogg");
   ASSERT_TRUE(ogg);
   std::size_t last = std::string::npos;
   for (std::size_t at = 0; at + 4 <= ogg->size(); ++at)
     if (std::memcmp(ogg->data() + at, "OggS", 4) == 0) last = at;
   ASSERT_NE(last, std::string::npos);
-  ASSERT_TRUE(AudioClip::Parse(ogg->data(), ogg->size(), "ButtonClick.ogg"));
+  ASSERT_TRUE(AudioClip::Parse(ogg->data(), ogg->size(), "GameOver.ogg"));
   Bytes lying = *ogg;
   const std::uint64_t granule = 0xFFFFFFF0ull;  // 24 hours at 48 kHz
   for (int i = 0; i < 8; ++i) lying[last + 6 + i] = static_cast<std::uint8_t>(granule >> (8 * i));

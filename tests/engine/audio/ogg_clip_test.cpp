@@ -106,6 +106,51 @@ TEST(OggClip, CutOrDamagedFilesAreRefusedWithTheReason) {
   }
 }
 
+// Streams whose every page checks but whose packets were crafted: the
+// checksum gate lets them through, so the decoder must refuse them or decode
+// them into a sound of its stated shape. The two files in the fuzz corpus
+// crashed the previous decoder (SIGSEGV); the rest are the shipped sound
+// damaged in its headers and audio and resealed.
+TEST(OggClip, CraftedStreamsWithValidChecksumsAreRefusedOrDecoded) {
+  for (const char* file : {"vorbis_sealed_crash_1.ogg", "vorbis_sealed_crash_2.ogg"}) {
+    std::optional<Bytes> bytes = ReadFileBytes(std::string(UPDRAFT_SOURCE_DIR) + "/fuzz/corpus/sound/" + file);
+    ASSERT_TRUE(bytes) << file;
+    ScopedLogCapture log;
+    EXPECT_EQ(AudioClip::Parse(bytes->data(), bytes->size(), file), nullptr) << file;
+    const std::string error = OnlyError(log);
+    EXPECT_NE(error.find("not a readable Ogg Vorbis stream"), std::string::npos) << error;
+  }
+
+  const Bytes whole = Shipped("GameOver.ogg");
+  std::vector<std::size_t> pages;
+  for (std::size_t at = 0; at + 4 <= whole.size(); ++at)
+    if (std::memcmp(whole.data() + at, "OggS", 4) == 0) pages.push_back(at);
+  ASSERT_GE(pages.size(), 3u);
+  int refused = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::size_t body = pages[p] + 27 + whole[pages[p] + 26];
+    const std::size_t end = p + 1 < pages.size() ? pages[p + 1] : whole.size();
+    for (std::size_t at = body; at < end; at += 97) {
+      for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+        Bytes crafted = whole;
+        crafted[at] = value;
+        test::ResealOggPage(crafted, pages[p]);
+        ScopedLogCapture log;
+        auto clip = AudioClip::Parse(crafted.data(), crafted.size(), "crafted.ogg");
+        if (clip) {
+          EXPECT_TRUE(clip->channels() == 1 || clip->channels() == 2);
+          EXPECT_GT(clip->frameCount(), 0u);
+          EXPECT_LE(clip->lengthSeconds(), AudioClip::kMaxSeconds);
+        } else {
+          ++refused;
+          EXPECT_NE(OnlyError(log).find("crafted.ogg"), std::string::npos);
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);  // damage to the headers is refused, not played
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 }  // namespace updraft

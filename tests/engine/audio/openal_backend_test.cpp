@@ -78,7 +78,9 @@ TEST(OpenALBackend, PlaysOnTheNullDevice) {
   world.Frame(0.01f);
   EXPECT_TRUE(once.isPlaying());
 
-  EXPECT_TRUE(WaitFor(world, [&] { return !once.isPlaying(); }, 5.0)) << "a 0.2 s clip never ended";
+  // The device plays in real time on a thread of its own, which a busy machine
+  // may starve for a while: the bound only tells "never" from "late".
+  EXPECT_TRUE(WaitFor(world, [&] { return !once.isPlaying(); }, 60.0)) << "a 0.2 s clip never ended";
   EXPECT_TRUE(looped.isPlaying());
   looped.Pause();
   EXPECT_FALSE(looped.isPlaying());
@@ -125,7 +127,7 @@ TEST(OpenALBackend, WaveDeviceRecordsWhatIsPlayed) {
             AudioSource& s = world.CreateGameObject("s").AddComponent<AudioSource>();
             s.clip = Sine(0.3);
             s.Play();
-            code = WaitFor(world, [&] { return !s.isPlaying(); }, 5.0) ? 0 : 3;
+            code = WaitFor(world, [&] { return !s.isPlaying(); }, 60.0) ? 0 : 3;
           }
         }  // closing the device finishes the file
         std::_Exit(code);

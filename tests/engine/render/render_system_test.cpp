@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/behaviour.h"
@@ -382,6 +383,10 @@ TEST(Texture, OnlyAPngWithinTheLimitsIsDecoded) {
   std::copy(twoGb, twoGb + 4, claims2Gb.begin() + 33);
   std::vector<std::uint8_t> damaged = png;
   damaged[damaged.size() - 20] ^= 0x5A;  // inside the last data chunk, before IEND
+  std::vector<std::uint8_t> emptyData = png;  // an empty IDAT, its checksum valid, before the first real one
+  const std::uint8_t emptyIdat[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  const auto firstIdat = std::search(emptyData.begin(), emptyData.end(), emptyIdat + 4, emptyIdat + 8) - 4;
+  emptyData.insert(firstIdat, emptyIdat, emptyIdat + 12);
   const struct {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -394,6 +399,7 @@ TEST(Texture, OnlyAPngWithinTheLimitsIsDecoded) {
       {"cut short", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2), "truncated"},
       {"a chunk claiming 2 GB", claims2Gb, "runs past the end of the file"},
       {"a damaged pixel chunk", damaged, "fails its checksum"},
+      {"an empty pixel chunk", emptyData, "an empty IDAT chunk"},
   };
   for (const auto& c : cases) {
     error.clear();
