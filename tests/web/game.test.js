@@ -236,8 +236,9 @@ test('a run on a phone: sound after the first touch, steering, pause in the back
       // wrap at the edge: a short hold from the middle).
       const before = g.x;
       const finger = await h.hold(page, 0.85, 0.85);
-      await page.waitForFunction(([x0, f0]) => Module.updraftFrames >= f0 + 8 || Number.isNaN(Module.updraftPlayerX),
-                                 [before, g.frames]);
+      // Until it has moved, not for a count of frames: on a busy machine the
+      // touch may reach the game some frames after it was sent.
+      await h.waitInGame(page, (x0) => Module.updraftPlayerX > x0 + 0.2 || Number.isNaN(Module.updraftPlayerX), before);
       const moved = await game(page);
       if (attempt === 1) {
         assert.ok(moved.x > before + 0.2, `held right: x went from ${before} to ${moved.x}`);
