@@ -232,12 +232,6 @@ float WorstDistanceToGap(const Surface& s, const Band& b, float centreLimit) {
   return worst;
 }
 
-std::string Units(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
-
 class Checker {
  public:
   Checker(const LevelContentData& data, const PlayerContentData& player, const LevelObjectKinds& objects)
@@ -292,7 +286,7 @@ class Checker {
 
  private:
   void Violation(const std::string& level, const std::string& tiles, float height, const std::string& reason) {
-    if (!reported_.insert(tiles + "|" + Units(height) + "|" + reason).second) return;
+    if (!reported_.insert(tiles + "|" + FairnessUnits(height) + "|" + reason).second) return;
     violations_.push_back({level, tiles, height, reason});
   }
 
@@ -342,8 +336,8 @@ class Checker {
       if (bestAny <= limit)
         Violation(level, tiles, s.t0, "only breakables that do not launch in reach");
       else if (best < 1e8f)
-        Violation(level, tiles, s.t0, "next landing surface up to " + Units(best) + " units above (more than " +
-                                          Units(limit) + ")");
+        Violation(level, tiles, s.t0, "next landing surface up to " + FairnessUnits(best) + " units above (more than " +
+                                          FairnessUnits(limit) + ")");
       else
         Violation(level, tiles, s.t0, "no landing surface above");
     }
@@ -382,6 +376,19 @@ class Checker {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+std::string FairnessUnits(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+std::string DescribeViolations(const std::vector<FairnessViolation>& violations) {
+  std::string out;
+  for (const FairnessViolation& v : violations)
+    out += v.level + ": " + v.tiles + " at " + FairnessUnits(v.height) + ": " + v.reason + "\n";
+  return out;
+}
+
 FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player,
                                   const LevelObjectKinds& objects) {
   return FILE_LOCAL::Checker(data, player, objects).Run();
@@ -397,9 +404,10 @@ int RunContentCheck(const std::string& levelsPath, std::string& out) {
     out = std::string("content: ") + e.what() + "\n";
     return 2;
   }
-  for (const FairnessViolation& v : report.violations)
-    out += v.level + ": " + v.tiles + " at " + FILE_LOCAL::Units(v.height) + ": " + v.reason + "\n";
-  if (!report.violations.empty()) return 2;
+  if (!report.violations.empty()) {
+    out = DescribeViolations(report.violations);
+    return 2;
+  }
   out = "content fair: " + std::to_string(report.levelKinds) + " level kinds, " + std::to_string(report.tiles) +
         " tiles, " + std::to_string(report.tilePairs) + " tile pairs, no violation\n";
   return 0;

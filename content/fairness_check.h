@@ -49,6 +49,12 @@ struct FairnessViolation {
   std::string reason;
 };
 
+/// A length as the fairness messages write it: two decimals, world units.
+std::string FairnessUnits(float v);
+
+/// One line a violation (level, tiles, height, what blocks), each ending in a newline.
+std::string DescribeViolations(const std::vector<FairnessViolation>& violations);
+
 struct FairnessReport {
   std::vector<FairnessViolation> violations;
   int levelKinds = 0;

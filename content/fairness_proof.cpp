@@ -223,12 +223,6 @@ struct FairCell {
   FairSpan x, y;
 };
 
-std::string FairUnits(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
-
 /// The character and its motion, read off the character the game builds.
 struct FairMotion {
   float dt = 1.0f / 60, side = 10, step = 0, launch = 10;
@@ -379,7 +373,7 @@ class FairChecker {
   }
 
   void Violation(const std::string& level, const std::string& tiles, float height, const std::string& reason) {
-    if (!reported_.insert(tiles + "|" + FairUnits(height) + "|" + reason).second) return;
+    if (!reported_.insert(tiles + "|" + FairnessUnits(height) + "|" + reason).second) return;
     violations_.push_back({level, tiles, height, reason});
   }
 
@@ -595,8 +589,8 @@ class FairChecker {
     }
     const FairCell& c = o.box[0];
     Violation(level, tiles, c.y.lo + p.shape->surfaceTop - base,
-              p.name + " drawn at x " + FairUnits(c.x.lo) + ": no landing window of two frame steps (" +
-                  FairUnits(2 * m_.step) + ") beside " + Names(items, chosen) +
+              p.name + " drawn at x " + FairnessUnits(c.x.lo) + ": no landing window of two frame steps (" +
+                  FairnessUnits(2 * m_.step) + ") beside " + Names(items, chosen) +
                   (o.outOfBudget ? " (not proven within the budget)" : ""));
   }
 
@@ -642,7 +636,7 @@ class FairChecker {
     if (!o.failed) return;
     const FairCell& c = o.box[0];
     Violation(level, tiles, c.y.lo + s.shape->surfaceTop - base,
-              "no way up from " + s.name + " drawn at x " + FairUnits(c.x.lo) + ": the flight meets " +
+              "no way up from " + s.name + " drawn at x " + FairnessUnits(c.x.lo) + ": the flight meets " +
                   Names(items, f.hazards) + (f.targets.empty() ? " and no launching platform is in reach" : "") +
                   (o.outOfBudget ? " (not proven within the budget)" : ""));
   }
@@ -1024,9 +1018,10 @@ int RunContentProof(const std::string& levelsPath, std::string& out) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  for (const FairnessViolation& v : report.violations)
-    out += v.level + ": " + v.tiles + " at " + FILE_LOCAL::FairUnits(v.height) + ": " + v.reason + "\n";
-  if (!report.violations.empty()) return 2;
+  if (!report.violations.empty()) {
+    out = DescribeViolations(report.violations);
+    return 2;
+  }
   char figures[256];
   std::snprintf(figures, sizeof figures,
                 "content proven fair: %d level kinds, %d tiles, %d tile pairs, %lld boxes of draws covered, "
