@@ -104,7 +104,15 @@ int Run(const Options& options) {
 
   std::optional<Replay> replay;
   std::uint64_t contentHash = 0;
-  if (replaying || recording) {
+#ifdef __EMSCRIPTEN__
+  // The page's recording is written out only when asked for (its download,
+  // its tests), and its content hash, a walk over every data file, with it:
+  // not in the start, which a phone waits for.
+  const bool hashNow = replaying;
+#else
+  const bool hashNow = replaying || recording;
+#endif
+  if (hashNow) {
     auto hash = ContentHash(AssetRoot(), &error);
     if (!hash) return Refuse(error);
     contentHash = *hash;
@@ -153,7 +161,7 @@ int Run(const Options& options) {
   if (options.ghost) daily.pinnedSeed = settings.seed;
   // Ghosts carry the content hash of the game that recorded them; it is
   // only worked out when a ghost is first stored or shown.
-  daily.contentHash = [known = replaying || recording, contentHash] {
+  daily.contentHash = [known = hashNow, contentHash] {
     if (known) return contentHash;
     std::string ignored;
     return ContentHash(AssetRoot(), &ignored).value_or(0);

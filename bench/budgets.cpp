@@ -521,8 +521,9 @@ Figure External(const std::string& path, Figure f, const std::string& whereMeasu
   return f;
 }
 
-// The browser measurement's result (tests/web/fps.js): its "ratio", with the
-// two frame rates as the note. Absent, the figure says where it was looked for.
+// The browser measurement's result (tests/web/fps.js): its "ratio" (frame
+// times at device pixel ratio 3), with the two times as the note. Absent,
+// the figure says where it was looked for.
 Figure Browser(const std::string& path, Figure f) {
   std::string text;
   double level = 0, bare = 0;
@@ -532,9 +533,9 @@ Figure Browser(const std::string& path, Figure f) {
              ": ./dev.sh web-test measures it";
     return f;
   }
-  if (ReadNumber(text, "levelFps", level) && ReadNumber(text, "bareFps", bare)) {
+  if (ReadNumber(text, "levelMs", level) && ReadNumber(text, "bareMs", bare)) {
     char note[96];
-    std::snprintf(note, sizeof note, "level %.1f fps / bare pass %.1f fps", level, bare);
+    std::snprintf(note, sizeof note, "level %.2f ms / one full-screen pass %.2f ms", level, bare);
     f.note = note;
   }
   return f;
@@ -632,10 +633,11 @@ int main(int argc, char** argv) {
   figures.push_back(game.poolRatio);
   figures.push_back(game.allocations);
   figures.push_back(game.drawCalls);
-  FILE_LOCAL::Figure browser{"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"};
+  FILE_LOCAL::Figure browser{"browser_frame_time_ratio",
+                             "browser level frame time / one full-screen pass at device resolution, ratio 3", 0, "x"};
   browser.hasBudget = true;
-  browser.atMost = false;
-  browser.budget = 0.9;
+  browser.atMost = true;
+  browser.budget = 0.5;
   figures.push_back(FILE_LOCAL::Browser(web, browser));
   FILE_LOCAL::Figure pace{"pacing_p1_ms", "frame interval, 1st percentile (60 fps, Xvfb, busy)", 0, "ms"};
   pace.hasBudget = true;

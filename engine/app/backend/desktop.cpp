@@ -149,6 +149,13 @@ bool CreateWindowAndContext(const DesktopOptions& options, const WindowPlace& pl
 }
 
 void SetIcon(SDL_Window* window, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // The page has its own icons; SDL's surface conversion behind a window
+  // icon would be a tenth of the download, for nothing.
+  (void)window;
+  (void)path;
+  return;
+#else
   if (path.empty()) return;
   // The sprites' checked path: a PNG only, its size known and bounded before
   // any pixel is allocated (a 35-byte file may claim 16000 x 16000 pixels).
@@ -171,6 +178,7 @@ void SetIcon(SDL_Window* window, const std::string& path) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
   }
+#endif
 }
 
 bool IsInputEvent(Uint32 type) {
