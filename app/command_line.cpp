@@ -17,8 +17,10 @@
 #include "app/trace_writer.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#ifndef __EMSCRIPTEN__
 #include "content/fairness_check.h"
 #include "content/fairness_proof.h"
+#endif
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
@@ -386,11 +388,18 @@ int RunCommandLine(int argc, char** argv) {
     return 0;
   }
   if (parsed->checkContent) {
+#ifdef __EMSCRIPTEN__
+    // A developer's check, on the desktop: its checker and prover would be
+    // a tenth of the page's download.
+    std::fputs("updraft: --check-content runs on the desktop only\n", stderr);
+    return 2;
+#else
     std::string report;
     int status = parsed->proveContent ? RunContentProof(parsed->checkContentPath, report)
                                       : RunContentCheck(parsed->checkContentPath, report);
     std::fputs(report.c_str(), stdout);
     return status;
+#endif
   }
   try {
     return FILE_LOCAL::Run(*parsed);

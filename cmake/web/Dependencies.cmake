@@ -12,6 +12,10 @@ endif()
 # the link's wasm-opt pass (these come after the build type's -O3 and win).
 add_compile_options(-Oz)
 add_link_options(-Oz)
+# The game's own code and Box2D as one program at the link: what no path
+# reaches goes, and what is called once is inlined (-flto only here: the
+# link's -flto would ask for emscripten's libraries as bitcode as well).
+add_compile_options(-flto)
 # The code throws and catches (content errors, no-thread fallbacks).
 # WebAssembly's own exceptions, not emscripten's JavaScript ones: no
 # JavaScript trampoline around every call that may throw, which made the

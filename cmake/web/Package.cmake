@@ -15,6 +15,8 @@ target_link_options(updraft PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   # Only what a page needs: no code paths for node or workers.
   -sENVIRONMENT=web
+  # SDL's surface converter, with its blitters: engine/app/backend/desktop.cpp.
+  -Wl,--wrap=SDL_ConvertSurface
   --js-library=${web_source}/library_page.js
   # The page's tests read the saved files through it.
   -sEXPORTED_RUNTIME_METHODS=[FS]

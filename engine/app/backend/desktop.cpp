@@ -29,6 +29,17 @@
 #include "engine/render/sprite.h"
 
 #ifdef __EMSCRIPTEN__
+// The link sends SDL's own calls of SDL_ConvertSurface here
+// (cmake/web/Package.cmake). In the browser only a cursor made from an
+// image converts a surface, and the game makes none; SDL's converter would
+// bring every pixel-format blitter into the download, a tenth of it.
+extern "C" SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface*, const SDL_PixelFormat*, Uint32) {
+  SDL_SetError("No surface conversion in the browser");
+  return nullptr;
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
 // The page's safe-area insets (web/index.html pads #safe-area with
 // env(safe-area-inset-*)), as far as they reach into the canvas, in
 // drawing-buffer pixels: left, top, right, bottom.
