@@ -27,9 +27,12 @@ inline std::string Replace(std::string text, const std::string& from, const std:
 
 /// Where the value of the first `"key":` in `text` begins and ends (end
 /// past it): a number, word, string, list or object. npos when not there.
-inline std::pair<std::size_t, std::size_t> ValueSpan(const std::string& text, const std::string& key) {
+inline std::pair<std::size_t, std::size_t> ValueSpan(const std::string& text, const std::string& key,
+                                                     const std::string& within = "") {
   const std::string quoted = "\"" + key + "\":";
-  std::size_t at = text.find(quoted);
+  const std::size_t from = within.empty() ? 0 : text.find("\"" + within + "\":");
+  if (from == std::string::npos) return {from, from};
+  std::size_t at = text.find(quoted, from);
   if (at == std::string::npos) return {at, at};
   at = text.find_first_not_of(" \n\t", at + quoted.size());
   if (at == std::string::npos) return {at, at};
@@ -50,10 +53,12 @@ inline std::pair<std::size_t, std::size_t> ValueSpan(const std::string& text, co
 }
 
 /// `text` with the value of the first `"key":` (whatever it is) written as
-/// `value`: an edit that holds whatever the file is tuned to. Fails the test
-/// when the key is not there.
-inline std::string ReplaceValue(std::string text, const std::string& key, const std::string& value) {
-  const auto [at, end] = ValueSpan(text, key);
+/// `value`: an edit that holds whatever the file is tuned to. With `within`,
+/// the first `"key":` after the first `"within":`. Fails the test when the
+/// key is not there.
+inline std::string ReplaceValue(std::string text, const std::string& key, const std::string& value,
+                                const std::string& within = "") {
+  const auto [at, end] = ValueSpan(text, key, within);
   EXPECT_NE(at, std::string::npos) << key;
   if (at != std::string::npos) text.replace(at, end - at, value);
   return text;
