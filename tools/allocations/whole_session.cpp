@@ -169,6 +169,15 @@ class Session {
       if (done()) return true;
     }
     report_.error = std::string(report_.steps.back().name) + ": never " + what;
+    if (GameObject* p = Player()) {
+      char where[160];
+      Rigidbody2D* rb = p->GetComponent<Rigidbody2D>();
+      Camera* camera = Camera::main(world_);
+      std::snprintf(where, sizeof where, " (the character at %.2f, %.2f moving %.2f, %.2f; the view at %.2f)",
+                    p->transform().position().x, p->transform().position().y, rb ? rb->velocity().x : 0.0f,
+                    rb ? rb->velocity().y : 0.0f, camera ? camera->transform().position().y : 0.0f);
+      report_.error += where;
+    }
     return false;
   }
 
@@ -334,7 +343,8 @@ class Session {
   bool ClimbHigher() {
     Begin("climbing on");
     Steps(60);
-    return PickUp("Wings");
+    // Untouchable: the kind the continue kept may have hazards on the way up.
+    return PickUp("Immunity");
   }
 
   bool Restart() {
