@@ -302,6 +302,7 @@ void SimulatedAdNetwork::BuildVideoCanvas() {
   closeRt.sizeDelta = {120, 120};
   close.AddComponent<Image>().color = Color(0.3f, 0.3f, 0.35f, 1);
   Button& button = close.AddComponent<Button>();
+  button.pressedShift = {0, -6};  // the X sinks while held, like the game's buttons
   button.onClick.AddListener([this] { CloseVideo(); });
   GameObject& label = world_.CreateGameObject("Label", &close);
   label.AddComponent<RectTransform>().StretchToParent();
