@@ -89,8 +89,8 @@ case "$cmd" in
       if (sizes) for (const [f, s] of Object.entries(sizes.files))
         console.log(`  ${f.padEnd(22)} ${String(s.bytes).padStart(8)} bytes, ${String(s.br).padStart(7)} brotli, ${String(s.gzip).padStart(7)} gzip`);
       if (load) {
-        console.log(`  first load        ${mb(load.bytes)} transferred (budget 1 MB)  ${load.pass.bytes ? "PASS" : "FAIL"}`);
-        console.log(`  first frame       ${load.firstFrameSeconds.toFixed(2)} s at 1.6 Mbit/s, 150 ms (budget 5 s)  ${load.pass.firstFrame ? "PASS" : "FAIL"}`);
+        console.log(`  first load        ${mb(load.bytes)} transferred (budget ${mb(load.budget.bytes)})  ${load.pass.bytes ? "PASS" : "FAIL"}`);
+        console.log(`  first frame       ${load.firstFrameSeconds.toFixed(2)} s at 1.6 Mbit/s, 150 ms (budget ${load.budget.firstFrameSeconds} s)  ${load.pass.firstFrame ? "PASS" : "FAIL"}`);
       }
       if (fps) console.log(`  frame time, ratio 3 level ${fps.levelMs.toFixed(2)} ms / one full-screen pass ${fps.bareMs.toFixed(2)} ms = ${fps.ratio.toFixed(2)} (budget ${fps.budget})  ${fps.pass ? "PASS" : "FAIL"}`);
       if (lh) console.log("  lighthouse        " + Object.entries(lh.scores).map(([k, v]) => `${k} ${v}${lh.pass[k] ? "" : " (goal " + lh.goals[k] + ")"}`).join(", "));
