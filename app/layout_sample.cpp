@@ -60,8 +60,8 @@ bool LayoutRules::FromWorld(World& world, LayoutRules& out) {
   out.characterBox = {box->size.x * std::fabs(scale.x), box->size.y * std::fabs(scale.y)};
   out.sideSpeed = ctrl->movementSpeed;
   out.step = world.time().fixedDeltaTime();
-  out.risingGravity = PlayerAltJumpCtrl::kRisingGravity;
-  out.fallingGravity = PlayerAltJumpCtrl::kFallingGravity;
+  out.risingGravity = ctrl->risingGravity;
+  out.fallingGravity = ctrl->fallingGravity;
   out.wrapLimit = area->isGameOverOnCollision ? 1e9f : area->wrapLimit();
   out.wrapTo = area->isGameOverOnCollision ? 1e9f : area->wrapTo();
   return true;

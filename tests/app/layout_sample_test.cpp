@@ -174,6 +174,8 @@ TEST(LayoutSample, TheShippedGameShowsItsObjectsAndRulesAsTheyPlay) {
   const auto* box = ctrl->gameObject().GetComponent<BoxCollider2D>();
   ASSERT_NE(box, nullptr);
   EXPECT_FLOAT_EQ(rules.characterBox.x, box->size.x);
+  EXPECT_FLOAT_EQ(rules.risingGravity, ctrl->risingGravity);
+  EXPECT_FLOAT_EQ(rules.fallingGravity, ctrl->fallingGravity);
 
   const Vector3 at = s.playerPosition() + Vector3{0, 3, 0};
   ASSERT_NE(s.Spawn("LargeGear", at), nullptr);
