@@ -23,7 +23,12 @@ void ObjectsInView(World& world, std::vector<ObjectInView>& out) {
   const Camera* camera = Camera::main(world);
   if (!camera) return;
   const float cy = camera->transform().position().y, half = camera->orthographicSize;
-  std::vector<const Transform*> stack;
+  // The objects of the tree being walked, kept from call to call.
+  thread_local std::vector<const Transform*> stack = [] {
+    std::vector<const Transform*> v;
+    v.reserve(256);
+    return v;
+  }();
   for (const auto& o : world.objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy()) continue;
     const std::string_view kind = ObjectPoolerCtrl::PoolKeyOf(*o);

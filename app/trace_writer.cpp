@@ -213,7 +213,12 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
 }
 
 void TraceWriter::FormatObjects(World& world, std::string& out, TraceNumbers numbers) {
-  static thread_local std::vector<ObjectInView> objects;
+  // Made at the first line and kept: a trace line allocates nothing.
+  thread_local std::vector<ObjectInView> objects = [] {
+    std::vector<ObjectInView> v;
+    v.reserve(256);
+    return v;
+  }();
   ObjectsInView(world, objects);
   out += '[';
   bool first = true;
