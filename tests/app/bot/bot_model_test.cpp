@@ -97,7 +97,9 @@ TEST(BotModel, NeitherCountsOnNorIgnoresALandingWhereOnlyTheSkinsTouch) {
     BotPlanner planner(model);
     const BotPlanner::Outcome o = planner.Try(scene, planner.moves()[0]);
     EXPECT_EQ(o.dead, c.modelDies) << "gap " << c.gap << ", falling at " << c.fall;
-    if (!c.modelDies) EXPECT_EQ(o.landed, 1) << "gap " << c.gap;
+    if (!c.modelDies) {
+      EXPECT_EQ(o.landed, 1) << "gap " << c.gap;
+    }
   }
 }
 
