@@ -443,6 +443,12 @@ void World::DestroyNow(GameObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_), siblings.end());
     object.transform_.parent_ = nullptr;
   }
+  // Handles end before any destructor runs, in the order the destructors
+  // would have ended them (so slots are reused as they always were).
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) c->ReleaseHandle();
+    o->ReleaseHandle();
+  }
   for (GameObject* o : subtree) {
     std::size_t index = o->worldIndex_;
     std::size_t last = objects_.size() - 1;
@@ -474,6 +480,7 @@ void World::EndOfFrame() {
       }
       if (c->isBehaviour_) StopRoutines(static_cast<Behaviour&>(*c));
       if (c->awake_) c->OnDestroy();
+      c->ReleaseHandle();
       c->gameObject_->Detach(*c);
     }
   }
