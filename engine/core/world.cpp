@@ -31,6 +31,12 @@ World::World(WorldSettings settings)
       prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")) {
   for (int h = 0; h < FILE_LOCAL::kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
   if (settings.seeded) Reseed(settings.seed);
+  // Routines and loads started in play find room.
+  routines_.reserve(256);
+  asyncLoads_.reserve(4);
+  asyncReadyFrame_.reserve(4);
+  spareAsyncOps_.reserve(4);
+  for (int i = 0; i < 2; ++i) spareAsyncOps_.push_back(std::make_shared<AsyncOperation>());
 }
 
 void World::Reseed(std::uint32_t seed) {
@@ -381,8 +387,18 @@ void World::LoadScene(const std::string& name) {
   pendingScene_ = name;
 }
 
+std::shared_ptr<AsyncOperation> World::TakeAsyncOperation() {
+  for (auto& op : spareAsyncOps_)
+    if (op.use_count() == 1) {
+      *op = AsyncOperation{};
+      return op;
+    }
+  spareAsyncOps_.push_back(std::make_shared<AsyncOperation>());
+  return spareAsyncOps_.back();
+}
+
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
-  auto op = std::make_shared<AsyncOperation>();
+  std::shared_ptr<AsyncOperation> op = TakeAsyncOperation();
   op->sceneName = name;
   if (!HasScene(name)) {
     Log::Error("scene \"" + name + "\" is not registered");
