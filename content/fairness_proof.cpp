@@ -1,6 +1,7 @@
 #include "content/fairness_proof.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <chrono>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "content/asset_root.h"
 #include "content/content_error.h"
@@ -58,8 +61,50 @@ struct FairShape {
   std::vector<FairRect> parts;
   /// Circles among the parts keep their extent under any turn.
   std::vector<bool> round;
+  /// Parts carried by the patrol: `parts` holds them where the template puts them.
+  std::vector<bool> rides;
+  /// The patrol's x offset from there after each frame of one whole round, as
+  /// the game steps it (empty: nothing patrols), and the most it moves in a frame.
+  std::vector<float> patrol;
+  float patrolStep = 0;
   bool turnsAtRandom = false;
+
+  /// The offsets the patrol takes over round frames [from, to] (any whole
+  /// number of rounds on), widened by a frame's move.
+  FairSpan Travel(float from, float to) const {
+    if (patrol.empty()) return {0, 0};
+    const long n = static_cast<long>(patrol.size());
+    const long a = static_cast<long>(std::floor(from)), b = static_cast<long>(std::ceil(to));
+    FairSpan out{1e9f, -1e9f};
+    for (long i = a; i <= b && i < a + n; ++i) {
+      const float v = patrol[static_cast<std::size_t>(((i % n) + n) % n)];
+      out = {std::min(out.lo, v), std::max(out.hi, v)};
+    }
+    return {out.lo - patrolStep, out.hi + patrolStep};
+  }
+  /// Every offset of the round.
+  FairSpan Sweep() const { return Travel(0, static_cast<float>(patrol.size())); }
 };
+
+/// One whole round of a patrol, stepped by the game's own PatrolCtrl at the
+/// fixed frame: the mover's x offset from its start after each frame, from
+/// one turn towards its second point to the next. Empty when it never comes
+/// round (a patrol sent to one point for good, or one too slow to matter).
+std::vector<float> FairPatrolRound(World& world, PatrolCtrl& patrol, GameObject& mover, float dt) {
+  const float start = mover.transform().position().x;
+  std::vector<float> seen;
+  int turns = 0;
+  std::int32_t heading = patrol.currentPoint;
+  constexpr int kMostFrames = 60 * 600;
+  for (int frame = 0; frame < kMostFrames; ++frame) {
+    world.Frame(dt);
+    const bool turned = patrol.currentPoint == 1 && heading != 1;
+    heading = patrol.currentPoint;
+    if (turned && ++turns == 2) return seen;
+    if (turns == 1) seen.push_back(mover.transform().position().x - start);
+  }
+  return {};
+}
 
 FairRect FairAround(Vector2 c, Vector2 h) { return {c.x - h.x, c.x + h.x, c.y - h.y, c.y + h.y}; }
 
@@ -77,7 +122,7 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
   };
   shape.turnsAtRandom = root.GetComponent<RotateCtrl>() != nullptr;
   // A patrol's part goes anywhere between its points.
-  const PatrolCtrl* patrol = root.GetComponent<PatrolCtrl>();
+  PatrolCtrl* patrol = root.GetComponent<PatrolCtrl>();
   float sweepLo = 0, sweepHi = 0;
   GameObject* mover = nullptr;
   if (patrol) {
@@ -156,13 +201,25 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
       shape.surfaceTop = p.y + half.y;
       shape.surfaceHalfWidth = half.x;
     } else if (enemyRoot || o.CompareTag("Enemy")) {
-      FairRect r = FairAround(p, half);
-      if (movingHere) {
-        r.x0 += sweepLo - p.x;
-        r.x1 += sweepHi - p.x;
-      }
-      shape.parts.push_back(r);
+      shape.parts.push_back(FairAround(p, half));
       shape.round.push_back(circle);
+      shape.rides.push_back(movingHere);
+    }
+  }
+  shape.rides.resize(shape.parts.size(), false);
+  if (patrol && mover) {
+    shape.patrol = FairPatrolRound(world, *patrol, *mover, world.time().fixedDeltaTime());
+    for (std::size_t i = 0; i + 1 < shape.patrol.size(); ++i)
+      shape.patrolStep = std::max(shape.patrolStep, std::fabs(shape.patrol[i + 1] - shape.patrol[i]));
+    if (shape.patrol.empty()) {
+      // No round to time it by: the part goes anywhere between its points.
+      for (std::size_t i = 0; i < shape.parts.size(); ++i)
+        if (shape.rides[i]) {
+          const float mid = (shape.parts[i].x0 + shape.parts[i].x1) * 0.5f;
+          shape.parts[i].x0 += sweepLo - mid;
+          shape.parts[i].x1 += sweepHi - mid;
+          shape.rides[i] = false;
+        }
     }
   }
   root.SetActive(false);
@@ -172,12 +229,28 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
 
 /// The parts of a shape as a spawn point places them: turned by its set
 /// turn (bounds of the turned part), or by any turn when it turns at random.
-std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float degrees, bool handPlaced) {
+/// `rides` says which of them the patrol carries; a turned patrol's parts
+/// count by their whole sweep instead.
+std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float degrees, bool handPlaced,
+                                      std::vector<bool>& rides) {
   std::vector<FairRect> out;
   const float turn = rotate ? degrees * 3.14159265f / 180.0f : 0;
   const float c = std::cos(turn), sn = std::sin(turn);
+  const bool timed = turn == 0 && !(s.turnsAtRandom && !handPlaced);
+  rides.clear();
   for (std::size_t i = 0; i < s.parts.size(); ++i) {
-    const FairRect& r = s.parts[i];
+    FairRect r = s.parts[i];
+    if (s.rides[i] && timed) {
+      out.push_back(r);
+      rides.resize(out.size(), false);
+      rides.back() = true;
+      continue;
+    }
+    if (s.rides[i]) {
+      const FairSpan sweep = s.Sweep();
+      r.x0 += sweep.lo;
+      r.x1 += sweep.hi;
+    }
     Vector2 centre{(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f};
     Vector2 half{(r.x1 - r.x0) * 0.5f, (r.y1 - r.y0) * 0.5f};
     if (s.turnsAtRandom && !handPlaced) {
@@ -205,6 +278,7 @@ std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float deg
       out.push_back(r);
     }
   }
+  rides.resize(out.size(), false);
   return out;
 }
 
@@ -212,10 +286,24 @@ std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float deg
 struct FairItem {
   const FairShape* shape = nullptr;
   std::vector<FairRect> parts;
+  /// Per part: carried by the patrol (placed where the template puts it).
+  std::vector<bool> rides;
   FairSpan x{0, 0}, y{0, 0};
   std::string name;
   bool lower = true;
   bool hazard() const { return !parts.empty(); }
+  bool Rides(std::size_t part) const { return part < rides.size() && rides[part]; }
+  bool Patrols() const { return std::find(rides.begin(), rides.end(), true) != rides.end(); }
+  /// Part `i` wherever the patrol takes it.
+  FairRect Swept(std::size_t i) const {
+    FairRect r = parts[i];
+    if (Rides(i)) {
+      const FairSpan sweep = shape->Sweep();
+      r.x0 += sweep.lo;
+      r.x1 += sweep.hi;
+    }
+    return r;
+  }
 };
 
 /// A box of the draw space: the part of each item's range it covers.
@@ -287,162 +375,47 @@ float FairWidestFree(float lo, float hi, std::vector<FairSpan> blocked) {
   return std::max(0.0f, best);
 }
 
-class FairChecker {
+/// Runs `job(0)` .. `job(count - 1)` on up to `threads` threads (0: one per
+/// core), each job once; where no thread can be started the caller runs them.
+void FairRunJobs(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t j; (j = next.fetch_add(1)) < count;) job(j);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && t < count; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+/// The checks of one stack of tiles for one platform: what it finds and its figures,
+/// kept apart so that the platforms of every stack can be judged on threads at once.
+class FairJudge {
  public:
-  FairChecker(const LevelContentData& data, const PlayerContentData& player, const LevelObjectKinds& objects)
-      : data_(data), player_(player) {
-    World world(WorldSettings{});
-    m_.dt = world.time().fixedDeltaTime();
-    m_.launch = objects.jumpForce;
-    {
-      GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
-      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) m_.side = ctrl->movementSpeed;
-      if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) {
-        // The game measures the field on the rink at start; until then it is the content's width.
-        if (area->cameraWidth <= 0) area->cameraWidth = player.fieldWidth;
-        m_.limit = area->wrapLimit();
-        m_.wrapTo = area->wrapTo();
-      }
-      if (auto* box = character.GetComponent<BoxCollider2D>()) {
-        Vector3 scale = character.transform().lossyScale();
-        m_.halfW = box->size.x * 0.5f * std::fabs(scale.x);
-        m_.height = box->size.y * std::fabs(scale.y);
-        m_.feetBelowCentre = m_.height * 0.5f - box->offset.y * scale.y;
-      }
-      character.SetActive(false);
-      world.Destroy(character);
-    }
-    m_.Trajectory();
-    for (const LevelPoolData& pool : data.pools) {
-      shapes_[pool.tag] = FairShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName));
-      poolSize_[pool.tag] = pool.size;
-    }
-    // The start column's own objects, as the spawner builds them.
-    startPlatform_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "NormalPlatform"));
-    startBreakable_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "BreakablePlatform"));
-    startSpike_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "Spike"));
-    for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;
+  explicit FairJudge(const FairMotion& motion) : m_(motion) {}
+
+  /// Standing room of platform `index` and, when it launches from the lower tile, a way up from it.
+  void Check(const std::string& level, const std::string& tiles, float base, const std::vector<FairItem>& items,
+             std::size_t index) {
+    const FairItem& p = items[index];
+    Standing(level, tiles, base, items, index);
+    if (p.lower && p.shape->launches) WayUp(level, tiles, base, items, index);
   }
 
-  FairnessProof Run() {
-    FairnessProof report;
-    report.levelKinds = static_cast<int>(data_.levels.size());
-    report.frameStep = m_.step;
-    narrowest_ = 1e9f;
-    std::set<std::string> tilesSeen;
-    std::set<std::pair<std::string, std::string>> pairs;
-    const EnvSpwanerCtrl::LevelIndexTable kinds = EnvSpwanerCtrl::IndexLevels(data_.levels);
-    for (const auto& level : data_.levels) {
-      std::vector<std::string> lowers = Own(level);
-      for (const std::string& a : lowers) {
-        tilesSeen.insert(a);
-        for (const std::string& b : Firsts(level)) Pair(level.name, a, b, pairs);
-        for (auto next : level.nextLevel) {
-          int index = kinds[static_cast<std::size_t>(next)];
-          if (index < 0 || static_cast<std::size_t>(index) >= data_.levels.size()) continue;
-          for (const std::string& b : Firsts(data_.levels[static_cast<std::size_t>(index)]))
-            Pair(level.name, a, b, pairs);
-        }
-      }
-    }
-    if (!data_.levels.empty()) StartColumn(data_.levels.front());
-    Pools(kinds);
-    report.tiles = static_cast<int>(tilesSeen.size());
-    report.tilePairs = static_cast<int>(pairs.size());
-    report.drawBoxes = boxes_;
-    report.narrowestWindow = narrowest_ < 1e8f ? narrowest_ : 0;
-    report.violations = std::move(violations_);
-    return report;
-  }
+  std::vector<FairnessViolation> violations;
+  long long boxes = 0;
+  float narrowest = 1e9f;
 
  private:
-  /// The tiles a kind shows: its own and, when it needs one, its power-up tile.
-  static std::vector<std::string> Own(const EnvSpwanerCtrl::LevelsType& level) {
-    std::vector<std::string> own;
-    for (const auto& t : level.tiles) own.push_back(t.name);
-    if (level.isPowerUpNeeded) own.push_back(level.powerUpTile.name);
-    return own;
-  }
-  /// The tiles a kind can begin with (the power-up tile comes first when it needs one)
-  /// and those that follow within it.
-  static std::vector<std::string> Firsts(const EnvSpwanerCtrl::LevelsType& level) {
-    std::vector<std::string> out;
-    for (const auto& t : level.tiles) out.push_back(t.name);
-    if (level.isPowerUpNeeded) out.push_back(level.powerUpTile.name);
-    return out;
-  }
-
   void Violation(const std::string& level, const std::string& tiles, float height, const std::string& reason) {
-    if (!reported_.insert(tiles + "|" + FairnessUnits(height) + "|" + reason).second) return;
-    violations_.push_back({level, tiles, height, reason});
-  }
-
-  void Place(const LevelTileData& tile, float centreY, bool lower, std::vector<FairItem>& out) {
-    for (const LevelSpawnPointData& p : tile.spawnPoints) {
-      auto it = shapes_.find(p.platformType);
-      if (it == shapes_.end()) continue;
-      FairItem item;
-      item.shape = &it->second;
-      item.parts = FairPlacedParts(it->second, p.rotateObj, p.rotationDegreeZ, false);
-      item.x = {p.at.x + p.xMin, p.at.x + p.xMax};
-      item.y = {centreY + p.at.y + p.yMin, centreY + p.at.y + p.yMax};
-      item.name = p.platformType;
-      item.lower = lower;
-      if (item.shape->surface || item.hazard()) out.push_back(std::move(item));
-    }
-  }
-
-  void Pair(const std::string& level, const std::string& a, const std::string& b,
-            std::set<std::pair<std::string, std::string>>& pairs) {
-    if (!pairs.insert({a, b}).second) return;
-    auto ia = tiles_.find(a), ib = tiles_.find(b);
-    if (ia == tiles_.end() || ib == tiles_.end()) return;
-    const float ha = ia->second->height, hb = ib->second->height;
-    std::vector<FairItem> items;
-    Place(*ia->second, ha * 0.5f, true, items);
-    Place(*ib->second, ha + hb * 0.5f, false, items);
-    CheckStack(level, a + " > " + b, 0, items);
-  }
-
-  void StartColumn(const EnvSpwanerCtrl::LevelsType& first) {
-    float bottom = 1e9f;
-    for (const auto& p : player_.startColumn) bottom = std::min(bottom, p.at.y - 1);
-    const float top = data_.nextSpawnPosition.y;
-    for (const std::string& b : Firsts(first)) {
-      auto ib = tiles_.find(b);
-      if (ib == tiles_.end()) continue;
-      std::vector<FairItem> items;
-      for (const auto& p : player_.startColumn) {
-        FairItem item;
-        item.shape = p.breakable ? &startBreakable_ : &startPlatform_;
-        item.x = {p.at.x, p.at.x};
-        item.y = {p.at.y, p.at.y};
-        item.name = p.breakable ? "BreakablePlatform" : "NormalPlatform";
-        items.push_back(item);
-      }
-      for (const Vector2& s : player_.spikes) {
-        FairItem item;
-        item.shape = &startSpike_;
-        item.parts = FairPlacedParts(startSpike_, false, 0, true);
-        item.x = {s.x, s.x};
-        item.y = {s.y, s.y};
-        item.name = "Spike";
-        items.push_back(item);
-      }
-      Place(*ib->second, top + ib->second->height * 0.5f, false, items);
-      CheckStack(first.name, "start column > " + b, bottom, items);
-    }
-  }
-
-  // ---- The checks of one stack of tiles ---------------------------------------------------
-
-  void CheckStack(const std::string& level, const std::string& tiles, float base, const std::vector<FairItem>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const FairItem& p = items[i];
-      if (!p.shape->surface) continue;
-      Standing(level, tiles, base, items, i);
-      if (p.lower && p.shape->launches) WayUp(level, tiles, base, items, i);
-    }
+    violations.push_back({level, tiles, height, reason});
   }
 
   float Window() const { return m_.halfW - kFairContactSkin; }
@@ -484,7 +457,7 @@ class FairChecker {
     while (!stack.empty()) {
       std::vector<FairCell> box = std::move(stack.back());
       stack.pop_back();
-      ++boxes_;
+      ++boxes;
       if (++used > kFairJumpBudget) return {true, true, box};
       if (judge(box)) continue;
       auto splittable = [](const FairCell& c) { return c.x.size() > kFairMinSplitX || c.y.size() > kFairMinSplitY; };
@@ -500,7 +473,7 @@ class FairChecker {
           skip_ = static_cast<int>(k);
           const bool holds = judge(box);
           skip_ = -1;
-          ++boxes_;
+          ++boxes;
           if (holds) {
             widest = size;
             bestIndex = static_cast<int>(k);
@@ -564,7 +537,7 @@ class FairChecker {
           break;
         }
     }
-    float narrowest = 1e9f;
+    float tightest = 1e9f;
     auto judge = [&](const std::vector<FairCell>& box) {
       const FairCell& c = box[0];
       FairSpan window = SureWindow(p, c);
@@ -572,19 +545,21 @@ class FairChecker {
       FairSpan top = Top(p, c);
       std::vector<FairSpan> blocked;
       for (std::size_t k = 1; k < box.size(); ++k)
-        for (const FairRect& r : items[chosen[k]].parts) {
-          if (static_cast<int>(k) == skip_) continue;
+        for (std::size_t pi = 0; pi < items[chosen[k]].parts.size(); ++pi) {
+          // A patrol is judged by its timing where the flights land and leave.
+          if (static_cast<int>(k) == skip_ || items[chosen[k]].Rides(pi)) continue;
+          const FairRect& r = items[chosen[k]].parts[pi];
           FairSpan y = PartY(r, box[k]);
           if (y.lo < top.hi + m_.height + m_.lastFall && y.hi > top.lo) blocked.push_back(BlockedX(r, box[k]));
         }
       float widest = FairWidestFree(window.lo, window.hi, blocked);
       if (widest + 1e-4f < 2 * m_.step) return false;
-      narrowest = std::min(narrowest, widest);
+      tightest = std::min(tightest, widest);
       return true;
     };
     Outcome o = Cover(items, chosen, judge);
     if (!o.failed) {
-      narrowest_ = std::min(narrowest_, narrowest);
+      narrowest = std::min(narrowest, tightest);
       return;
     }
     const FairCell& c = o.box[0];
@@ -655,6 +630,18 @@ class FairChecker {
     return out;
   }
 
+  /// Cells of a patrol's phase (round frames) in which it moves no more than
+  /// about `most`; one cell of nothing for an item that does not patrol.
+  static std::vector<FairSpan> Phases(const FairItem& it, float most) {
+    const std::size_t n = it.shape->patrol.size();
+    if (!it.Patrols() || n == 0) return {{0, 0}};
+    const float per = std::max(1.0f, std::floor(most / std::max(it.shape->patrolStep, 1e-4f)));
+    std::vector<FairSpan> out;
+    for (float j = 0; j < static_cast<float>(n); j += per)
+      out.push_back({j, std::min(j + per, static_cast<float>(n))});
+    return out;
+  }
+
   using FairDone = std::bitset<1024>;
 
   /// The flight under one choice of cell for each hazard being met (-1: none).
@@ -692,41 +679,54 @@ class FairChecker {
     auto sweepHi = [&](std::size_t k) {
       return (k == 0 ? m_.feet[0] : std::max(m_.feet[k - 1], m_.feet[k])) + m_.height;
     };
-    // Hazard cells: where each blocks and in which frames.
+    // Hazard cells: where each blocks in each frame (a patrol's cells are
+    // cells of its phase too, and where they block moves with it).
     struct HazardCell {
-      FairCells mask;
-      std::vector<bool> active;
+      std::vector<FairCells> masks;  // per frame; none: not met then
     };
     struct Hazard {
       std::vector<HazardCell> cells;
       std::size_t first = 0, last = 0, join = 0;
-      bool met = false, joined = false;
+      bool joined = false;
+      const FairCells& At(std::size_t cell, std::size_t k) const { return cells[cell].masks[k]; }
     };
     std::vector<Hazard> hazards;
     for (std::size_t h : f.hazards) {
       const FairItem& it = items[h];
       Hazard hz;
       std::vector<bool> activeAny(frames, false);
+      const std::vector<FairSpan> phases = Phases(it, cellX);
       for (FairSpan cx : Cells(it.x, cellX))
-        for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f))) {
-          HazardCell cell;
-          cell.active.assign(frames, false);
-          FairCell c{cx, cy};
-          for (const FairRect& r : it.parts) {
-            FairSpan y = PartY(r, c), x = BlockedX(r, c);
-            FairSpan rel{y.lo - top.hi, y.hi - top.lo};
-            FairCells m = m_.Touching(x.lo, x.hi);
-            bool used = false;
-            for (std::size_t k = 0; k < frames; ++k)
-              if (rel.lo < sweepHi(k) && rel.hi > sweepLo(k)) {
-                cell.active[k] = true;
-                activeAny[k] = true;
-                used = true;
+        for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f)))
+          for (FairSpan phase : phases) {
+            HazardCell cell;
+            cell.masks.assign(frames, FairCells{});
+            FairCell c{cx, cy};
+            for (std::size_t pi = 0; pi < it.parts.size(); ++pi) {
+              const FairRect& r = it.parts[pi];
+              FairSpan y = PartY(r, c);
+              FairSpan rel{y.lo - top.hi, y.hi - top.lo};
+              const bool rides = it.Rides(pi);
+              FairCells still;
+              if (!rides) {
+                FairSpan x = BlockedX(r, c);
+                still = m_.Touching(x.lo, x.hi);
               }
-            if (used) cell.mask |= m;
+              for (std::size_t k = 0; k < frames; ++k) {
+                if (!(rel.lo < sweepHi(k) && rel.hi > sweepLo(k))) continue;
+                if (rides) {
+                  // Where the patrol is over the step into frame k, for every phase of the cell.
+                  FairSpan off = it.shape->Travel(phase.lo + static_cast<float>(k) - 1, phase.hi + static_cast<float>(k));
+                  FairSpan x = BlockedX({r.x0 + off.lo, r.x1 + off.hi, r.y0, r.y1}, c);
+                  cell.masks[k] |= m_.Touching(x.lo, x.hi);
+                } else {
+                  cell.masks[k] |= still;
+                }
+                activeAny[k] = activeAny[k] || cell.masks[k].any();
+              }
+            }
+            hz.cells.push_back(std::move(cell));
           }
-          hz.cells.push_back(std::move(cell));
-        }
       // Each stretch of frames in which the hazard may be met counts as a hazard
       // of its own: letting its draw differ between stretches only adds draws.
       for (std::size_t k = 0; k < frames; ++k) {
@@ -736,14 +736,15 @@ class FairChecker {
         Hazard part = hz;
         part.first = k;
         part.last = end;
+        std::size_t widest = 0;
+        for (HazardCell& c : part.cells)
+          for (std::size_t j = 0; j < frames; ++j) {
+            if (j < k || j > end) c.masks[j].reset();
+            widest = std::max(widest, c.masks[j].count());
+          }
         // Joined once the character could have gone round its widest cell since:
         // the branches' places have grown back by then.
-        std::size_t widest = 0;
-        for (const HazardCell& c : hz.cells) widest = std::max(widest, c.mask.count());
         part.join = std::min(frames - 1, end + widest / (2 * static_cast<std::size_t>(m_.stepCells)) + 2);
-        part.met = true;
-        for (HazardCell& c : part.cells)
-          for (std::size_t j = 0; j < frames; ++j) c.active[j] = c.active[j] && j >= k && j <= end;
         hazards.push_back(std::move(part));
       }
     }
@@ -853,8 +854,7 @@ class FairChecker {
         FairCells block;
         for (std::size_t h = 0; h < hazards.size(); ++h)
           if (b.pick[h] >= 0) {
-            const HazardCell& c = hazards[h].cells[static_cast<std::size_t>(b.pick[h])];
-            if (c.active[k]) block |= c.mask;
+            block |= hazards[h].At(static_cast<std::size_t>(b.pick[h]), k);
           }
         FairCells next = k == 0 ? b.at & ~block : (b.at | (b.at << n) | (b.at >> n)) & ~block;
         if (k > 0) {
@@ -873,11 +873,9 @@ class FairChecker {
               FairCells later;
               for (std::size_t h = 0; h < hazards.size(); ++h) {
                 if (b.pick[h] >= 0) {
-                  const HazardCell& c = hazards[h].cells[static_cast<std::size_t>(b.pick[h])];
-                  if (c.active[g]) later |= c.mask;
+                  later |= hazards[h].At(static_cast<std::size_t>(b.pick[h]), g);
                 } else if (hazards[h].first > k && g >= hazards[h].first && g <= hazards[h].last) {
-                  for (const HazardCell& c : hazards[h].cells)
-                    if (c.active[g]) later |= c.mask;
+                  for (std::size_t c = 0; c < hazards[h].cells.size(); ++c) later |= hazards[h].At(c, g);
                 }
               }
               held &= ~later;
@@ -905,6 +903,185 @@ class FairChecker {
       if (y1 < 0 && y1 < y0) break;
     }
     return false;
+  }
+
+  const FairMotion& m_;
+  // The item of the box a judge leaves out, while Cover looks for what a failure hangs on.
+  int skip_ = -1;
+};
+
+class FairChecker {
+ public:
+  FairChecker(const LevelContentData& data, const PlayerContentData& player, const LevelObjectKinds& objects,
+              unsigned threads)
+      : data_(data), player_(player), threads_(threads) {
+    World world(WorldSettings{});
+    m_.dt = world.time().fixedDeltaTime();
+    m_.launch = objects.jumpForce;
+    {
+      GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
+      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) m_.side = ctrl->movementSpeed;
+      if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) {
+        // The game measures the field on the rink at start; until then it is the content's width.
+        if (area->cameraWidth <= 0) area->cameraWidth = player.fieldWidth;
+        m_.limit = area->wrapLimit();
+        m_.wrapTo = area->wrapTo();
+      }
+      if (auto* box = character.GetComponent<BoxCollider2D>()) {
+        Vector3 scale = character.transform().lossyScale();
+        m_.halfW = box->size.x * 0.5f * std::fabs(scale.x);
+        m_.height = box->size.y * std::fabs(scale.y);
+        m_.feetBelowCentre = m_.height * 0.5f - box->offset.y * scale.y;
+      }
+      character.SetActive(false);
+      world.Destroy(character);
+    }
+    m_.Trajectory();
+    for (const LevelPoolData& pool : data.pools) {
+      shapes_[pool.tag] = FairShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName));
+      poolSize_[pool.tag] = pool.size;
+    }
+    // The start column's own objects, as the spawner builds them.
+    startPlatform_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "NormalPlatform"));
+    startBreakable_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "BreakablePlatform"));
+    startSpike_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "Spike"));
+    for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;
+  }
+
+  FairnessProof Run() {
+    FairnessProof report;
+    report.levelKinds = static_cast<int>(data_.levels.size());
+    report.frameStep = m_.step;
+    narrowest_ = 1e9f;
+    std::set<std::string> tilesSeen;
+    std::set<std::pair<std::string, std::string>> pairs;
+    const EnvSpwanerCtrl::LevelIndexTable kinds = EnvSpwanerCtrl::IndexLevels(data_.levels);
+    for (const auto& level : data_.levels) {
+      std::vector<std::string> lowers = Own(level);
+      for (const std::string& a : lowers) {
+        tilesSeen.insert(a);
+        for (const std::string& b : Firsts(level)) Pair(level.name, a, b, pairs);
+        for (auto next : level.nextLevel) {
+          int index = kinds[static_cast<std::size_t>(next)];
+          if (index < 0 || static_cast<std::size_t>(index) >= data_.levels.size()) continue;
+          for (const std::string& b : Firsts(data_.levels[static_cast<std::size_t>(index)]))
+            Pair(level.name, a, b, pairs);
+        }
+      }
+    }
+    if (!data_.levels.empty()) StartColumn(data_.levels.front());
+    JudgeStacks();
+    Pools(kinds);
+    report.tiles = static_cast<int>(tilesSeen.size());
+    report.tilePairs = static_cast<int>(pairs.size());
+    report.drawBoxes = boxes_;
+    report.narrowestWindow = narrowest_ < 1e8f ? narrowest_ : 0;
+    report.violations = std::move(violations_);
+    return report;
+  }
+
+ private:
+  /// The tiles a kind shows: its own and, when it needs one, its power-up tile.
+  static std::vector<std::string> Own(const EnvSpwanerCtrl::LevelsType& level) {
+    std::vector<std::string> own;
+    for (const auto& t : level.tiles) own.push_back(t.name);
+    if (level.isPowerUpNeeded) own.push_back(level.powerUpTile.name);
+    return own;
+  }
+  /// The tiles a kind can begin with (the power-up tile comes first when it needs one)
+  /// and those that follow within it.
+  static std::vector<std::string> Firsts(const EnvSpwanerCtrl::LevelsType& level) {
+    std::vector<std::string> out;
+    for (const auto& t : level.tiles) out.push_back(t.name);
+    if (level.isPowerUpNeeded) out.push_back(level.powerUpTile.name);
+    return out;
+  }
+
+  void Violation(const std::string& level, const std::string& tiles, float height, const std::string& reason) {
+    if (!reported_.insert(tiles + "|" + FairnessUnits(height) + "|" + reason).second) return;
+    violations_.push_back({level, tiles, height, reason});
+  }
+
+  void Place(const LevelTileData& tile, float centreY, bool lower, std::vector<FairItem>& out) {
+    for (const LevelSpawnPointData& p : tile.spawnPoints) {
+      auto it = shapes_.find(p.platformType);
+      if (it == shapes_.end()) continue;
+      FairItem item;
+      item.shape = &it->second;
+      item.parts = FairPlacedParts(it->second, p.rotateObj, p.rotationDegreeZ, false, item.rides);
+      item.x = {p.at.x + p.xMin, p.at.x + p.xMax};
+      item.y = {centreY + p.at.y + p.yMin, centreY + p.at.y + p.yMax};
+      item.name = p.platformType;
+      item.lower = lower;
+      if (item.shape->surface || item.hazard()) out.push_back(std::move(item));
+    }
+  }
+
+  void Pair(const std::string& level, const std::string& a, const std::string& b,
+            std::set<std::pair<std::string, std::string>>& pairs) {
+    if (!pairs.insert({a, b}).second) return;
+    auto ia = tiles_.find(a), ib = tiles_.find(b);
+    if (ia == tiles_.end() || ib == tiles_.end()) return;
+    const float ha = ia->second->height, hb = ib->second->height;
+    std::vector<FairItem> items;
+    Place(*ia->second, ha * 0.5f, true, items);
+    Place(*ib->second, ha + hb * 0.5f, false, items);
+    stacks_.push_back({level, a + " > " + b, 0, std::move(items)});
+  }
+
+  void StartColumn(const EnvSpwanerCtrl::LevelsType& first) {
+    float bottom = 1e9f;
+    for (const auto& p : player_.startColumn) bottom = std::min(bottom, p.at.y - 1);
+    const float top = data_.nextSpawnPosition.y;
+    for (const std::string& b : Firsts(first)) {
+      auto ib = tiles_.find(b);
+      if (ib == tiles_.end()) continue;
+      std::vector<FairItem> items;
+      for (const auto& p : player_.startColumn) {
+        FairItem item;
+        item.shape = p.breakable ? &startBreakable_ : &startPlatform_;
+        item.x = {p.at.x, p.at.x};
+        item.y = {p.at.y, p.at.y};
+        item.name = p.breakable ? "BreakablePlatform" : "NormalPlatform";
+        items.push_back(item);
+      }
+      for (const Vector2& s : player_.spikes) {
+        FairItem item;
+        item.shape = &startSpike_;
+        item.parts = FairPlacedParts(startSpike_, false, 0, true, item.rides);
+        item.x = {s.x, s.x};
+        item.y = {s.y, s.y};
+        item.name = "Spike";
+        items.push_back(item);
+      }
+      Place(*ib->second, top + ib->second->height * 0.5f, false, items);
+      stacks_.push_back({first.name, "start column > " + b, bottom, std::move(items)});
+    }
+  }
+
+  // ---- Judging every platform of every stack -----------------------------------------------
+
+  /// Judges each platform of each stack on its own (on as many threads as the
+  /// machine has) and gathers what they found in the stacks' order, so the
+  /// report does not depend on the number of threads.
+  void JudgeStacks() {
+    struct Job {
+      std::size_t stack, item;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t s = 0; s < stacks_.size(); ++s)
+      for (std::size_t i = 0; i < stacks_[s].items.size(); ++i)
+        if (stacks_[s].items[i].shape->surface) jobs.push_back({s, i});
+    std::vector<FairJudge> judged(jobs.size(), FairJudge(m_));
+    FairRunJobs(jobs.size(), threads_, [&](std::size_t j) {
+      const FairStack& st = stacks_[jobs[j].stack];
+      judged[j].Check(st.level, st.tiles, st.base, st.items, jobs[j].item);
+    });
+    for (const FairJudge& j : judged) {
+      boxes_ += j.boxes;
+      narrowest_ = std::min(narrowest_, j.narrowest);
+      for (const FairnessViolation& v : j.violations) Violation(v.level, v.tiles, v.height, v.reason);
+    }
   }
 
   // ---- Pools ------------------------------------------------------------------------------
@@ -984,25 +1161,31 @@ class FairChecker {
 
   const LevelContentData& data_;
   const PlayerContentData& player_;
+  unsigned threads_ = 0;
   FairMotion m_;
   std::map<std::string, FairShape> shapes_;
   std::map<std::string, int> poolSize_;
   FairShape startPlatform_, startBreakable_, startSpike_;
   std::map<std::string, const LevelTileData*> tiles_;
+  /// One stack of tiles to judge: a tile pair, or the start column below a first tile.
+  struct FairStack {
+    std::string level, tiles;
+    float base = 0;
+    std::vector<FairItem> items;
+  };
+  std::vector<FairStack> stacks_;
   std::set<std::string> reported_;
   std::vector<FairnessViolation> violations_;
   long long boxes_ = 0;
   float narrowest_ = 1e9f;
-  // The item of the box a judge leaves out, while Cover looks for what a failure hangs on.
-  int skip_ = -1;
 };
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
-                                 const LevelObjectKinds& objects) {
-  return FILE_LOCAL::FairChecker(data, player, objects).Run();
+                                 const LevelObjectKinds& objects, unsigned threads) {
+  return FILE_LOCAL::FairChecker(data, player, objects, threads).Run();
 }
 
 int RunContentProof(const std::string& levelsPath, std::string& out) {

@@ -65,9 +65,10 @@ struct PlayerContentData;
 struct LevelObjectKinds;
 
 /// Proves `data` for the character of `player` and the level objects of
-/// `objects`.
+/// `objects`, judging the platforms on `threads` threads (0: one per core).
+/// The report is the same whatever the number of threads.
 FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
-                                 const LevelObjectKinds& objects);
+                                 const LevelObjectKinds& objects, unsigned threads = 0);
 
 /// The whole proof of a levels file (the shipped one when `levelsPath` is
 /// empty): prints each violation ("<level kind>: <tiles> at <height>: <reason>")
