@@ -19,7 +19,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/level/bullet_ctrl.h"
 #include "game/level/move_to_point_ctrl.h"
 #include "game/level/patrol_ctrl.h"
 #include "game/level/rotate_ctrl.h"
@@ -67,6 +69,12 @@ struct FairShape {
   /// the game steps it (empty: nothing patrols), and the most it moves in a frame.
   std::vector<float> patrol;
   float patrolStep = 0;
+  /// The shooter's bullet: its part (-1: none, or one counted by its whole
+  /// column), its height below the shooter after each frame of its life, and
+  /// the fewest frames between two shots.
+  int bulletPart = -1;
+  std::vector<float> bulletFall;
+  int bulletEvery = 1;
   bool turnsAtRandom = false;
 
   /// The offsets the patrol takes over round frames [from, to] (any whole
@@ -84,7 +92,44 @@ struct FairShape {
   }
   /// Every offset of the round.
   FairSpan Sweep() const { return Travel(0, static_cast<float>(patrol.size())); }
+  /// How far below the shooter a bullet is at ages [from, to] frames (a frame
+  /// more either side, for where in its frame the shot went); false while it
+  /// is not yet fired or gone.
+  bool Fallen(float from, float to, FairSpan& out) const {
+    const long n = static_cast<long>(bulletFall.size());
+    const long a = std::max(0L, static_cast<long>(std::floor(from)) - 1), b = static_cast<long>(std::ceil(to)) + 1;
+    if (b < 0 || a >= n) return false;
+    out = {bulletFall[static_cast<std::size_t>(std::min(b, n - 1))], a == 0 ? 0.0f : bulletFall[static_cast<std::size_t>(a - 1)]};
+    return true;
+  }
 };
+
+/// How far a bullet has fallen after each frame of its life, pushed as its
+/// shooter pushes it and moved by its own BulletCtrl at the fixed frame.
+/// Empty when it does not fall straight down (nothing can be timed then).
+std::vector<float> FairBulletFall(World& world, const ShootCtrl& shooter, GameObject& made) {
+  Ref<GameObject> bullet(&made);
+  if (auto* body = made.GetComponent<Rigidbody2D>())
+    body->AddForce(Vector2{0, -1} * shooter.bulletSpeed, ForceMode2D::Force);
+  std::vector<float> fall;
+  const float dt = world.time().fixedDeltaTime();
+  const int frames = static_cast<int>(std::ceil(BulletCtrl::kLifetimeSeconds / dt)) + 1;
+  float last = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    world.Frame(dt);
+    GameObject* b = bullet.Get();
+    if (!b || !b->activeInHierarchy()) break;
+    const Vector3 at = b->transform().position();
+    if (std::fabs(at.x) > 1e-3f || at.y > last + 1e-6f) return {};
+    last = at.y;
+    fall.push_back(at.y);
+  }
+  if (GameObject* b = bullet.Get()) {
+    b->SetActive(false);
+    world.Destroy(*b);
+  }
+  return fall;
+}
 
 /// One whole round of a patrol, stepped by the game's own PatrolCtrl at the
 /// fixed frame: the mover's x offset from its start after each frame, from
@@ -158,17 +203,25 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
       }
     }
   }
-  // A shooter's bullets fall straight down from it, out of the picture.
-  if (const ShootCtrl* shooter = root.GetComponent<ShootCtrl>(); shooter && shooter->bulletTemplate) {
-    GameObject& bullet = world.Instantiate(shooter->bulletTemplate);
+  // A shooter's bullet: its disc where it leaves the shooter, and how far it
+  // has fallen after each frame of its life, stepped by the game's own bullet.
+  if (ShootCtrl* shooter = root.GetComponent<ShootCtrl>(); shooter && shooter->bulletTemplate) {
+    GameObject& bullet = world.Instantiate(shooter->bulletTemplate, Vector3{0, 0, 0}, IdentityRotation());
     float radius = 0;
     if (auto* c = bullet.GetComponent<CircleCollider2D>())
       radius = c->radius * std::fabs(bullet.transform().lossyScale().x);
     if (auto* b = bullet.GetComponent<BoxCollider2D>()) radius = std::max(b->size.x, b->size.y) * 0.5f;
-    bullet.SetActive(false);
-    world.Destroy(bullet);
-    shape.parts.push_back({-radius, radius, -1e4f, radius});
-    shape.round.push_back(false);
+    shape.bulletFall = FairBulletFall(world, *shooter, bullet);
+    shape.bulletEvery = std::max(1, static_cast<int>(std::floor(shooter->spawnBulletEachTimeSeconds /
+                                                                 world.time().fixedDeltaTime())));
+    shape.bulletPart = static_cast<int>(shape.parts.size());
+    shape.parts.push_back({-radius, radius, -radius, radius});
+    shape.round.push_back(true);
+    if (shape.bulletFall.empty()) {
+      // A bullet that does not fall as it should: the whole column below.
+      shape.parts.back().y0 = -1e4f;
+      shape.bulletPart = -1;
+    }
   }
   const bool enemyRoot = root.CompareTag("Enemy");
   std::vector<std::pair<Transform*, bool>> stack{{&root.transform(), false}};
@@ -232,14 +285,24 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
 /// `rides` says which of them the patrol carries; a turned patrol's parts
 /// count by their whole sweep instead.
 std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float degrees, bool handPlaced,
-                                      std::vector<bool>& rides) {
+                                      std::vector<bool>& rides, int& bullet) {
   std::vector<FairRect> out;
   const float turn = rotate ? degrees * 3.14159265f / 180.0f : 0;
   const float c = std::cos(turn), sn = std::sin(turn);
   const bool timed = turn == 0 && !(s.turnsAtRandom && !handPlaced);
   rides.clear();
+  bullet = -1;
   for (std::size_t i = 0; i < s.parts.size(); ++i) {
     FairRect r = s.parts[i];
+    if (static_cast<int>(i) == s.bulletPart) {
+      if (timed) {
+        bullet = static_cast<int>(out.size());
+      } else {
+        r.y0 = -1e4f;  // not timed: the whole column its bullets fall through
+      }
+      out.push_back(r);
+      continue;
+    }
     if (s.rides[i] && timed) {
       out.push_back(r);
       rides.resize(out.size(), false);
@@ -288,20 +351,25 @@ struct FairItem {
   std::vector<FairRect> parts;
   /// Per part: carried by the patrol (placed where the template puts it).
   std::vector<bool> rides;
+  /// The part that is a shooter's bullet, timed by its fall (-1: none).
+  int bullet = -1;
   FairSpan x{0, 0}, y{0, 0};
   std::string name;
   bool lower = true;
   bool hazard() const { return !parts.empty(); }
   bool Rides(std::size_t part) const { return part < rides.size() && rides[part]; }
+  /// Moves in time: a patrol's part or a bullet.
+  bool Timed(std::size_t part) const { return Rides(part) || static_cast<int>(part) == bullet; }
   bool Patrols() const { return std::find(rides.begin(), rides.end(), true) != rides.end(); }
-  /// Part `i` wherever the patrol takes it.
-  FairRect Swept(std::size_t i) const {
+  /// Part `i` wherever the patrol takes it or the bullet falls.
+  FairRect Reach(std::size_t i) const {
     FairRect r = parts[i];
     if (Rides(i)) {
       const FairSpan sweep = shape->Sweep();
       r.x0 += sweep.lo;
       r.x1 += sweep.hi;
     }
+    if (static_cast<int>(i) == bullet && !shape->bulletFall.empty()) r.y0 += shape->bulletFall.back();
     return r;
   }
 };
@@ -546,8 +614,8 @@ class FairJudge {
       std::vector<FairSpan> blocked;
       for (std::size_t k = 1; k < box.size(); ++k)
         for (std::size_t pi = 0; pi < items[chosen[k]].parts.size(); ++pi) {
-          // A patrol is judged by its timing where the flights land and leave.
-          if (static_cast<int>(k) == skip_ || items[chosen[k]].Rides(pi)) continue;
+          // Patrols and bullets are judged by their timing where the flights land and leave.
+          if (static_cast<int>(k) == skip_ || items[chosen[k]].Timed(pi)) continue;
           const FairRect& r = items[chosen[k]].parts[pi];
           FairSpan y = PartY(r, box[k]);
           if (y.lo < top.hi + m_.height + m_.lastFall && y.hi > top.lo) blocked.push_back(BlockedX(r, box[k]));
@@ -598,7 +666,10 @@ class FairJudge {
         }
       }
       bool near = false;
-      for (const FairRect& r : it.parts) near = near || (it.y.lo + r.y0 < reachTop && it.y.hi + r.y1 > from - 0.5f);
+      for (std::size_t pi = 0; pi < it.parts.size(); ++pi) {
+        const FairRect r = it.Reach(pi);
+        near = near || (it.y.lo + r.y0 < reachTop && it.y.hi + r.y1 > from - 0.5f);
+      }
       if (near) f.hazards.push_back(i);
     }
     // Coarse cells first; a box they cannot prove gets finer ones before its source is split.
@@ -630,15 +701,54 @@ class FairJudge {
     return out;
   }
 
-  /// Cells of a patrol's phase (round frames) in which it moves no more than
-  /// about `most`; one cell of nothing for an item that does not patrol.
-  static std::vector<FairSpan> Phases(const FairItem& it, float most) {
-    const std::size_t n = it.shape->patrol.size();
-    if (!it.Patrols() || n == 0) return {{0, 0}};
-    const float per = std::max(1.0f, std::floor(most / std::max(it.shape->patrolStep, 1e-4f)));
-    std::vector<FairSpan> out;
-    for (float j = 0; j < static_cast<float>(n); j += per)
-      out.push_back({j, std::min(j + per, static_cast<float>(n))});
+  /// The cells of an item's timing: for a patrol, cells of its phase (round
+  /// frames at launch) in which it moves no more than about `most`; for a
+  /// shooter, one span of firing frames (from the launch) per bullet that can
+  /// be near the flight, each slot as long as the fewest frames between two
+  /// shots, so that it holds one bullet at most (counted as one always: more
+  /// bullets only block more), and every mix of their cells; one cell of
+  /// nothing for an item that does not move in time.
+  std::vector<std::vector<FairSpan>> Phases(const FairItem& it, float most, FairSpan top, std::size_t frames) const {
+    const FairShape& sh = *it.shape;
+    if (it.Patrols() && !sh.patrol.empty()) {
+      const float n = static_cast<float>(sh.patrol.size());
+      const float per = std::max(1.0f, std::floor(most / std::max(sh.patrolStep, 1e-4f)));
+      std::vector<std::vector<FairSpan>> out;
+      for (float j = 0; j < n; j += per) out.push_back({{j, std::min(j + per, n)}});
+      return out;
+    }
+    if (it.bullet < 0 || sh.bulletFall.empty()) return {{}};
+    // Ages at which the bullet can be within the flight's heights.
+    const FairRect& r = it.parts[static_cast<std::size_t>(it.bullet)];
+    const float lowest = it.y.lo + r.y0 - top.hi, highest = it.y.hi + r.y1 - top.lo;
+    const float reachLo = -1.0f, reachHi = m_.apex + m_.height + 1.0f;
+    long youngest = -1, oldest = -1;
+    for (std::size_t a = 0; a < sh.bulletFall.size(); ++a)
+      if (lowest + sh.bulletFall[a] < reachHi && highest + sh.bulletFall[a] > reachLo) {
+        if (youngest < 0) youngest = static_cast<long>(a);
+        oldest = static_cast<long>(a);
+      }
+    if (youngest < 0) return {{}};
+    // Firing frames, from the launch, of a bullet at such an age in some frame of the flight.
+    const float first = static_cast<float>(-oldest - 2), last = static_cast<float>(static_cast<long>(frames) - youngest + 1);
+    const float slot = static_cast<float>(sh.bulletEvery);
+    float fastest = 1e-4f;
+    for (std::size_t a = 0; a + 1 < sh.bulletFall.size(); ++a)
+      fastest = std::max(fastest, sh.bulletFall[a] - sh.bulletFall[a + 1]);
+    // Cells of a unit's fall: every finer mix of two bullets would outgrow the branches.
+    const float per = std::max(1.0f, std::floor(std::max(most, 1.0f) / fastest));
+    std::vector<std::vector<FairSpan>> out{{}};
+    for (float from = first; from <= last; from += slot) {
+      std::vector<FairSpan> cells;
+      for (float j = from; j < from + slot; j += per) cells.push_back({j, std::min(j + per, from + slot)});
+      std::vector<std::vector<FairSpan>> mixed;
+      for (const auto& before : out)
+        for (const FairSpan& c : cells) {
+          mixed.push_back(before);
+          mixed.back().push_back(c);
+        }
+      out = std::move(mixed);
+    }
     return out;
   }
 
@@ -695,10 +805,10 @@ class FairJudge {
       const FairItem& it = items[h];
       Hazard hz;
       std::vector<bool> activeAny(frames, false);
-      const std::vector<FairSpan> phases = Phases(it, cellX);
+      const std::vector<std::vector<FairSpan>> phases = Phases(it, cellX, top, frames);
       for (FairSpan cx : Cells(it.x, cellX))
         for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f)))
-          for (FairSpan phase : phases) {
+          for (const std::vector<FairSpan>& phase : phases) {
             HazardCell cell;
             cell.masks.assign(frames, FairCells{});
             FairCell c{cx, cy};
@@ -706,17 +816,26 @@ class FairJudge {
               const FairRect& r = it.parts[pi];
               FairSpan y = PartY(r, c);
               FairSpan rel{y.lo - top.hi, y.hi - top.lo};
-              const bool rides = it.Rides(pi);
+              const bool rides = it.Rides(pi), bullet = static_cast<int>(pi) == it.bullet;
               FairCells still;
               if (!rides) {
                 FairSpan x = BlockedX(r, c);
                 still = m_.Touching(x.lo, x.hi);
               }
               for (std::size_t k = 0; k < frames; ++k) {
-                if (!(rel.lo < sweepHi(k) && rel.hi > sweepLo(k))) continue;
-                if (rides) {
+                if (bullet) {
+                  // One bullet a slot of the shots' spacing, each where its fall has it over the step into frame k.
+                  for (const FairSpan& fired : phase) {
+                    FairSpan fall;
+                    if (!it.shape->Fallen(static_cast<float>(k) - fired.hi, static_cast<float>(k) - fired.lo, fall)) continue;
+                    if (rel.lo + fall.lo < sweepHi(k) && rel.hi + fall.hi > sweepLo(k)) cell.masks[k] |= still;
+                  }
+                } else if (!(rel.lo < sweepHi(k) && rel.hi > sweepLo(k))) {
+                  continue;
+                } else if (rides) {
                   // Where the patrol is over the step into frame k, for every phase of the cell.
-                  FairSpan off = it.shape->Travel(phase.lo + static_cast<float>(k) - 1, phase.hi + static_cast<float>(k));
+                  const FairSpan& when = phase.front();
+                  FairSpan off = it.shape->Travel(when.lo + static_cast<float>(k) - 1, when.hi + static_cast<float>(k));
                   FairSpan x = BlockedX({r.x0 + off.lo, r.x1 + off.hi, r.y0, r.y1}, c);
                   cell.masks[k] |= m_.Touching(x.lo, x.hi);
                 } else {
@@ -1008,7 +1127,7 @@ class FairChecker {
       if (it == shapes_.end()) continue;
       FairItem item;
       item.shape = &it->second;
-      item.parts = FairPlacedParts(it->second, p.rotateObj, p.rotationDegreeZ, false, item.rides);
+      item.parts = FairPlacedParts(it->second, p.rotateObj, p.rotationDegreeZ, false, item.rides, item.bullet);
       item.x = {p.at.x + p.xMin, p.at.x + p.xMax};
       item.y = {centreY + p.at.y + p.yMin, centreY + p.at.y + p.yMax};
       item.name = p.platformType;
@@ -1048,7 +1167,7 @@ class FairChecker {
       for (const Vector2& s : player_.spikes) {
         FairItem item;
         item.shape = &startSpike_;
-        item.parts = FairPlacedParts(startSpike_, false, 0, true, item.rides);
+        item.parts = FairPlacedParts(startSpike_, false, 0, true, item.rides, item.bullet);
         item.x = {s.x, s.x};
         item.y = {s.y, s.y};
         item.name = "Spike";
