@@ -27,7 +27,7 @@
 
 #include <box2d/box2d.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "bench/counting_allocator.h"
 #include "content/game_content.h"
 #include "engine/core/log.h"

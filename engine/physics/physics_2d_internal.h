@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/math/types.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace updraft {
-
-class Collider2D;
-
 namespace physics_internal {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
@@ -62,5 +63,67 @@ bool ForEachShapePoint(const b2Fixture* f, Visit&& visit) {
 /// Local placement of `t` relative to its parent, as a matrix.
 Matrix4 LocalMatrix(const Transform& t);
 
+/// Whether handle `x` sorts before `y`: the order a collider pair is kept in.
+inline bool HandleBefore(Handle x, Handle y) {
+  return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
+
 }  // namespace physics_internal
+
+// ---- Records ----------------------------------------------------------------
+
+struct Physics2D::PendingEvent {
+  enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+  Kind kind = Kind::CollisionEnter;
+  Handle a, b;                     // the two colliders
+  Vector2 relativeVelocity{0, 0};  // a's velocity minus b's
+  Vector2 normal{0, 0};            // from a toward b
+  int pointCount = 0;
+  Vector2 points[Collision2D::kMaxContacts];
+  float separations[Collision2D::kMaxContacts] = {0, 0};
+};
+
+struct Physics2D::ContactRecord {
+  b2Contact* contact;
+  bool reported;  // counted in its pair (a one-way contact only once it lands)
+};
+
+// Keyed by handles, not addresses: a pair whose collider died must never
+// match a new collider that took its memory.
+struct Physics2D::PairRecord {
+  Handle a, b;  // a before b in HandleBefore order
+  int count;    // reported touching Box2D contacts
+  bool trigger;
+  Vector2 exitVelocity;  // a's minus b's when the count fell to 0
+};
+
+// Box2D's callbacks: they only record, and decide which pairs may touch.
+class Physics2D::Callbacks : public b2ContactListener, public b2ContactFilter {
+ public:
+  explicit Callbacks(Physics2D& physics) : p_(physics) {}
+
+  // physics_2d_filters.cpp: the layer matrix and one-way platforms.
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
+  void PreSolve(b2Contact* contact, const b2Manifold*) override;
+
+  // physics_2d_contacts.cpp: touching contacts and collider pairs.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+
+ private:
+  static bool IsOneWay(b2Contact* contact) {
+    const b2Fixture* fa = contact->GetFixtureA();
+    const b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return false;
+    return physics_internal::ColliderOf(fa)->oneWayPlatform || physics_internal::ColliderOf(fb)->oneWayPlatform;
+  }
+  bool OneWayAllows(b2Contact* contact) const;
+  static float Extent(const b2Fixture* f, b2Vec2 dir, bool largest);
+  PairRecord* FindPair(Handle a, Handle b);
+  void Report(ContactRecord& record);
+  void Unreport(b2Contact* contact);
+
+  Physics2D& p_;
+};
+
 }  // namespace updraft
