@@ -12,8 +12,14 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "content/asset_root.h"
+#include "content/camera_content.h"
 #include "content/content_error.h"
+#include "content/game_tuning.h"
 #include "content/player_content.h"
 #include "content/player_objects.h"
 #include "engine/core/world.h"
@@ -35,24 +41,18 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-// Two polygon skins of the physics: boxes this close already touch.
-constexpr float kFairContactSkin = 0.02f;
 // Finest side of a box of the draw space that is still split.
 constexpr float kFairMinSplitX = 0.05f;
 constexpr float kFairMinSplitY = 0.0625f;
 // Boxes one jump may take before it counts as unproven (a violation).
 constexpr long long kFairJumpBudget = 60000;
 constexpr int kFairBits = 1024;
+// Mixes of the firing times of the bullets near one flight that are judged apart.
+constexpr int kFairBulletMixes = 1024;
 using FairCells = std::bitset<kFairBits>;
 
-struct FairSpan {
-  float lo, hi;
-  float size() const { return hi - lo; }
-};
-
-struct FairRect {
-  float x0, x1, y0, y1;
-};
+using FairSpan = FairnessRules::Span;
+using FairRect = FairnessRules::Box;
 
 /// The shape of one pooled level object relative to its root, as built from its template.
 struct FairShape {
@@ -379,36 +379,35 @@ struct FairCell {
   FairSpan x, y;
 };
 
-/// The character and its motion, read off the character the game builds.
+/// The character and its motion (the check's rules), on a grid of places:
+/// a tenth of a frame step a cell, the field's centre in the middle.
 struct FairMotion {
-  float dt = 1.0f / 60, side = 10, step = 0, launch = 10;
-  float halfW = 0.4f, height = 0.9f, feetBelowCentre = 0.45f;
-  float limit = 5.8f, wrapTo = 4.5f;
-  float risingGravity = PlayerAltJumpCtrl::kRisingGravity, fallingGravity = PlayerAltJumpCtrl::kFallingGravity;
+  FairnessRules rules;
+  float step = 0, halfW = 0, height = 0, limit = 0, wrapTo = 0;
   float cell = 0;
   int stepCells = 10, origin = 0;
   float apex = 0, lastFall = 0;
   /// Feet height after each fixed step of a launch from 0 (index 0: the launch).
   std::vector<float> feet;
 
-  void Trajectory() {
-    step = side * dt;
+  explicit FairMotion(const FairnessRules& r)
+      : rules(r), step(r.frameStep), halfW(r.halfWidth), height(r.height), limit(r.wrapLimit), wrapTo(r.wrapTo),
+        apex(r.launchApex), lastFall(r.mostFallInAFrame), feet(r.launchFeet) {
+    if (!(step > 0)) throw ContentError("fairness: the character does not move sideways");
     cell = step / static_cast<float>(stepCells);
     origin = kFairBits / 2;
     if (limit / cell + static_cast<float>(stepCells) + 2 >= static_cast<float>(origin))
       throw ContentError("fairness: the field is too wide for the check's grid");
-    feet = {0};
-    float v = launch, y = 0;
-    apex = 0;
-    while (feet.size() < 4000) {
-      const float g = v < 0 ? fallingGravity : risingGravity;
-      v += g * dt;
-      y += v * dt;
-      feet.push_back(y);
-      apex = std::max(apex, y);
-      lastFall = std::max(lastFall, -v * dt);
-      if (y < -0.5f) break;
-    }
+  }
+  /// The places of `cells` that lie in a run as wide as a fair landing window
+  /// (less the one cell the grid may cut off it).
+  FairCells WideRuns(const FairCells& cells) const {
+    const int run = FairnessRules::kWindowSteps * stepCells - 1;
+    FairCells starts = cells;
+    for (int i = 1; i < run && starts.any(); ++i) starts &= cells >> static_cast<std::size_t>(i);
+    FairCells out = starts;
+    for (int i = 1; i < run && starts.any(); ++i) out |= starts << static_cast<std::size_t>(i);
+    return out;
   }
   int Bit(float x) const { return origin + static_cast<int>(std::floor(x / cell + 0.5f)); }
   float Centre(int bit) const { return static_cast<float>(bit - origin) * cell; }
@@ -430,24 +429,19 @@ struct FairMotion {
   }
 };
 
-/// The widest piece of [lo, hi] that none of `blocked` touches.
-float FairWidestFree(float lo, float hi, std::vector<FairSpan> blocked) {
-  std::sort(blocked.begin(), blocked.end(), [](const FairSpan& a, const FairSpan& b) { return a.lo < b.lo; });
-  float best = 0, at = lo;
-  for (const FairSpan& b : blocked) {
-    if (b.hi <= at) continue;
-    if (b.lo >= hi) break;
-    best = std::max(best, b.lo - at);
-    at = std::max(at, b.hi);
-  }
-  best = std::max(best, hi - at);
-  return std::max(0.0f, best);
+/// The cores this process may run on (a CPU set narrows them).
+unsigned FairCoresToRunOn() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 /// Runs `job(0)` .. `job(count - 1)` on up to `threads` threads (0: one per
 /// core), each job once; where no thread can be started the caller runs them.
 void FairRunJobs(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = FairCoresToRunOn();
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t j; (j = next.fetch_add(1)) < count;) job(j);
@@ -487,11 +481,9 @@ class FairJudge {
     violations.push_back({level, tiles, height, reason});
   }
 
-  float Window() const { return m_.halfW - kFairContactSkin; }
-
   /// Where the character's centre touches the hazard rect `r` of an item in cell `c`.
   FairSpan BlockedX(const FairRect& r, const FairCell& c) const {
-    return {c.x.lo + r.x0 - m_.halfW - kFairContactSkin, c.x.hi + r.x1 + m_.halfW + kFairContactSkin};
+    return m_.rules.BlockedCentres(c.x.lo + r.x0, c.x.hi + r.x1);
   }
   FairSpan PartY(const FairRect& r, const FairCell& c) const { return {c.y.lo + r.y0, c.y.hi + r.y1}; }
   FairSpan Top(const FairItem& p, const FairCell& c) const {
@@ -499,13 +491,13 @@ class FairJudge {
   }
   /// Centres from which the character lands on a platform wherever in `c` it is.
   FairSpan SureWindow(const FairItem& p, const FairCell& c) const {
-    const float w = p.shape->surfaceHalfWidth + Window();
-    return {c.x.hi + p.shape->surfaceX - w, c.x.lo + p.shape->surfaceX + w};
+    const float w = p.shape->surfaceHalfWidth;
+    return m_.rules.LandingCentres(c.x.hi + p.shape->surfaceX - w, c.x.lo + p.shape->surfaceX + w);
   }
   /// Centres at which it may touch the platform somewhere in `c`.
   FairSpan AnyWindow(const FairItem& p, const FairCell& c) const {
-    const float w = p.shape->surfaceHalfWidth + m_.halfW + kFairContactSkin;
-    return {c.x.lo + p.shape->surfaceX - w, c.x.hi + p.shape->surfaceX + w};
+    const float w = p.shape->surfaceHalfWidth;
+    return m_.rules.BlockedCentres(c.x.lo + p.shape->surfaceX - w, c.x.hi + p.shape->surfaceX + w);
   }
 
   /// Branch and bound over the cells of `chosen` items: `judge` says whether a
@@ -619,10 +611,11 @@ class FairJudge {
           if (static_cast<int>(k) == skip_ || items[chosen[k]].Timed(pi)) continue;
           const FairRect& r = items[chosen[k]].parts[pi];
           FairSpan y = PartY(r, box[k]);
-          if (y.lo < top.hi + m_.height + m_.lastFall && y.hi > top.lo) blocked.push_back(BlockedX(r, box[k]));
+          // The band over any top of the box: from its lowest, up from its highest.
+          if (m_.rules.InStandingBand(top.lo, y.lo - (top.hi - top.lo), y.hi)) blocked.push_back(BlockedX(r, box[k]));
         }
-      float widest = FairWidestFree(window.lo, window.hi, blocked);
-      if (widest + 1e-4f < 2 * m_.step) return false;
+      float widest = FairnessWidestFree(window.lo, window.hi, blocked);
+      if (!m_.rules.RoomEnough(widest)) return false;
       tightest = std::min(tightest, widest);
       return true;
     };
@@ -634,7 +627,7 @@ class FairJudge {
     const FairCell& c = o.box[0];
     Violation(level, tiles, c.y.lo + p.shape->surfaceTop - base,
               p.name + " drawn at x " + FairnessUnits(c.x.lo) + ": no landing window of two frame steps (" +
-                  FairnessUnits(2 * m_.step) + ") beside " + Names(items, chosen) +
+                  FairnessUnits(m_.rules.MinWindow()) + ") beside " + Names(items, chosen) +
                   (o.outOfBudget ? " (not proven within the budget)" : ""));
   }
 
@@ -702,23 +695,27 @@ class FairJudge {
     return out;
   }
 
-  /// The cells of an item's timing: for a patrol, cells of its phase (round
-  /// frames at launch) in which it moves no more than about `most`; for a
-  /// shooter, one span of firing frames (from the launch) per bullet that can
-  /// be near the flight, each slot as long as the fewest frames between two
-  /// shots, so that it holds one bullet at most (counted as one always: more
-  /// bullets only block more), and every mix of their cells; one cell of
-  /// nothing for an item that does not move in time.
-  std::vector<std::vector<FairSpan>> Phases(const FairItem& it, float most, FairSpan top, std::size_t frames) const {
+  /// Cells of a patrol's phase (round frames at launch) in which it moves no
+  /// more than about `most`; one cell of nothing for an item that does not patrol.
+  static std::vector<FairSpan> PatrolPhases(const FairItem& it, float most) {
     const FairShape& sh = *it.shape;
-    if (it.Patrols() && !sh.patrol.empty()) {
-      const float n = static_cast<float>(sh.patrol.size());
-      const float per = std::max(1.0f, std::floor(most / std::max(sh.patrolStep, 1e-4f)));
-      std::vector<std::vector<FairSpan>> out;
-      for (float j = 0; j < n; j += per) out.push_back({{j, std::min(j + per, n)}});
-      return out;
-    }
-    if (it.bullet < 0 || sh.bulletFall.empty()) return {{}};
+    if (!it.Patrols() || sh.patrol.empty()) return {{0, 0}};
+    const float n = static_cast<float>(sh.patrol.size());
+    const float per = std::max(1.0f, std::floor(most / std::max(sh.patrolStep, 1e-4f)));
+    std::vector<FairSpan> out;
+    for (float j = 0; j < n; j += per) out.push_back({j, std::min(j + per, n)});
+    return out;
+  }
+
+  /// The bullets of a shooter that can be near the flight: one slot of firing
+  /// frames (from the launch) each, as long as the fewest frames between two
+  /// shots, so that a slot holds one bullet at most (counted as one always:
+  /// a slot without one only blocks less), cut into cells in which the
+  /// bullet falls no more than about `most`, and no more than `cellsAtMost` a slot.
+  std::vector<std::vector<FairSpan>> BulletSlots(const FairItem& it, float most, FairSpan top, std::size_t frames,
+                                                 int cellsAtMost) const {
+    const FairShape& sh = *it.shape;
+    if (it.bullet < 0 || sh.bulletFall.empty()) return {};
     // Ages at which the bullet can be within the flight's heights.
     const FairRect& r = it.parts[static_cast<std::size_t>(it.bullet)];
     const float lowest = it.y.lo + r.y0 - top.hi, highest = it.y.hi + r.y1 - top.lo;
@@ -729,26 +726,20 @@ class FairJudge {
         if (youngest < 0) youngest = static_cast<long>(a);
         oldest = static_cast<long>(a);
       }
-    if (youngest < 0) return {{}};
+    if (youngest < 0) return {};
     // Firing frames, from the launch, of a bullet at such an age in some frame of the flight.
     const float first = static_cast<float>(-oldest - 2), last = static_cast<float>(static_cast<long>(frames) - youngest + 1);
     const float slot = static_cast<float>(sh.bulletEvery);
     float fastest = 1e-4f;
     for (std::size_t a = 0; a + 1 < sh.bulletFall.size(); ++a)
       fastest = std::max(fastest, sh.bulletFall[a] - sh.bulletFall[a + 1]);
-    // Cells of a unit's fall: every finer mix of two bullets would outgrow the branches.
-    const float per = std::max(1.0f, std::floor(std::max(most, 1.0f) / fastest));
-    std::vector<std::vector<FairSpan>> out{{}};
+    const float per = std::max({1.0f, std::floor(std::max(most, 0.25f) / fastest),
+                                std::ceil(static_cast<float>(sh.bulletEvery) / static_cast<float>(cellsAtMost))});
+    std::vector<std::vector<FairSpan>> out;
     for (float from = first; from <= last; from += slot) {
       std::vector<FairSpan> cells;
       for (float j = from; j < from + slot; j += per) cells.push_back({j, std::min(j + per, from + slot)});
-      std::vector<std::vector<FairSpan>> mixed;
-      for (const auto& before : out)
-        for (const FairSpan& c : cells) {
-          mixed.push_back(before);
-          mixed.back().push_back(c);
-        }
-      out = std::move(mixed);
+      out.push_back(std::move(cells));
     }
     return out;
   }
@@ -791,29 +782,35 @@ class FairJudge {
       return (k == 0 ? m_.feet[0] : std::max(m_.feet[k - 1], m_.feet[k])) + m_.height;
     };
     // Hazard cells: where each blocks in each frame (a patrol's cells are
-    // cells of its phase too, and where they block moves with it).
+    // cells of its phase too, and where they block moves with it; a bullet's
+    // are cells of its firing time).
     struct HazardCell {
-      std::vector<FairCells> masks;  // per frame; none: not met then
+      std::size_t from = 0;          // the frame of masks[0]
+      std::vector<FairCells> masks;  // per frame from then; none: not met
+      const FairCells& At(std::size_t k) const {
+        static const FairCells kNone;
+        return k >= from && k - from < masks.size() ? masks[k - from] : kNone;
+      }
     };
     struct Hazard {
       std::vector<HazardCell> cells;
       std::size_t first = 0, last = 0, join = 0;
       bool joined = false;
-      const FairCells& At(std::size_t cell, std::size_t k) const { return cells[cell].masks[k]; }
+      const FairCells& At(std::size_t cell, std::size_t k) const { return cells[cell].At(k); }
     };
     std::vector<Hazard> hazards;
-    for (std::size_t h : f.hazards) {
-      const FairItem& it = items[h];
-      Hazard hz;
+    // The hazards of parts `which` of `it`, one cell for each of its place
+    // cells and timing cells (`timing`: the cells of its patrol's phase, or of
+    // one bullet's firing frame).
+    auto add = [&](const FairItem& it, const std::vector<std::size_t>& which, const std::vector<FairSpan>& timing) {
+      std::vector<std::vector<FairCells>> full;
       std::vector<bool> activeAny(frames, false);
-      const std::vector<std::vector<FairSpan>> phases = Phases(it, cellX, top, frames);
       for (FairSpan cx : Cells(it.x, cellX))
         for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f)))
-          for (const std::vector<FairSpan>& phase : phases) {
-            HazardCell cell;
-            cell.masks.assign(frames, FairCells{});
+          for (const FairSpan& when : timing) {
+            std::vector<FairCells> masks(frames);
             FairCell c{cx, cy};
-            for (std::size_t pi = 0; pi < it.parts.size(); ++pi) {
+            for (std::size_t pi : which) {
               const FairRect& r = it.parts[pi];
               FairSpan y = PartY(r, c);
               FairSpan rel{y.lo - top.hi, y.hi - top.lo};
@@ -825,27 +822,24 @@ class FairJudge {
               }
               for (std::size_t k = 0; k < frames; ++k) {
                 if (bullet) {
-                  // One bullet a slot of the shots' spacing, each where its fall has it over the step into frame k.
-                  for (const FairSpan& fired : phase) {
-                    FairSpan fall;
-                    if (!it.shape->Fallen(static_cast<float>(k) - fired.hi, static_cast<float>(k) - fired.lo, fall)) continue;
-                    if (rel.lo + fall.lo < sweepHi(k) && rel.hi + fall.hi > sweepLo(k)) cell.masks[k] |= still;
-                  }
+                  // Where its fall has it over the step into frame k, fired in `when`.
+                  FairSpan fall;
+                  if (!it.shape->Fallen(static_cast<float>(k) - when.hi, static_cast<float>(k) - when.lo, fall)) continue;
+                  if (rel.lo + fall.lo < sweepHi(k) && rel.hi + fall.hi > sweepLo(k)) masks[k] |= still;
                 } else if (!(rel.lo < sweepHi(k) && rel.hi > sweepLo(k))) {
                   continue;
                 } else if (rides) {
                   // Where the patrol is over the step into frame k, for every phase of the cell.
-                  const FairSpan& when = phase.front();
                   FairSpan off = it.shape->Travel(when.lo + static_cast<float>(k) - 1, when.hi + static_cast<float>(k));
                   FairSpan x = BlockedX({r.x0 + off.lo, r.x1 + off.hi, r.y0, r.y1}, c);
-                  cell.masks[k] |= m_.Touching(x.lo, x.hi);
+                  masks[k] |= m_.Touching(x.lo, x.hi);
                 } else {
-                  cell.masks[k] |= still;
+                  masks[k] |= still;
                 }
-                activeAny[k] = activeAny[k] || cell.masks[k].any();
+                activeAny[k] = activeAny[k] || masks[k].any();
               }
             }
-            hz.cells.push_back(std::move(cell));
+            full.push_back(std::move(masks));
           }
       // Each stretch of frames in which the hazard may be met counts as a hazard
       // of its own: letting its draw differ between stretches only adds draws.
@@ -853,20 +847,40 @@ class FairJudge {
         if (!activeAny[k] || (k > 0 && activeAny[k - 1])) continue;
         std::size_t end = k;
         while (end + 1 < frames && activeAny[end + 1]) ++end;
-        Hazard part = hz;
+        Hazard part;
         part.first = k;
         part.last = end;
         std::size_t widest = 0;
-        for (HazardCell& c : part.cells)
-          for (std::size_t j = 0; j < frames; ++j) {
-            if (j < k || j > end) c.masks[j].reset();
-            widest = std::max(widest, c.masks[j].count());
-          }
+        for (const std::vector<FairCells>& masks : full) {
+          HazardCell c;
+          c.from = k;
+          c.masks.assign(masks.begin() + static_cast<std::ptrdiff_t>(k), masks.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+          for (const FairCells& m : c.masks) widest = std::max(widest, m.count());
+          part.cells.push_back(std::move(c));
+        }
         // Joined once the character could have gone round its widest cell since:
         // the branches' places have grown back by then.
         part.join = std::min(frames - 1, end + widest / (2 * static_cast<std::size_t>(m_.stepCells)) + 2);
         hazards.push_back(std::move(part));
       }
+    };
+    // Bullets of several shots can be near at once, and their cells multiply:
+    // the more of them, the fewer (and longer) the cells of each.
+    std::size_t slots = 0;
+    for (std::size_t h : f.hazards) slots += BulletSlots(items[h], cellX, top, frames, 1).size();
+    const int cellsAtMost = slots == 0 ? 1
+                                       : std::max(2, static_cast<int>(std::floor(std::pow(
+                                                         static_cast<float>(kFairBulletMixes), 1.0f / static_cast<float>(slots)))));
+    for (std::size_t h : f.hazards) {
+      const FairItem& it = items[h];
+      std::vector<std::size_t> body;
+      for (std::size_t pi = 0; pi < it.parts.size(); ++pi)
+        if (static_cast<int>(pi) != it.bullet) body.push_back(pi);
+      if (!body.empty()) add(it, body, PatrolPhases(it, cellX));
+      // Each bullet that can be near the flight is a hazard of its own.
+      if (it.bullet >= 0)
+        for (const std::vector<FairSpan>& slot : BulletSlots(it, cellX, top, frames, cellsAtMost))
+          add(it, {static_cast<std::size_t>(it.bullet)}, slot);
     }
     // Way-up cells: the frame the feet pass the cell's highest top, the frames
     // held still until its lowest, and where it lands surely.
@@ -987,8 +1001,9 @@ class FairJudge {
         if (y1 < y0) {
           for (const TargetCell& tc : targetCells) {
             if (tc.cross != k || b.done.test(tc.bit)) continue;
-            FairCells held = next & tc.sure;
-            for (std::size_t g = k + 1; g <= tc.held && held.any(); ++g) {
+            // Where it may settle in this branch: the sure window free of what blocks till it rests.
+            FairCells free = tc.sure & ~block;
+            for (std::size_t g = k + 1; g <= tc.held && (next & free).any(); ++g) {
               // What blocks while it settles: this branch's cells, and any cell of a hazard not met yet.
               FairCells later;
               for (std::size_t h = 0; h < hazards.size(); ++h) {
@@ -998,9 +1013,10 @@ class FairJudge {
                   for (std::size_t c = 0; c < hazards[h].cells.size(); ++c) later |= hazards[h].At(c, g);
                 }
               }
-              held &= ~later;
+              free &= ~later;
             }
-            if (held.any()) b.done.set(tc.bit);
+            // It lands in a window of two frame steps at least.
+            if ((next & m_.WideRuns(free)).any()) b.done.set(tc.bit);
           }
           for (const Catch& c : catches)
             if (y1 <= c.top.hi && y0 >= c.top.lo) next &= ~c.any;
@@ -1032,35 +1048,11 @@ class FairJudge {
 
 class FairChecker {
  public:
-  FairChecker(const LevelContentData& data, const PlayerContentData& player, const LevelObjectKinds& objects,
-              unsigned threads)
-      : data_(data), player_(player), threads_(threads) {
-    World world(WorldSettings{});
-    m_.dt = world.time().fixedDeltaTime();
-    m_.launch = objects.jumpForce;
-    {
-      GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
-      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) {
-        m_.side = ctrl->movementSpeed;
-        m_.risingGravity = ctrl->risingGravity;
-        m_.fallingGravity = ctrl->fallingGravity;
-      }
-      if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) {
-        // The game measures the field on the rink at start; until then it is the content's width.
-        if (area->cameraWidth <= 0) area->cameraWidth = player.fieldWidth;
-        m_.limit = area->wrapLimit();
-        m_.wrapTo = area->wrapTo();
-      }
-      if (auto* box = character.GetComponent<BoxCollider2D>()) {
-        Vector3 scale = character.transform().lossyScale();
-        m_.halfW = box->size.x * 0.5f * std::fabs(scale.x);
-        m_.height = box->size.y * std::fabs(scale.y);
-        m_.feetBelowCentre = m_.height * 0.5f - box->offset.y * scale.y;
-      }
-      character.SetActive(false);
-      world.Destroy(character);
-    }
-    m_.Trajectory();
+  FairChecker(const LevelContentData& data, const GameTuning& tuning, const PlayerContentData& player,
+              const LevelObjectKinds& objects, unsigned threads)
+      : data_(data), player_(player), threads_(threads), world_(WorldSettings{}),
+        m_(FairnessRules::Of(tuning, world_.time().fixedDeltaTime())) {
+    World& world = world_;
     for (const LevelPoolData& pool : data.pools) {
       shapes_[pool.tag] = FairShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName));
       poolSize_[pool.tag] = pool.size;
@@ -1093,7 +1085,9 @@ class FairChecker {
         }
       }
     }
-    if (!data_.levels.empty()) StartColumn(data_.levels.front());
+    // A run starts on the start column in the first kind; a continue starts on it again in the kind it was lost in.
+    std::set<std::string> startsOn;
+    for (const auto& level : data_.levels) StartColumn(level, startsOn);
     JudgeStacks();
     Pools(kinds);
     report.tiles = static_cast<int>(tilesSeen.size());
@@ -1153,13 +1147,13 @@ class FairChecker {
     stacks_.push_back({level, a + " > " + b, 0, std::move(items)});
   }
 
-  void StartColumn(const EnvSpwanerCtrl::LevelsType& first) {
+  void StartColumn(const EnvSpwanerCtrl::LevelsType& first, std::set<std::string>& startsOn) {
     float bottom = 1e9f;
     for (const auto& p : player_.startColumn) bottom = std::min(bottom, p.at.y - 1);
     const float top = data_.nextSpawnPosition.y;
     for (const std::string& b : Firsts(first)) {
       auto ib = tiles_.find(b);
-      if (ib == tiles_.end()) continue;
+      if (ib == tiles_.end() || !startsOn.insert(b).second) continue;
       std::vector<FairItem> items;
       for (const auto& p : player_.startColumn) {
         FairItem item;
@@ -1286,6 +1280,8 @@ class FairChecker {
   const LevelContentData& data_;
   const PlayerContentData& player_;
   unsigned threads_ = 0;
+  // Builds the objects' shapes with the game's own controllers, at its fixed frame.
+  World world_;
   FairMotion m_;
   std::map<std::string, FairShape> shapes_;
   std::map<std::string, int> poolSize_;
@@ -1307,18 +1303,24 @@ class FairChecker {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
-                                 const LevelObjectKinds& objects, unsigned threads) {
-  return FILE_LOCAL::FairChecker(data, player, objects, threads).Run();
+FairnessProof ProveLevelFairness(const LevelContentData& data, const GameTuning& tuning,
+                                 const PlayerContentData& player, const LevelObjectKinds& objects, unsigned threads) {
+  return FILE_LOCAL::FairChecker(data, tuning, player, objects, threads).Run();
 }
 
-int RunContentProof(const std::string& levelsPath, std::string& out) {
+FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
+                                 const LevelObjectKinds& objects, unsigned threads) {
+  return ProveLevelFairness(data, MakeGameTuning(data, objects, player, LoadCameraContent()), player, objects,
+                            threads);
+}
+
+int RunContentProof(const std::string& levelsPath, std::string& out, unsigned threads) {
   out.clear();
   FairnessProof report;
   const auto started = std::chrono::steady_clock::now();
   try {
     LevelContentData data = levelsPath.empty() ? LoadLevelContent() : LoadLevelContent(levelsPath);
-    report = ProveLevelFairness(data, LoadPlayerContent(), LoadLevelObjects());
+    report = ProveLevelFairness(data, LoadPlayerContent(), LoadLevelObjects(), threads);
   } catch (const ContentError& e) {
     out = std::string("content: ") + e.what() + "\n";
     return 2;
@@ -1326,7 +1328,10 @@ int RunContentProof(const std::string& levelsPath, std::string& out) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!report.violations.empty()) {
-    out = DescribeViolations(report.violations);
+    char tail[128];
+    std::snprintf(tail, sizeof tail, "%zu places not proven fair, checked in %.1f s\n", report.violations.size(),
+                  seconds);
+    out = DescribeViolations(report.violations) + tail;
     return 2;
   }
   char figures[256];
