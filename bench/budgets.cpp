@@ -28,7 +28,6 @@
 #include <box2d/box2d.h>
 
 #include "app/bot/bot.h"
-#include "bench/counting_allocator.h"
 #include "content/game_content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -38,6 +37,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_system.h"
 #include "game/level/object_pooler_ctrl.h"
+#include "tools/allocations/counting_heap.h"
+#include "tools/allocations/whole_session.h"
 
 namespace updraft {
 namespace {
@@ -319,11 +320,11 @@ struct FrameSampler {
   int sinceLoad = 1000;
   FrameSample Run(World& world) {
     const int scene = world.activeSceneId();
-    const long before = bench::allocations.load();
+    const long before = CountingHeap::allocations();
     const auto t0 = Clock::now();
     world.Frame(1.0f / 60.0f);
     const auto t1 = Clock::now();
-    FrameSample s{Seconds(t0, t1), bench::allocations.load() - before, 0, false};
+    FrameSample s{Seconds(t0, t1), CountingHeap::allocations() - before, 0, false};
     if (RenderSystem* r = world.GetSystem<RenderSystem>()) s.drawCalls = r->stats().drawCalls;
     if (world.activeSceneId() != scene)
       sinceLoad = 0;
@@ -334,7 +335,7 @@ struct FrameSampler {
 };
 
 struct GameFigures {
-  Figure poolRatio, allocations, drawCalls;
+  Figure poolRatio, drawCalls;
 };
 
 // The game keeps process-wide singletons, so only one game world lives at a
@@ -371,22 +372,14 @@ GameFigures GameFrames(bool quick) {
   run.world.RunFrames(120);
   const int frames = quick ? 2000 : 10000;
   FrameSampler sampler;
-  long playFrames = 0, allocations = 0;
   int maxDraws = 0;
   std::vector<double> draws;
   for (int i = 0; i < frames; ++i) {
     FrameSample f = sampler.Run(run.world);
     if (!f.play) continue;
-    ++playFrames;
-    allocations += f.allocations;
     maxDraws = std::max(maxDraws, f.drawCalls);
     draws.push_back(f.drawCalls);
   }
-  g.allocations = Figure{"allocations_per_play_frame", "heap allocations per play frame",
-                         static_cast<double>(allocations) / static_cast<double>(std::max(playFrames, 1L)), ""};
-  g.allocations.hasBudget = true;
-  g.allocations.budget = 0;
-  g.allocations.note = std::to_string(allocations) + " in " + std::to_string(playFrames) + " frames";
   g.drawCalls = Figure{"draw_calls_per_frame", "draw calls per game frame (most in a frame)",
                        static_cast<double>(maxDraws), ""};
   g.drawCalls.hasBudget = true;
@@ -397,31 +390,33 @@ GameFigures GameFrames(bool quick) {
   return g;
 }
 
-// Plays the frames of the allocation figure and prints the call stack of
-// every allocation made in a play frame (for finding them, not a figure).
-void WhereAllocations(bool quick) {
-  GameRun run("where");
-  run.world.RunFrames(120);
-  void* warm[4];
-  backtrace(warm, 4);  // loads the unwinder before anything is recorded
-  const int frames = quick ? 2000 : 10000;
-  FrameSampler sampler;
-  for (int i = 0; i < frames; ++i) {
-    bench::stacks.count = 0;
-    bench::stacks.missed = 0;
-    bench::stacks.on = true;
-    FrameSample f = sampler.Run(run.world);
-    bench::stacks.on = false;
-    if (!f.play || f.allocations == 0) continue;
-    std::printf("frame %d: %ld allocations%s\n", i, f.allocations,
-                bench::stacks.missed ? " (some stacks not kept)" : "");
-    std::fflush(stdout);
-    for (int k = 0; k < bench::stacks.count; ++k) {
-      backtrace_symbols_fd(bench::stacks.frames[k], bench::stacks.depth[k], STDOUT_FILENO);
-      std::printf("--\n");
-      std::fflush(stdout);
-    }
+// ---- heap allocations over a whole session -------------------------------------------------------
+
+// Every allocation of every thread (the whole malloc family) in the play
+// frames of a whole scripted session with the trace observers on
+// (tools/allocations/whole_session.h): the menu, three runs, pick-ups and
+// flights, deaths, the ad and a continue, new bests saved, play again, home.
+Figure SessionAllocations() {
+  const WholeSessionReport r = PlayWholeSession();
+  Figure f{"session_play_frame_allocations", "heap allocations in play frames, whole session",
+           static_cast<double>(r.playAllocations), ""};
+  f.hasBudget = true;
+  f.budget = 0;
+  if (!r.played) {
+    f.measured = false;
+    f.note = "the session did not play: " + r.error;
+    return f;
   }
+  f.note = "all threads, malloc family, observers on; " + std::to_string(r.playFrames) + " play frames; " +
+           std::to_string(r.loadFrames) + " load frames made " + std::to_string(r.loadAllocations);
+  return f;
+}
+
+// Plays the session and prints where each play-frame allocation came from,
+// with whole stacks of the first ones (for finding them, not a figure).
+void WhereAllocations() {
+  const WholeSessionReport r = PlayWholeSession({.stacksKept = 40});
+  std::fputs(r.Describe().c_str(), stdout);
 }
 
 // ---- Absolute figures (no budget) -----------------------------------------------------------------
@@ -623,14 +618,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (whereAllocations) {
-    FILE_LOCAL::WhereAllocations(quick);
+    FILE_LOCAL::WhereAllocations();
     return 0;
   }
   FILE_LOCAL::Figure memory = FILE_LOCAL::PeakMemory(quick);  // first, while this process is small
   figures.push_back(FILE_LOCAL::PhysicsRatio(quick));
   FILE_LOCAL::GameFigures game = FILE_LOCAL::GameFrames(quick);
   figures.push_back(game.poolRatio);
-  figures.push_back(game.allocations);
+  figures.push_back(FILE_LOCAL::SessionAllocations());
   figures.push_back(game.drawCalls);
   FILE_LOCAL::Figure browser{"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"};
   browser.hasBudget = true;
