@@ -19,7 +19,6 @@
 #include "content/asset_root.h"
 #include "content/content_error.h"
 #ifndef __EMSCRIPTEN__
-#include "content/fairness_check.h"
 #include "content/fairness_proof.h"
 #endif
 #include "content/game_content.h"
@@ -365,14 +364,13 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (parsed->checkContent) {
 #ifdef __EMSCRIPTEN__
-    // A developer's check, on the desktop: its checker and prover would be
-    // a tenth of the page's download.
+    // A developer's check, on the desktop: its prover is no part of a
+    // player's download.
     std::fputs("updraft: --check-content runs on the desktop only\n", stderr);
     return 2;
 #else
     std::string report;
-    int status = parsed->proveContent ? RunContentProof(parsed->checkContentPath, report)
-                                      : RunContentCheck(parsed->checkContentPath, report);
+    int status = RunContentProof(parsed->checkContentPath, report);
     std::fputs(report.c_str(), stdout);
     return status;
 #endif
