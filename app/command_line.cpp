@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/options.h"
 #include "app/page_hooks.h"
 #include "app/replay.h"

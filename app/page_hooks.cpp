@@ -14,6 +14,7 @@
 #include "content/asset_root.h"
 #include "content/camera_content.h"
 #include "content/content_error.h"
+#include "content/game_tuning.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -26,7 +27,6 @@
 #include "game/flow/score_manager_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "game/player/jump_platform_ctrl.h"
-#include "game/player/player_alt_jump_ctrl.h"
 #include "game/ui/ui_menu_ctrl.h"
 
 namespace updraft {
@@ -139,7 +139,8 @@ float PageHooks::SteerTarget() const {
   const float feet = shape ? shape->bounds().min().y : player->transform().position().y;
   const float rise = body ? body->velocity().y : 0;
   // Where the feet get to before it falls again (rising under the controller's gravity).
-  const float apex = rise > 0 ? feet + rise * rise / (-2 * PlayerAltJumpCtrl::kRisingGravity) : feet;
+  const GameTuning* tuning = GameTuning::Of(world_);
+  const float apex = rise > 0 && tuning ? feet + tuning->jump.Rise(rise) : feet;
   constexpr float kClearance = 0.25f;
   float above = INFINITY, aboveX = std::nanf("");  // the lowest one still within reach
   float below = -INFINITY, belowX = std::nanf("");  // the highest one under the feet

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/bot.h"
-#include "app/bot_planner.h"
+#include "app/bot/bot.h"
+#include "app/bot/bot_planner.h"
 #include "bench/counting_allocator.h"
 #include "content/game_content.h"
 #include "engine/core/world.h"

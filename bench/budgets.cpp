@@ -29,7 +29,7 @@
 
 #include <box2d/box2d.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "app/replay.h"
 #include "bench/counting_allocator.h"
 #include "content/game_content.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "bench/counting_allocator.h"
 #include "content/game_content.h"
 #include "engine/core/world.h"

@@ -24,7 +24,7 @@
 
 #include <unistd.h>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "content/game_content.h"
 #include "engine/app/desktop.h"
 #include "engine/core/log.h"

@@ -106,6 +106,7 @@ ContentData LoadContentData() {
   data.camera = LoadCameraContent();
   data.effects = LoadEffectsContent();
   data.ui = LoadUiContent();
+  data.tuning = MakeGameTuning(data.levels, data.objects, data.player, data.camera);
   CheckGameAssets();
   return data;
 }

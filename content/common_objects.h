@@ -7,6 +7,7 @@
 
 #include "content/camera_content.h"
 #include "content/effects_content.h"
+#include "content/game_tuning.h"
 #include "content/level_objects.h"
 #include "content/player_content.h"
 #include "content/settings.h"
@@ -30,6 +31,8 @@ struct ContentData {
   CameraContentData camera;
   EffectsContentData effects;
   UiContentData ui;
+  /// The tuned numbers read beyond their one user, from the data above.
+  GameTuning tuning;
 };
 
 /// Loads and checks content/settings.json, content/sounds.json (with the

@@ -29,7 +29,6 @@ namespace FILE_LOCAL {
 
 constexpr float kCharHalfWidth = 0.4f;
 constexpr float kCharHeight = 0.9f;
-constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
 constexpr float kMaxGap = 4;
 // A hazard covering at least this much of the field's width is a band to pass.
 constexpr float kBandWidth = 5;
@@ -140,7 +139,8 @@ struct Placed {
   std::vector<Band> bands;
 };
 
-float Rise(float speed) { return speed * speed / (2 * kRiseGravity); }
+/// How high a launch at `speed` rises against `riseGravity` (a magnitude).
+float Rise(float speed, float riseGravity) { return speed * speed / (2 * riseGravity); }
 
 void Place(const LevelTileData& tile, float centreY, bool lower, const std::map<std::string, ObjectShape>& shapes,
            const std::map<std::string, std::string>& templateOf, Placed& out) {
@@ -241,7 +241,10 @@ class Checker {
     // The side speed and the side-edge wrap as the character's own controllers have them.
     {
       GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
-      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) sideSpeed_ = ctrl->movementSpeed;
+      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) {
+        sideSpeed_ = ctrl->movementSpeed;
+        riseGravity_ = -ctrl->risingGravity;
+      }
       if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) centreLimit_ = area->wrapLimit();
       character.SetActive(false);
       world.Destroy(character);
@@ -324,7 +327,7 @@ class Checker {
     }
     for (const Surface& s : placed.surfaces) {
       if (!s.lower || !s.launches || !s.usable) continue;
-      const float limit = std::min(kMaxGap, Rise(s.launchSpeed) - 0.1f);
+      const float limit = std::min(kMaxGap, Rise(s.launchSpeed, riseGravity_) - 0.1f);
       float best = 1e9f, bestAny = 1e9f;
       for (const Surface& n : placed.surfaces) {
         if (&n == &s || n.t0 <= s.t1 || !n.usable) continue;
@@ -345,14 +348,14 @@ class Checker {
       if (!w.lower) continue;
       bool passable = false;
       for (const Surface& s : placed.surfaces) {
-        if (!s.launches || !s.usable || s.t1 >= w.y1 || s.t0 < w.y0 - Rise(s.launchSpeed)) continue;
+        if (!s.launches || !s.usable || s.t1 >= w.y1 || s.t0 < w.y0 - Rise(s.launchSpeed, riseGravity_)) continue;
         // Rising to the band: the sideways distance covered before the character's top meets it.
         float d = std::max(0.0f, w.y0 - (s.t1 + kCharHeight));
-        float v = s.launchSpeed, disc = v * v - 2 * kRiseGravity * d;
+        float v = s.launchSpeed, disc = v * v - 2 * riseGravity_ * d;
         if (disc < 0) continue;
-        float side = sideSpeed_ * (v - std::sqrt(disc)) / kRiseGravity;
+        float side = sideSpeed_ * (v - std::sqrt(disc)) / riseGravity_;
         if (WorstDistanceToGap(s, w, centreLimit_) > side) continue;
-        const float limit = std::min(kMaxGap, Rise(s.launchSpeed) - 0.1f);
+        const float limit = std::min(kMaxGap, Rise(s.launchSpeed, riseGravity_) - 0.1f);
         for (const Surface& n : placed.surfaces)
           if (n.launches && n.usable && n.t0 > w.y1 && n.t1 - s.t0 <= limit) passable = true;
         if (passable) break;
@@ -364,6 +367,7 @@ class Checker {
 
   const LevelContentData& data_;
   float sideSpeed_ = 0;
+  float riseGravity_ = -PlayerAltJumpCtrl::kRisingGravity;
   float centreLimit_ = 0;
   std::map<std::string, ObjectShape> shapes_;
   std::map<std::string, std::string> templateOf_;

@@ -228,6 +228,7 @@ struct FairMotion {
   float dt = 1.0f / 60, side = 10, step = 0, launch = 10;
   float halfW = 0.4f, height = 0.9f, feetBelowCentre = 0.45f;
   float limit = 5.8f, wrapTo = 4.5f;
+  float risingGravity = PlayerAltJumpCtrl::kRisingGravity, fallingGravity = PlayerAltJumpCtrl::kFallingGravity;
   float cell = 0;
   int stepCells = 10, origin = 0;
   float apex = 0, lastFall = 0;
@@ -244,7 +245,7 @@ struct FairMotion {
     float v = launch, y = 0;
     apex = 0;
     while (feet.size() < 4000) {
-      const float g = v < 0 ? PlayerAltJumpCtrl::kFallingGravity : PlayerAltJumpCtrl::kRisingGravity;
+      const float g = v < 0 ? fallingGravity : risingGravity;
       v += g * dt;
       y += v * dt;
       feet.push_back(y);
@@ -296,7 +297,11 @@ class FairChecker {
     m_.launch = objects.jumpForce;
     {
       GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
-      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) m_.side = ctrl->movementSpeed;
+      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) {
+        m_.side = ctrl->movementSpeed;
+        m_.risingGravity = ctrl->risingGravity;
+        m_.fallingGravity = ctrl->fallingGravity;
+      }
       if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) {
         // The game measures the field on the rink at start; until then it is the content's width.
         if (area->cameraWidth <= 0) area->cameraWidth = player.fieldWidth;

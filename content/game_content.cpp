@@ -13,6 +13,7 @@ void RegisterGameScenes(World& world) {
   // Loaded and checked once, before any scene exists: a bad file stops the
   // game here with a message naming the file and the field.
   auto content = std::make_shared<const ContentData>(LoadContentData());
+  GameTuning::Publish(world, std::shared_ptr<const GameTuning>(content, &content->tuning));
   world.RegisterScene("Menu", [content](World& w) { BuildMenuScene(w, *content); });
   world.RegisterScene("LevelVertical", [content](World& w) { BuildLevelVerticalScene(w, *content); });
 }

@@ -225,7 +225,8 @@ GameObject& EnemyPart(GameObject& parent, const char* name, const PartData& part
 // Each factory reads its kind's entry of content/objects.json (at load, so a
 // bad entry stops the start) and returns how to build one from those fields;
 // `top` is the whole file, for the fields kinds share.
-using Factory = LevelObjectMaker (*)(const Fields& entry, const Fields& top, const LevelObjectKinds&);
+// A factory also notes the numbers it read in `kinds.tuned` (GameTuning).
+using Factory = LevelObjectMaker (*)(const Fields& entry, const Fields& top, LevelObjectKinds& kinds);
 
 /// Sprite frames shown one after another, `frameSeconds` each.
 struct FramesData {
@@ -300,7 +301,7 @@ std::shared_ptr<const AnimatorController> BreakController(const std::string& who
 // A one-way platform under a parent with the animator: one that launches
 // (at the shared jumpForce) bounces, or breaks after its launch when
 // breakable; one that does not launch only breaks under the character.
-LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectKinds&) {
+LevelObjectMaker Platform(const Fields& f, const Fields& top, LevelObjectKinds&) {
   const Fields shared = top.Child("platforms");
   const float jumpForce = shared.Positive("jumpForce", 1000);
   const Vector2 size = shared.Size("size", kMaxWorldSize);
@@ -334,11 +335,12 @@ LevelObjectMaker Platform(const Fields& f, const Fields& top, const LevelObjectK
   };
 }
 
-LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker Wings(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const float seconds = f.Positive("flightSeconds", 3600);
   const float speed = f.Positive("flightSpeed", 1000);
+  kinds.tuned.flights.wings = {seconds, speed};
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool) {
     return Template(name, [=](GameObject& root) {
@@ -358,13 +360,17 @@ LevelObjectMaker Wings(const Fields& f, const Fields&, const LevelObjectKinds&) 
 
 // The immunity ring (a flight of `flightSeconds` at `speed` units/s) or the
 // boost (one launch at `speed`).
-LevelObjectMaker PowerUp(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker PowerUp(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const bool immunity = f.Choice("effect", {"immunity", "boost"}) == 0;
   const float speed = f.Positive("speed", 1000);
   const std::optional<float> seconds =
       immunity ? std::optional<float>(f.Positive("flightSeconds", 3600)) : std::nullopt;
+  if (immunity)
+    kinds.tuned.flights.immunity = {*seconds, speed};
+  else
+    kinds.tuned.flights.boostSpeed = speed;
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool) {
     return Template(name, [=](GameObject& root) {
@@ -385,13 +391,14 @@ LevelObjectMaker PowerUp(const Fields& f, const Fields&, const LevelObjectKinds&
 // Two blocks that close in on the root from the field's edges, leaving a gap
 // of twice `gapHalf`. The root shares the blocks' tag so the remover takes the
 // whole trap at once and the pool brings it back whole.
-LevelObjectMaker ClosingWalls(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker ClosingWalls(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const PartData wall = PartField(f);
   const float startX = f.Between("startX", -kMaxWorldSize, kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
   const float gapHalf = f.NotNegative("gapHalf", kMaxWorldSize);
   // Negative: the walls start once the trap is that far inside the view.
   const float startOffset = f.Between("startOffset", -kMaxWorldSize, kMaxWorldSize);
+  kinds.tuned.walls = {wall.box, startX, speed, gapHalf, startOffset};
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool) {
     return Template(name, [=](GameObject& root) {
@@ -413,12 +420,13 @@ LevelObjectMaker ClosingWalls(const Fields& f, const Fields&, const LevelObjectK
 }
 
 // An emitter on one edge of the field and a beam `beamOffset` from it towards the middle.
-LevelObjectMaker Laser(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker Laser(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const WorldLook emitter = WorldLookField(f.Child("emitter"));
   const PartData beam = PartField(f.Child("beam"));
   const bool fromLeft = f.Bool("fromLeft");
   const float offset = f.Between("beamOffset", -kMaxWorldSize, kMaxWorldSize);
   const std::string name = f.path();
+  kinds.tuned.lasers[name] = {beam.box, offset, fromLeft};
   return [=](const LevelObjectFeel& feel, bool) {
     return Template(name, [=](GameObject& root) {
       root.SetTag("Enemy");
@@ -431,13 +439,14 @@ LevelObjectMaker Laser(const Fields& f, const Fields&, const LevelObjectKinds&) 
 }
 
 // A root with two patrol points `halfRange` either side and the patrolling part between them.
-LevelObjectMaker Patrol(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker Patrol(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const WorldLook look = WorldLookField(f);
   const float boxShare = f.Between("boxShare", 0.01f, 1);
   const float halfRange = f.NotNegative("halfRange", kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
   const bool constant = f.Bool("constantSpeed");
   const std::string name = f.path();
+  kinds.tuned.patrols[name] = {look.size * boxShare, halfRange, speed, constant};
   return [=](const LevelObjectFeel& feel, bool) {
     return Template(name, [=](GameObject& root) {
       World& world = root.world();
@@ -456,9 +465,11 @@ LevelObjectMaker Patrol(const Fields& f, const Fields&, const LevelObjectKinds&)
   };
 }
 
-LevelObjectMaker Shooter(const Fields& f, const Fields&, const LevelObjectKinds& kinds) {
+LevelObjectMaker Shooter(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const PartData body = PartField(f);
   const float interval = f.Positive("interval", 3600);
+  kinds.tuned.shooter.box = body.box;
+  kinds.tuned.shooter.interval = interval;
   const LevelObjectMaker bullet = kinds.bullet;
   const std::string name = f.path();
   return [=](const LevelObjectFeel& feel, bool handPlaced) {
@@ -477,13 +488,14 @@ LevelObjectMaker Shooter(const Fields& f, const Fields&, const LevelObjectKinds&
 
 // A still deadly sprite with a box ("box") or a circle ("radius"); one that
 // turns at random gets a turn of its own when the pool hands it out.
-LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker Hazard(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const WorldLook look = WorldLookField(f);
   if (f.Has("box") == f.Has("radius")) f.Fail("box", "give either box or radius");
   const std::optional<Vector2> box = f.Has("box") ? std::optional<Vector2>(f.Size("box", kMinSolidSize, kMaxWorldSize)) : std::nullopt;
   const float radius = box ? 0 : f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const bool turns = f.Bool("turnsAtRandom");
   const std::string name = f.path();
+  kinds.tuned.stillHazards[name] = {box.value_or(Vector2{0, 0}), radius, turns};
   return [=](const LevelObjectFeel& feel, bool handPlaced) {
     return Template(name, [=](GameObject& root) {
       root.SetTag("Enemy");
@@ -501,10 +513,12 @@ LevelObjectMaker Hazard(const Fields& f, const Fields&, const LevelObjectKinds&)
 /// A bullet: dynamic body without gravity (so the shooter's push moves it),
 /// solid circle tagged "Enemy" on the bullet layer, which meets only the
 /// character's layer (so it passes platforms), BulletCtrl.
-LevelObjectMaker Bullet(const Fields& f, const Fields&, const LevelObjectKinds&) {
+LevelObjectMaker Bullet(const Fields& f, const Fields&, LevelObjectKinds& kinds) {
   const WorldLook look = WorldLookField(f);
   const float radius = f.Between("radius", kMinSolidSize, kMaxWorldSize);
   const float speed = f.Positive("speed", 1000);
+  kinds.tuned.shooter.bulletRadius = radius;
+  kinds.tuned.shooter.bulletSpeed = speed;
   return [=](const LevelObjectFeel& feel, bool) {
     const std::optional<ShakeData> death = feel.death;
     return Template("Bullet", [=](GameObject& root) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/effects_content.h"
+#include "content/game_tuning.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
 #include "engine/math/types.h"
@@ -86,6 +87,9 @@ struct LevelObjectKinds {
   /// The remover's trigger box, and its height until the first frame places it.
   Vector2 removerSize{0, 0};
   float removerY = 0;
+  /// The numbers the factories read that GameTuning carries (its power-up
+  /// and hazard parts; the rest stays empty here).
+  GameTuning tuned;
 };
 
 /// Parses and checks the text of an objects file; `file` names it in errors.

@@ -103,6 +103,10 @@ PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
   d.box = fields.Size("box", kMinSolidSize, kMaxSize);
   d.wrapWidth = fields.Positive("wrapWidth", kMaxSize);
   d.fieldWidth = fields.Positive("fieldWidth", kMaxSize);
+  d.wrapInset = fields.Between("wrapInset", 0, kMaxSize);
+  const Fields gravity = fields.Child("gravity");
+  d.risingGravity = gravity.Between("rising", -kMaxSpeed, -0.001f);
+  d.fallingGravity = gravity.Between("falling", -kMaxSpeed, -0.001f);
   const Fields wings = fields.Child("wornWings");
   d.wornWings = WorldLookField(wings);
   d.wornWingsOffset = wings.Vec2("offset", -kMaxSize, kMaxSize);
@@ -114,10 +118,12 @@ PlayerContentData PlayerFrom(const Json& root, const std::string& file) {
     const std::string at = Index(ring.PathOf("blinks"), i);
     const float t = Finite(blinks[i], file, at);
     // Each blink is a hard step a millisecond long, within the one-second animation.
-    if (t < 0.01f || t > 1) Fail(file, at, "must be from 0.01 to 1");
+    if (t < 0.01f || t > kRingLossSeconds) Fail(file, at, "must be from 0.01 to 1");
     if (!d.ringBlinks.empty() && t <= d.ringBlinks.back()) Fail(file, at, "must be later than the one before");
     d.ringBlinks.push_back(t);
   }
+  d.ringFadeSeconds = ring.Between("fadeSeconds", 0, 1);
+  d.ringEndsEarlySeconds = ring.Between("endsEarlySeconds", 0, 1);
   const Fields death = fields.Child("death");
   // The whole moment plays inside the second the death routine waits.
   d.death.flashSeconds = death.Between("flashSeconds", 0, 1);

@@ -14,6 +14,10 @@
 
 namespace updraft {
 
+/// Length of the immunity ring's loss animation, seconds: the time base of
+/// character.ring.blinks (and of the worn wings' blinks over a flight's last second).
+inline constexpr float kRingLossSeconds = 1;
+
 /// A world sprite as drawn: its file under assets/sprites/, its size in
 /// world units, its drawing order.
 struct WorldSpriteData {
@@ -82,6 +86,9 @@ struct PlayerContentData {
   /// field's width until the spawner measures the rink, world units.
   float wrapWidth = 1;
   float fieldWidth = 1;
+  /// PlayerLevingGameAreaCtrl::playerOffset: how much nearer the field both
+  /// wrap limits lie, world units; 0 to 100.
+  float wrapInset = 0;
   /// The wings it wears during a flight, and where they sit relative to it.
   WorldSpriteData wornWings;
   Vector2 wornWingsOffset{0, 0};
@@ -90,8 +97,17 @@ struct PlayerContentData {
   std::string ringSprite;
   int ringOrder = 0;
   std::vector<float> ringBlinks;
+  /// The end of an immune flight (PlayerAltJumpCtrl::flyStopFadeSeconds,
+  /// ::flyStopEarlySeconds): the cross-fade into the loss animation, and how
+  /// long before that animation's end the flight ends, seconds; 0 to 1.
+  float ringFadeSeconds = 0;
+  float ringEndsEarlySeconds = 0;
   /// PlayerAltJumpCtrl::movementSpeed: sideways speed while steered, units/s; not negative.
   float movementSpeed = 0;
+  /// PlayerAltJumpCtrl::risingGravity, ::fallingGravity: the world's gravity
+  /// while the character rises or rests, and while it falls, units/s²; negative.
+  float risingGravity = -1;
+  float fallingGravity = -1;
   /// PlayerAltJumpCtrl::flyTrailColor: the character's and its trails' colour during a wings flight.
   Color flyTrailColor{1, 1, 1, 1};
   /// Width and height of the immunity ring, world units; more than 0.

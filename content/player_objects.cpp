@@ -85,7 +85,7 @@ std::shared_ptr<const AnimatorController> RingController(const std::vector<float
     visible = !visible;
     blink.push_back({t, visible ? on : off});
   }
-  blink.push_back({1.0f, off});
+  blink.push_back({kRingLossSeconds, off});
   loss->ColorOf("", std::move(blink));
   c->AddState("PlayerPowerUpLossAnim", 1, false, loss);
   return c;
@@ -129,6 +129,10 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
 
     auto& ctrl = root.AddComponent<PlayerAltJumpCtrl>();
     ctrl.movementSpeed = content.movementSpeed;
+    ctrl.risingGravity = content.risingGravity;
+    ctrl.fallingGravity = content.fallingGravity;
+    ctrl.flyStopFadeSeconds = content.ringFadeSeconds;
+    ctrl.flyStopEarlySeconds = content.ringEndsEarlySeconds;
     ctrl.cameraYPosClass = screenY;
     ctrl.imunityRing = ring;
     ctrl.dustTrailPS = dust;
@@ -169,6 +173,7 @@ Template MakePlayerTemplate(const PlayerContentData& content, const CameraYPosCl
     // Used as they stand when the scene has no rink to measure.
     area.playerWidth = content.wrapWidth;
     area.cameraWidth = content.fieldWidth;
+    area.playerOffset = content.wrapInset;
   });
 }
 

@@ -78,13 +78,13 @@ void PlayerAltJumpCtrl::Update() {
 
 void PlayerAltJumpCtrl::FixedUpdate() {
   Rigidbody2D* body = rb.Get();
-  float gravity = kRisingGravity;
+  float gravity = risingGravity;
   if (body) {
     body->SetVelocity({movement, body->velocity().y});
     if (body->velocity().y < 0) {
       JumpFallingAnimMethod();
       GroundHitAnimMethod(false);
-      gravity = kFallingGravity;
+      gravity = fallingGravity;
     }
   }
   Physics2D::Of(world()).SetGravity({0, gravity});
@@ -254,7 +254,7 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
   // waited for: a wait that can never end would keep the character flying.
   const bool hasState = a && a->controller && a->controller->FindState(stateName) >= 0;
   if (hasState) {
-    a->CrossFadeInFixedTime(stateName, kFlyStopFadeSeconds);
+    a->CrossFadeInFixedTime(stateName, flyStopFadeSeconds);
     while (true) {
       a = stopAnimator.Get();
       // A frozen animator (ring switched off by another power-up) never gets there.
@@ -263,7 +263,7 @@ Routine PlayerAltJumpCtrl::FlyStopRoutine(Ref<Animator> stopAnimator, std::strin
     }
     double counter = 0;
     const double wait = a ? static_cast<double>(a->GetCurrentAnimatorStateInfo(0).length) : 0.0;
-    while (wait - kFlyStopEarlySeconds > counter) {
+    while (wait - flyStopEarlySeconds > counter) {
       counter += world().time().deltaTime();
       co_await NextFrame{};
     }

@@ -41,13 +41,9 @@ class PlayerAltJumpCtrl : public Behaviour {
     float jumpForce = 10;
   };
 
-  /// Gravity while the character rises or rests, and while it falls (units/s²).
+  /// Initial values of the gravities below (the game sets them from its content).
   static constexpr float kRisingGravity = -9.8f;
   static constexpr float kFallingGravity = -20.0f;
-  /// Cross-fade into the ring's loss animation, seconds.
-  static constexpr float kFlyStopFadeSeconds = 0.6f;
-  /// The flight ends this long before the loss animation's end, seconds.
-  static constexpr double kFlyStopEarlySeconds = 0.4;
 
   /// The virtual camera that follows the character; filled by GetVcamCamreaObject when empty.
   Ref<VirtualCamera> vcam;
@@ -66,6 +62,15 @@ class PlayerAltJumpCtrl : public Behaviour {
   float movement = 0;
   /// Sideways speed while steered, world units per second.
   float movementSpeed = 10;
+  /// The world's gravity while the character rises or rests, and while it
+  /// falls, units/s² (negative: down). Settings.
+  float risingGravity = kRisingGravity;
+  float fallingGravity = kFallingGravity;
+  /// The end of an immune flight: the cross-fade into the ring's loss
+  /// animation, and how long before that animation's end the flight ends,
+  /// seconds. Settings.
+  float flyStopFadeSeconds = 0.6f;
+  double flyStopEarlySeconds = 0.4;
   /// Screen pixels from the left dividing left from right; half the screen width from start on.
   float screenCenterX = 0;
   Fly playerFlyObject;

@@ -12,7 +12,9 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
+using test_content::RemoveKey;
 using test_content::Replace;
+using test_content::ReplaceValue;
 using test_content::ShippedText;
 
 const std::string kPlayerFile = "content/player.json";
@@ -112,6 +114,11 @@ TEST(PlayerContent, BadFieldsNameTheFileAndTheField) {
        "startColumn.platforms[1].breakable: must be true or false"},
       {Replace(good, R"({"x": 3.5, "y": 16.5})", "[-3.5, 7.5]"), "startColumn.spikes[0]: must be an object"},
       {"[]", "(top level): must be an object"},
+      {RemoveKey(good, "falling"), "character.gravity.falling: missing"},
+      // Gravity pulls down: an upward one would carry the character off the top.
+      {ReplaceValue(good, "rising", "9.8"), "character.gravity.rising: must be from -1000 to -0.001"},
+      {ReplaceValue(good, "wrapInset", "-1"), "character.wrapInset: must be from 0 to 100"},
+      {ReplaceValue(good, "endsEarlySeconds", "2"), "character.ring.endsEarlySeconds: must be from 0 to 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlayerErrorOf(c.text), kPlayerFile + ": " + c.message);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/run_event_log.h"
 #include "engine/rig/impulse_listener.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/daily_climb.h"

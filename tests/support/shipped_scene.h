@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "content/game_content.h"
+#include "content/game_tuning.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -50,6 +51,8 @@ class ShippedScene {
   ShippedScene& operator=(const ShippedScene&) = delete;
 
   World& world() { return world_; }
+  /// The tuned numbers of the shipped content, as the game published them.
+  const GameTuning& tuning() const { return *GameTuning::Of(world_); }
   /// The spawned character (kept after it is deactivated), or nullptr.
   GameObject* player() const { return player_; }
   PlayerAltJumpCtrl* character() const { return player_ ? player_->GetComponent<PlayerAltJumpCtrl>() : nullptr; }

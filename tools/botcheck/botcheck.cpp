@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "app/bot.h"
-#include "app/bot_planner.h"
+#include "app/bot/bot.h"
+#include "app/bot/bot_planner.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/run_event_log.h"

@@ -1,5 +1,5 @@
 // The bot's planner on small scenes: what it chooses, and why.
-#include "app/bot_planner.h"
+#include "app/bot/bot_planner.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"

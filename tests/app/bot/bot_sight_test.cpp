@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/bot.h"
-#include "app/bot_planner.h"
+#include "app/bot/bot.h"
+#include "app/bot/bot_planner.h"
 #include "tests/support/shipped_scene.h"
 
 namespace updraft {

@@ -1,28 +1,12 @@
-#include "app/bot_planner.h"
+#include "app/bot/bot_planner.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/math/portable_math.h"
-#include "game/player/player_alt_jump_ctrl.h"
 
 namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-// The jump controller's own gravities, as magnitudes.
-constexpr float kRiseGravity = -PlayerAltJumpCtrl::kRisingGravity;
-constexpr float kFallGravity = -PlayerAltJumpCtrl::kFallingGravity;
-// The character is held this share of the view's half-height below its centre.
-constexpr float kHoldBelowCentre = 0.2f;
-// Below the view's bottom edge the remover ends the run.
-constexpr float kFallDepth = 3.0f;
-// Hazards are extrapolated this long, then taken to stay.
-constexpr float kExtrapolateSeconds = 1.2f;
-// The frame from which an extrapolated hazard stays where it is.
-constexpr int kExtrapolateFrames = 72;
-constexpr float kHazardMargin = 0.06f;
-constexpr float kMovingMarginPerSecond = 0.25f;
 // A path closer than this to a hazard costs a little per frame.
 constexpr float kClearance = 0.3f;
 constexpr float kNearCostPerFrame = 0.04f;
@@ -30,11 +14,6 @@ constexpr float kDeath = -10000.0f;
 constexpr int kMaxObjects = 64;
 // The longest wait of a move that then holds one way to the end.
 constexpr std::int16_t kHoldWaitMax = 120;
-// The physics decides from where a step begins: a body not rising faster
-// than this, with its feet no more than the tolerance (and half the last
-// step's fall) below a top, is stopped there.
-constexpr float kRisingSpeed = 0.01f;
-constexpr float kLandTolerance = 0.02f;
 // A way out after a landing must clear hazards by this much: a close one is not counted on.
 constexpr float kEscapeMargin = 0.3f;
 // Following last frame's plan is worth this much over an equal new one.
@@ -44,52 +23,9 @@ constexpr float kKeepPlanBonus = 0.05f;
 constexpr float kTightEscapeMargin = 0.03f;
 // Playing to lose, a hit counts only this far inside the margin: a path
 // that merely grazes it is no death, and chosen as one it never ends the run.
-constexpr float kSureHitInset = kHazardMargin + 0.02f;
-// The physics rests the character this far above a platform's top.
-constexpr float kRestingGap = 0.01f;
+constexpr float kSureHitInset = bot_model::kHazardMargin + 0.02f;
 // A landing whose only way out clears a hazard by less than that is worth this much less.
 constexpr float kTightEscapeCost = 2.0f;
-
-float GravityFor(float vy) { return vy < 0 ? -kFallGravity : -kRiseGravity; }
-
-// Whether feet going from `prevBottom` to `bottom` (at `prevVy` when the step
-// began) come down onto `top`. A rise that tops out a little short of a top
-// lands on it all the same, once it stops rising; a little more short, never.
-bool LandsOn(float prevBottom, float bottom, float prevVy, float top) {
-  if (prevVy > kRisingSpeed) return false;
-  const float below = kLandTolerance + 0.5f * std::max(0.0f, -prevVy) * BotPlanner::kStep;
-  return prevBottom >= top - below && bottom < top + kLandTolerance;
-}
-
-float Wrap(float x, const BotView& view) {
-  const float cx = view.center.x;
-  if (x > cx + view.wrapLimit) return cx - view.wrapTo;
-  if (x < cx - view.wrapLimit) return cx + view.wrapTo;
-  return x;
-}
-
-float HazardHalfHeight(const BotHazard& h) {
-  if (h.circle) return h.radius;
-  return h.halfSize.x * std::fabs(h.axis.y) + h.halfSize.y * std::fabs(h.axis.x);
-}
-
-Vector2 HazardAt(const BotHazard& h, int frame, float* margin) {
-  float t = std::min(static_cast<float>(frame) * BotPlanner::kStep, kExtrapolateSeconds);
-  bool moving = std::fabs(h.velocity.x) + std::fabs(h.velocity.y) > 0.05f;
-  if (margin) *margin = kHazardMargin + (moving ? kMovingMarginPerSecond * t : 0.0f);
-  if (!moving) return h.center;
-  float speed = mathf::Hypot(h.velocity.x, h.velocity.y);
-  float go = std::min(speed * t, h.travel) / speed;
-  float x = h.center.x + h.velocity.x * go;
-  // Turn back at the ends of the beat.
-  const float span = h.maxX - h.minX;
-  if (span > 0 && span < 1e8f) {
-    float u = std::fmod(x - h.minX, 2 * span);
-    if (u < 0) u += 2 * span;
-    x = h.minX + (u <= span ? u : 2 * span - u);
-  }
-  return {x, h.center.y + h.velocity.y * go};
-}
 
 int PolicyDir(const BotPlanner::Move& m, int step) {
   if (step <= m.wait) return 0;
@@ -138,42 +74,25 @@ BotPlanner::BotPlanner() {
   surfaceMask_.resize(n);
   powerMask_.resize(n);
   escapeY_.resize(n);
-  hazardAt_.resize((FILE_LOCAL::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
-  hazardMarginAt_.resize((FILE_LOCAL::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
+  hazardAt_.resize((bot_model::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
+  hazardMarginAt_.resize((bot_model::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
   escapeMask_.resize(n);
   landingValue_.reserve(FILE_LOCAL::kMaxObjects);
   escapes_.reserve(512);
 }
 
 bool BotPlanner::HitsHazard(const BotScene& scene, int index, Vector2 at, int frame, float extra) const {
-  const BotHazard& h = scene.hazards[static_cast<std::size_t>(index)];
-  const std::size_t k = static_cast<std::size_t>(std::min(frame, FILE_LOCAL::kExtrapolateFrames)) * FILE_LOCAL::kMaxObjects +
-                          static_cast<std::size_t>(index);
-  const Vector2 c = hazardAt_[k];
-  const float margin = hazardMarginAt_[k] + extra;
-  const Vector2 hc = scene.character.halfSize;
-  float dx = c.x - at.x, dy = c.y - at.y;
-  if (h.circle) {
-    float px = std::clamp(dx, -hc.x, hc.x), py = std::clamp(dy, -hc.y, hc.y);
-    float ex = dx - px, ey = dy - py;
-    float r = h.radius + margin;
-    return ex * ex + ey * ey < r * r;
-  }
-  const Vector2 u = h.axis;
-  const Vector2 v{-u.y, u.x};
-  const Vector2 e = h.halfSize;
-  if (std::fabs(dx) > hc.x + e.x * std::fabs(u.x) + e.y * std::fabs(v.x) + margin) return false;
-  if (std::fabs(dy) > hc.y + e.x * std::fabs(u.y) + e.y * std::fabs(v.y) + margin) return false;
-  if (std::fabs(dx * u.x + dy * u.y) > e.x + hc.x * std::fabs(u.x) + hc.y * std::fabs(u.y) + margin) return false;
-  if (std::fabs(dx * v.x + dy * v.y) > e.y + hc.x * std::fabs(v.x) + hc.y * std::fabs(v.y) + margin) return false;
-  return true;
+  const std::size_t k = static_cast<std::size_t>(std::min(frame, bot_model::kExtrapolateFrames)) * FILE_LOCAL::kMaxObjects +
+                        static_cast<std::size_t>(index);
+  return bot_model::Touches(scene.hazards[static_cast<std::size_t>(index)], hazardAt_[k], hazardMarginAt_[k] + extra, at,
+                            scene.character.halfSize);
 }
 
 float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(index)];
   const float hc = scene.character.halfSize.y;
   if (s.kind == BotSurfaceKind::BreakableNoLaunch) return s.top - 40.0f;
-  const float rise = s.launchSpeed * s.launchSpeed / (2 * FILE_LOCAL::kRiseGravity);
+  const float rise = s.launchSpeed * s.launchSpeed / (2 * bot_model::kRiseGravity);
   float value = s.top + hc + rise;
   // What the next launch can reach: a landing needs the feet above the top.
   const float reachTop = s.top + rise - 0.1f;
@@ -196,8 +115,8 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   }
   // Hazards standing in the column the launch goes up through.
   for (const BotHazard& h : scene.hazards) {
-    float hh = FILE_LOCAL::HazardHalfHeight(h);
-    float hw = h.circle ? h.radius : h.halfSize.x * std::fabs(h.axis.x) + h.halfSize.y * std::fabs(h.axis.y);
+    float hh = bot_model::HazardHalfHeight(h);
+    float hw = bot_model::HazardHalfWidth(h);
     if (h.center.y + hh < s.top || h.center.y - hh > s.top + hc * 2 + rise) continue;
     if (std::fabs(h.center.x - s.center.x) > hw + s.halfWidth) continue;
     value -= 1.0f - scene.boldness;
@@ -214,7 +133,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
   // The rise and the start of the fall: long enough to get clear of what stands above.
-  const int frames = std::min(static_cast<int>(s.launchSpeed / FILE_LOCAL::kRiseGravity / kStep) + 20, kHorizonFrames);
+  const int frames = std::min(static_cast<int>(s.launchSpeed / bot_model::kRiseGravity / kStep) + 20, kHorizonFrames);
   // Straight up first, then sideways, at once or after clearing what is just above.
   static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
@@ -223,14 +142,14 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   int last = 0;
   {
-    float y = s.top + c.halfSize.y + FILE_LOCAL::kRestingGap, vy = s.launchSpeed;
+    float y = s.top + c.halfSize.y + bot_model::kRestingGap, vy = s.launchSpeed;
     for (int t = 1; t <= frames; ++t) {
-      vy += FILE_LOCAL::GravityFor(vy) * kStep;
+      vy += bot_model::GravityFor(vy) * kStep;
       y += vy * kStep;
       std::uint64_t mask = 0;
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
-        if (std::fabs(h.center.y - y) <= FILE_LOCAL::HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
+        if (std::fabs(h.center.y - y) <= bot_model::HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
       }
       escapeY_[static_cast<std::size_t>(t)] = y;
       escapeMask_[static_cast<std::size_t>(t)] = mask;
@@ -250,7 +169,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
         // Steering reaches the physics a step late, as in the plan itself.
         // The first step still goes the way the landing move steered.
         int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
-        px = FILE_LOCAL::Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
+        px = bot_model::Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
         const float y = escapeY_[static_cast<std::size_t>(t)];
         for (std::uint64_t bits = escapeMask_[static_cast<std::size_t>(t)]; bits; bits &= bits - 1)
           if (HitsHazard(scene, __builtin_ctzll(bits), {px, y}, frame + t, margin)) {
@@ -281,7 +200,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
   const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
   for (int t = 1; t <= kHorizonFrames; ++t) {
-    float g = FILE_LOCAL::GravityFor(vy);
+    float g = bot_model::GravityFor(vy);
     const float prevVy = vy;
     if (flightLeft > 0) {
       vy = c.flightSpeed;
@@ -291,7 +210,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
     float prevBottom = y - c.halfSize.y;
     y += vy * kStep;
     float bottom = y - c.halfSize.y;
-    cam = std::max(cam, y + FILE_LOCAL::kHoldBelowCentre * halfH);
+    cam = std::max(cam, y + bot_model::kHoldBelowCentre * halfH);
     y_[t] = y;
     vy_[t] = vy;
     camY_[t] = cam;
@@ -300,26 +219,26 @@ void BotPlanner::Prepare(const BotScene& scene) {
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
         float margin = 0;
-        Vector2 at = FILE_LOCAL::HazardAt(h, t, &margin);
-        if (std::fabs(at.y - y) <= FILE_LOCAL::HazardHalfHeight(h) + c.halfSize.y + margin + FILE_LOCAL::kClearance) hm |= 1ull << i;
+        Vector2 at = bot_model::HazardAt(h, t, &margin);
+        if (std::fabs(at.y - y) <= bot_model::HazardHalfHeight(h) + c.halfSize.y + margin + FILE_LOCAL::kClearance) hm |= 1ull << i;
       }
     if (vy <= 0)
       for (std::size_t i = 0; i < ns; ++i) {
         float top = scene.surfaces[i].top;
-        if (FILE_LOCAL::LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
+        if (bot_model::LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
       }
     for (std::size_t i = 0; i < np; ++i)
       if (std::fabs(scene.powerUps[i].center.y - y) < scene.powerUps[i].radius + c.halfSize.y) pm |= 1ull << i;
     hazardMask_[static_cast<std::size_t>(t)] = hm;
     surfaceMask_[static_cast<std::size_t>(t)] = sm;
     powerMask_[static_cast<std::size_t>(t)] = pm;
-    if (y < cam - halfH - FILE_LOCAL::kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
+    if (y < cam - halfH - bot_model::kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
   }
   // Where each hazard is at each step: the same for every move.
-  for (int t = 0; t <= FILE_LOCAL::kExtrapolateFrames; ++t)
+  for (int t = 0; t <= bot_model::kExtrapolateFrames; ++t)
     for (std::size_t i = 0; i < nh; ++i) {
       const std::size_t k = static_cast<std::size_t>(t) * FILE_LOCAL::kMaxObjects + i;
-      hazardAt_[k] = FILE_LOCAL::HazardAt(scene.hazards[i], t, &hazardMarginAt_[k]);
+      hazardAt_[k] = bot_model::HazardAt(scene.hazards[i], t, &hazardMarginAt_[k]);
     }
   escapes_.clear();
   landingValue_.clear();
@@ -328,151 +247,159 @@ void BotPlanner::Prepare(const BotScene& scene) {
 
 BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move) {
   const BotCharacter& c = scene.character;
-  const float halfH = scene.view.halfSize.y;
   Outcome out;
-  float x = c.position.x;
-  // After a pick-up the path leaves the shared one: this move's own state.
-  bool own = false;
-  float y = 0, vy = 0, cam = 0, flightLeft = 0, flightSpeed = 0;
-  bool immune = false;
-  std::uint64_t taken = 0;
-  int near = 0;
+  Path path;
+  path.x = c.position.x;
+  for (int t = 1; t <= kHorizonFrames; ++t) {
+    const int dir = t == 1 ? c.pendingMove : FILE_LOCAL::PolicyDir(move, t - 1);
+    path.prevX = path.x;
+    path.x = bot_model::Wrap(path.x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
+    if (!StepVertically(scene, path, t)) {
+      out.dead = true;
+      out.frames = out.ended = t;
+      return out;
+    }
+    // A pick-up protects from the next step on: in its own step a hazard still kills.
+    const bool mortal = !path.immune && t > immuneFrames_;
+    TakePowerUps(scene, path, t);
+    if (Lands(scene, move, path, t, out)) return out;
+    if (mortal && MeetsHazard(scene, path, t, out)) return out;
+  }
+  out.frames = out.ended = kHorizonFrames;
+  out.value = InTheAir(scene, path);
+  return out;
+}
+
+bool BotPlanner::StepVertically(const BotScene& scene, Path& path, int t) const {
+  const BotCharacter& c = scene.character;
+  const std::size_t step = static_cast<std::size_t>(t);
+  if (!path.own) {
+    path.prevBottom = y_[step - 1] - c.halfSize.y;
+    path.y = y_[step];
+    path.hazards = hazardMask_[step];
+    path.surfaces = surfaceMask_[step];
+    path.powerUps = powerMask_[step];
+    return t < fallFrame_;
+  }
+  const float g = bot_model::GravityFor(path.vy);
+  const float prevVy = path.vy;
+  if (path.flightLeft > 0) {
+    path.vy = path.flightSpeed;
+    path.flightLeft -= kStep;
+  } else {
+    path.immune = false;
+  }
+  if (t <= immuneFrames_) path.immune = true;
+  path.vy += g * kStep;
+  path.prevBottom = path.y - c.halfSize.y;
+  path.y += path.vy * kStep;
+  const float halfH = scene.view.halfSize.y;
+  path.cam = std::max(path.cam, path.y + bot_model::kHoldBelowCentre * halfH);
+  if (path.y < path.cam - halfH - bot_model::kFallDepth) return false;
   const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
-  for (int t = 1; t <= kHorizonFrames; ++t) {
-    int dir = t == 1 ? c.pendingMove : FILE_LOCAL::PolicyDir(move, t - 1);
-    const float prevX = x;
-    x = FILE_LOCAL::Wrap(x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
-    std::uint64_t hm, sm, pm;
-    float prevBottom = 0;
-    if (!own) {
-      prevBottom = y_[static_cast<std::size_t>(t - 1)] - c.halfSize.y;
-      y = y_[static_cast<std::size_t>(t)];
-      hm = hazardMask_[static_cast<std::size_t>(t)];
-      sm = surfaceMask_[static_cast<std::size_t>(t)];
-      pm = powerMask_[static_cast<std::size_t>(t)];
-      if (t >= fallFrame_) {
-        out.dead = true;
-        out.frames = out.ended = t;
-        return out;
-      }
-    } else {
-      float g = FILE_LOCAL::GravityFor(vy);
-      const float prevVy = vy;
-      if (flightLeft > 0) {
-        vy = flightSpeed;
-        flightLeft -= kStep;
-      } else {
-        immune = false;
-      }
-      if (t <= immuneFrames_) immune = true;
-      vy += g * kStep;
-      prevBottom = y - c.halfSize.y;
-      y += vy * kStep;
-      cam = std::max(cam, y + FILE_LOCAL::kHoldBelowCentre * halfH);
-      if (y < cam - halfH - FILE_LOCAL::kFallDepth) {
-        out.dead = true;
-        out.frames = out.ended = t;
-        return out;
-      }
-      hm = immune ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
-      sm = 0;
-      if (vy <= 0) {
-        float bottom = y - c.halfSize.y;
-        for (std::size_t i = 0; i < ns; ++i) {
-          float top = scene.surfaces[i].top;
-          if (FILE_LOCAL::LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
-        }
-      }
-      pm = np >= 64 ? ~0ull : (1ull << np) - 1;
+  path.hazards = path.immune ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
+  path.surfaces = 0;
+  if (path.vy <= 0) {
+    const float bottom = path.y - c.halfSize.y;
+    for (std::size_t i = 0; i < ns; ++i)
+      if (bot_model::LandsOn(path.prevBottom, bottom, prevVy, scene.surfaces[i].top)) path.surfaces |= 1ull << i;
+  }
+  path.powerUps = np >= 64 ? ~0ull : (1ull << np) - 1;
+  return true;
+}
+
+void BotPlanner::TakePowerUps(const BotScene& scene, Path& path, int t) const {
+  const BotCharacter& c = scene.character;
+  for (std::uint64_t bits = path.powerUps & ~path.taken; bits; bits &= bits - 1) {
+    int i = __builtin_ctzll(bits);
+    const BotPowerUp& p = scene.powerUps[static_cast<std::size_t>(i)];
+    float dx = std::max(std::fabs(p.center.x - path.x) - c.halfSize.x, 0.0f);
+    float dy = std::max(std::fabs(p.center.y - path.y) - c.halfSize.y, 0.0f);
+    if (dx * dx + dy * dy >= p.radius * p.radius) continue;
+    path.taken |= 1ull << i;
+    if (!path.own) {
+      path.own = true;
+      path.vy = vy_[static_cast<std::size_t>(t)];
+      path.cam = camY_[static_cast<std::size_t>(t)];
+      path.flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * kStep : 0;
+      path.flightSpeed = c.flightSpeed;
     }
-    // A pick-up protects from the next step on: in its own step a hazard still kills.
-    const bool mortal = !immune && t > immuneFrames_;
-    pm &= ~taken;
-    for (std::uint64_t bits = pm; bits; bits &= bits - 1) {
-      int i = __builtin_ctzll(bits);
-      const BotPowerUp& p = scene.powerUps[static_cast<std::size_t>(i)];
-      float dx = std::max(std::fabs(p.center.x - x) - c.halfSize.x, 0.0f);
-      float dy = std::max(std::fabs(p.center.y - y) - c.halfSize.y, 0.0f);
-      if (dx * dx + dy * dy >= p.radius * p.radius) continue;
-      taken |= 1ull << i;
-      if (!own) {
-        own = true;
-        vy = vy_[static_cast<std::size_t>(t)];
-        cam = camY_[static_cast<std::size_t>(t)];
-        flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * kStep : 0;
-        flightSpeed = c.flightSpeed;
-      }
-      // A flight that is blinking out still ends on time.
-      const bool ending = c.flightEnding && flightLeft > 0;
-      switch (p.kind) {
-        case BotPowerUpKind::Wings:
-          if (!ending) flightLeft = 3.0f;
-          flightSpeed = p.speed;
-          break;
-        case BotPowerUpKind::Immunity:
-          // During a flight the ring's look, and with it the immunity, waits
-          // for the old trail to die out: counted on only from the ground.
-          immune = immune || (flightLeft <= 0 && static_cast<float>(t) * kStep >= c.trailSeconds);
-          if (!ending) flightLeft = 3.0f;
-          flightSpeed = p.speed;
-          break;
-        case BotPowerUpKind::Boost:
-          vy = p.speed;
-          break;
-      }
-    }
-    for (std::uint64_t bits = sm; bits; bits &= bits - 1) {
-      int i = __builtin_ctzll(bits);
-      const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
-      // Already touching the top when the step begins, the physics finds the
-      // contact where the character stands then, before this step's move.
-      const float lx = prevBottom < s.top + FILE_LOCAL::kLandTolerance ? prevX : x;
-      if (std::fabs(s.center.x - lx) >= s.halfWidth + c.halfSize.x) continue;
-      out.landed = i;
-      out.frames = t;
-      const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (immune && t <= immuneFrames_)
-                           ? kRoomyEscape
-                           : CanEscape(scene, i, x, t, FILE_LOCAL::PolicyDir(move, t));
-      if (room == kNoEscape) {
-        out.dead = true;
-        out.deathHazard = -1;
-        out.frames = t + 30;  // the launch that follows dies
-        out.ended = t;
-        return out;
-      }
-      out.ended = t;
-      out.value = landingValue_[static_cast<std::size_t>(i)] -
-                  (1 - scene.boldness) * (FILE_LOCAL::kNearCostPerFrame * static_cast<float>(near) +
-                                          (room == kTightEscape ? FILE_LOCAL::kTightEscapeCost : 0.0f));
-      return out;
-    }
-    if (mortal) {
-      bool close = false;
-      for (std::uint64_t bits = hm; bits; bits &= bits - 1) {
-        int i = __builtin_ctzll(bits);
-        // Only a path that comes close can hit.
-        if (!HitsHazard(scene, i, {x, y}, t, FILE_LOCAL::kClearance)) continue;
-        if (HitsHazard(scene, i, {x, y}, t, losing_ ? -FILE_LOCAL::kSureHitInset : 0.0f)) {
-          out.dead = true;
-          out.deathHazard = i;
-          out.frames = out.ended = t;
-          return out;
-        }
-        close = true;
-      }
-      if (close) ++near;
+    // A flight that is blinking out still ends on time.
+    const bool ending = c.flightEnding && path.flightLeft > 0;
+    switch (p.kind) {
+      case BotPowerUpKind::Wings:
+        if (!ending) path.flightLeft = bot_model::kFlightSeconds;
+        path.flightSpeed = p.speed;
+        break;
+      case BotPowerUpKind::Immunity:
+        // During a flight the ring's look, and with it the immunity, waits
+        // for the old trail to die out: counted on only from the ground.
+        path.immune = path.immune || (path.flightLeft <= 0 && static_cast<float>(t) * kStep >= c.trailSeconds);
+        if (!ending) path.flightLeft = bot_model::kFlightSeconds;
+        path.flightSpeed = p.speed;
+        break;
+      case BotPowerUpKind::Boost:
+        path.vy = p.speed;
+        break;
     }
   }
-  // Still in the air at the end of the horizon.
-  float endVy = own ? vy : vy_[kHorizonFrames];
-  float endY = own ? y : y_[kHorizonFrames];
-  float value = endY + (endVy > 0 ? endVy * endVy / (2 * FILE_LOCAL::kRiseGravity) : -3.0f);
-  if (own && flightLeft > 0) value += flightSpeed * flightLeft;
-  out.frames = out.ended = kHorizonFrames;
-  out.value = value - (1 - scene.boldness) * FILE_LOCAL::kNearCostPerFrame * static_cast<float>(near);
-  return out;
+}
+
+bool BotPlanner::Lands(const BotScene& scene, const Move& move, const Path& path, int t, Outcome& out) {
+  const BotCharacter& c = scene.character;
+  for (std::uint64_t bits = path.surfaces; bits; bits &= bits - 1) {
+    int i = __builtin_ctzll(bits);
+    const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
+    // Already touching the top when the step begins, the physics finds the
+    // contact where the character stands then, before this step's move.
+    const float lx = path.prevBottom < s.top + bot_model::kLandTolerance ? path.prevX : path.x;
+    if (std::fabs(s.center.x - lx) >= s.halfWidth + c.halfSize.x) continue;
+    out.landed = i;
+    out.frames = t;
+    out.ended = t;
+    const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (path.immune && t <= immuneFrames_)
+                         ? kRoomyEscape
+                         : CanEscape(scene, i, path.x, t, FILE_LOCAL::PolicyDir(move, t));
+    if (room == kNoEscape) {
+      out.dead = true;
+      out.deathHazard = -1;
+      out.frames = t + 30;  // the launch that follows dies
+      return true;
+    }
+    out.value = landingValue_[static_cast<std::size_t>(i)] -
+                (1 - scene.boldness) * (FILE_LOCAL::kNearCostPerFrame * static_cast<float>(path.near) +
+                                        (room == kTightEscape ? FILE_LOCAL::kTightEscapeCost : 0.0f));
+    return true;
+  }
+  return false;
+}
+
+bool BotPlanner::MeetsHazard(const BotScene& scene, Path& path, int t, Outcome& out) const {
+  bool close = false;
+  for (std::uint64_t bits = path.hazards; bits; bits &= bits - 1) {
+    int i = __builtin_ctzll(bits);
+    // Only a path that comes close can hit.
+    if (!HitsHazard(scene, i, {path.x, path.y}, t, FILE_LOCAL::kClearance)) continue;
+    if (HitsHazard(scene, i, {path.x, path.y}, t, losing_ ? -FILE_LOCAL::kSureHitInset : 0.0f)) {
+      out.dead = true;
+      out.deathHazard = i;
+      out.frames = out.ended = t;
+      return true;
+    }
+    close = true;
+  }
+  if (close) ++path.near;
+  return false;
+}
+
+float BotPlanner::InTheAir(const BotScene& scene, const Path& path) const {
+  const float endVy = path.own ? path.vy : vy_[kHorizonFrames];
+  const float endY = path.own ? path.y : y_[kHorizonFrames];
+  float value = endY + (endVy > 0 ? endVy * endVy / (2 * bot_model::kRiseGravity) : -3.0f);
+  if (path.own && path.flightLeft > 0) value += path.flightSpeed * path.flightLeft;
+  return value - (1 - scene.boldness) * FILE_LOCAL::kNearCostPerFrame * static_cast<float>(path.near);
 }
 
 BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {

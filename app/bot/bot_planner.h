@@ -1,0 +1,150 @@
+#pragma once
+// The bot's planner: chooses, every frame, which way to steer the character,
+// from what a player sees (a BotScene, app/bot/bot_scene.h), by simulating
+// moves in the bot's model of the game (app/bot/bot_model.h). Two details
+// of the game it keeps to:
+//  - a steering choice made now reaches the physics only in the step after
+//    the next one (the controller reads touches after the physics step), so
+//    the first simulated step uses the direction chosen a frame earlier;
+//  - power-ups: wings hold the vertical speed at their speed (still mortal);
+//    immunity at its own, passing through everything; a boost sets the
+//    vertical speed once. A pick-up protects from the step after it on.
+//
+// The search. A move is: wait some frames, then steer one way for some
+// frames (steering at once, every length to the frame: some ways up are one
+// frame's step wide), then let go; or wait, then hold one way through the
+// landing and on; when none of those survives, also moves that steer a
+// second time after a pause (out to a gap beside a hazard, then back to a
+// platform, or on through the next gap); and last frame's choice, one frame
+// on. Each of a fixed set of such moves is simulated up to
+// 2.5 s ahead, until it lands, dies or runs out of time. A landing scores the
+// height landed at, what is in reach above that landing, and how close the
+// path came to hazards, and is a death when no move survives the launch that
+// follows it (one that clears a hazard only narrowly counts less, the less
+// the longer the score has stood still); a death scores far below every survival (a later
+// death above an earlier one). The best move's first frame is the choice.
+// The vertical path is shared by every move until a landing or a pick-up, so
+// most of the work is done once per frame. Nothing allocates after the first
+// frame: the scene's lists keep their capacity.
+#include <cstdint>
+#include <vector>
+
+#include "app/bot/bot_model.h"
+#include "app/bot/bot_scene.h"
+
+namespace updraft {
+
+class BotPlanner {
+ public:
+  static constexpr int kHorizonFrames = 150;
+  static constexpr float kStep = bot_model::kStep;
+
+  BotPlanner();
+  /// Plans one frame. `scene` is the planner's own scratch, filled by the caller.
+  /// Consecutive calls are consecutive frames: last frame's plan is carried on.
+  /// `toLose`: the worst move instead (the soonest death), for runs that must end.
+  BotPlan Plan(const BotScene& scene, bool toLose = false);
+  /// Forgets the plan carried from the last frame (a new life, a frame not planned).
+  void Reset();
+
+  /// Wait, steer `dir` for `steer` frames, let go for `pause` frames, steer
+  /// `backDir` for `back` frames, let go.
+  struct Move {
+    std::int16_t wait = 0;
+    std::int16_t steer = 0;
+    std::int8_t dir = 0;
+    std::int16_t pause = 0;
+    std::int16_t back = 0;
+    std::int8_t backDir = 0;
+  };
+  /// One steering each: tried every frame.
+  const std::vector<Move>& moves() const { return moves_; }
+  /// Two steerings each (out past a hazard and back, or on through a second
+  /// gap): tried when no move of one steering survives.
+  const std::vector<Move>& detours() const { return detours_; }
+
+  struct Outcome {
+    bool dead = false;
+    int deathHazard = -1;
+    int landed = -1;
+    int frames = 0;
+    float value = 0;
+    /// The last step simulated: up to it the move's path is the one simulated.
+    int ended = 0;
+  };
+  /// What one move comes to in `scene` (for tests and tools; Plan tries every move).
+  Outcome Try(const BotScene& scene, const Move& move) {
+    losing_ = false;
+    Prepare(scene);
+    return Simulate(scene, move);
+  }
+
+ private:
+  /// One move's path as it is simulated, step by step.
+  struct Path {
+    float x = 0, prevX = 0;
+    /// The path has left the shared vertical one (after a pick-up) and
+    /// carries its own height, speed, camera and flight.
+    bool own = false;
+    float y = 0, vy = 0, cam = 0, flightLeft = 0, flightSpeed = 0;
+    bool immune = false;
+    float prevBottom = 0;
+    /// What this step can meet: hazards, surfaces to land on, power-ups.
+    std::uint64_t hazards = 0, surfaces = 0, powerUps = 0;
+    /// Power-ups already taken; steps that came close to a hazard.
+    std::uint64_t taken = 0;
+    int near = 0;
+  };
+
+  Outcome Simulate(const BotScene& scene, const Move& move);
+  /// The step `t` up and down, on the shared path or the path's own; false
+  /// when it falls out of the game there.
+  bool StepVertically(const BotScene& scene, Path& path, int t) const;
+  /// Takes the power-ups the step `t` touches.
+  void TakePowerUps(const BotScene& scene, Path& path, int t) const;
+  /// Whether the step `t` lands, and what the landing comes to (into `out`).
+  bool Lands(const BotScene& scene, const Move& move, const Path& path, int t, Outcome& out);
+  /// Whether the step `t` meets a hazard (into `out`); counts a close pass.
+  bool MeetsHazard(const BotScene& scene, Path& path, int t, Outcome& out) const;
+  /// The value of a path still in the air at the end of the horizon.
+  float InTheAir(const BotScene& scene, const Path& path) const;
+  void Prepare(const BotScene& scene);
+  float LandingValue(const BotScene& scene, int surface) const;
+  /// Whether some move survives the launch off `surface` at `x`, `frame` frames from now,
+  /// and with how much room; the first step after the landing goes `firstDir`.
+  static constexpr int kNoEscape = 0, kTightEscape = 1, kRoomyEscape = 2;
+  int CanEscape(const BotScene& scene, int surface, float x, int frame, int firstDir);
+  bool HitsHazard(const BotScene& scene, int hazard, Vector2 at, int frame, float margin) const;
+
+  static Move Advanced(Move m);
+
+  std::vector<Move> moves_, detours_;
+  Move carry_;
+  bool carried_ = false;
+  // This frame plays to lose.
+  bool losing_ = false;
+  // The shared vertical path: y and vertical speed after each step, the
+  // camera's y, and which objects each step can meet.
+  std::vector<float> y_, vy_, camY_;
+  std::vector<std::uint64_t> hazardMask_, surfaceMask_, powerMask_;
+  int fallFrame_ = 0;
+  int immuneFrames_ = 0;
+  std::vector<float> landingValue_;
+  // Escapes already worked out this frame: surface, x in 1/64 units, frame / 4.
+  struct Escape {
+    int surface;
+    int x;
+    int frame;
+    int firstDir;
+    int room;
+  };
+  std::vector<Escape> escapes_;
+  // A launch's height after each step, and which hazards each step can meet.
+  std::vector<float> escapeY_;
+  std::vector<std::uint64_t> escapeMask_;
+  // Each hazard's centre and margin after each step, as far as it is extrapolated.
+  std::vector<Vector2> hazardAt_;
+  std::vector<float> hazardMarginAt_;
+};
+
+}  // namespace updraft
