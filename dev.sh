@@ -12,7 +12,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Debug}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
-  dpkg-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
+  dpkg-dev patch libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl emscripten python3 vorbis-tools

@@ -3,7 +3,7 @@
 # em++ against the portable libraries' headers only, so nothing outside the
 # browser toolchain's subset creeps in. Usage: check_browser_compile.sh WORKDIR
 # [INCLUDE_DIR...]: the extra directories hold headers of libraries the build
-# compiles from source (libogg, libvorbis).
+# compiles from source (libogg, libvorbis, Box2D).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work=${1:-$root/build/em-check}
@@ -15,7 +15,8 @@ for arg in "$@"; do  # each may be a CMake list (a;b)
 done
 stage="$work/include"
 mkdir -p "$stage" "$work/obj"
-for d in box2d glm nlohmann tweeny mbedtls stb; do
+rm -f "$stage/box2d"  # once a link to a packaged Box2D; the build's own comes as an extra directory
+for d in glm nlohmann tweeny mbedtls stb; do
   [ -e "$stage/$d" ] || ln -s "/usr/include/$d" "$stage/$d"
 done
 export EM_CACHE=${EM_CACHE:-$work/cache}
