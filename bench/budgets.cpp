@@ -171,7 +171,7 @@ class TriggerCounter : public Behaviour {
   void OnTriggerEnter2D(Collider2D&) override { ++*count; }
 };
 
-void BuildEngineBodies(World& world, const PhysicsScene& scene, int& triggers) {
+std::vector<Rigidbody2D*> BuildEngineBodies(World& world, const PhysicsScene& scene, int& triggers) {
   EngineWalls(world, scene);
   std::vector<GameObject*> roots, parked;
   const std::vector<BodySpec> specs = BodySpecs(scene);
@@ -206,8 +206,13 @@ void BuildEngineBodies(World& world, const PhysicsScene& scene, int& triggers) {
   Physics2D::Of(world).BuildPending();
   for (GameObject* o : parked) o->SetActive(false);
   world.Frame(1.0f / 60.0f);
+  std::vector<Rigidbody2D*> moving;
   for (std::size_t i = 0; i < roots.size(); ++i)
-    if (!specs[i].parked) roots[i]->GetComponent<Rigidbody2D>()->SetVelocity({specs[i].vx, specs[i].vy});
+    if (!specs[i].parked) {
+      moving.push_back(roots[i]->GetComponent<Rigidbody2D>());
+      moving.back()->SetVelocity({specs[i].vx, specs[i].vy});
+    }
+  return moving;
 }
 
 class RawContacts : public b2ContactListener {
@@ -216,6 +221,10 @@ class RawContacts : public b2ContactListener {
   void BeginContact(b2Contact* c) override { begun.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
 };
 
+// The same world on Box2D alone, made with the calls the engine makes, in
+// its order (bodies first, empty; then the walls' static bodies and every
+// shape; one settling step), so both worlds move alike to the bit and the
+// ratio is what the engine adds, not two simulations drifting apart.
 struct RawWorld {
   b2World world{b2Vec2(0, -9.81f)};
   RawContacts contacts;
@@ -225,38 +234,58 @@ struct RawWorld {
 
   explicit RawWorld(const PhysicsScene& scene) {
     world.SetContactListener(&contacts);
+    const std::vector<BodySpec> specs = BodySpecs(scene);
+    std::vector<b2Body*> all;
+    for (const BodySpec& b : specs) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(b.x, b.y);
+      def.angularDamping = Rigidbody2D{}.angularDrag;
+      def.enabled = false;
+      b2Body* body = world.CreateBody(&def);
+      body->SetEnabled(true);
+      all.push_back(body);
+    }
     for (const Wall& w : Walls(scene)) {
       b2BodyDef def;
       def.position.Set(w.x, w.y);
       b2Body* body = world.CreateBody(&def);
+      const b2Vec2 corners[4] = {{-w.w / 2, -w.h / 2}, {w.w / 2, -w.h / 2}, {w.w / 2, w.h / 2}, {-w.w / 2, w.h / 2}};
       b2PolygonShape shape;
-      shape.SetAsBox(w.w / 2, w.h / 2);
+      shape.Set(corners, 4);
       b2FixtureDef fd;
       fd.shape = &shape;
       fd.friction = 0;
       body->CreateFixture(&fd);
     }
-    for (const BodySpec& b : BodySpecs(scene)) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.position.Set(b.x, b.y);
-      def.gravityScale = 0;
-      if (!b.parked) def.linearVelocity.Set(b.vx, b.vy);
-      b2Body* body = world.CreateBody(&def);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      const BodySpec& b = specs[i];
       b2CircleShape circle;
       circle.m_radius = 0.4f;
+      const b2Vec2 corners[4] = {{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}};
       b2PolygonShape box;
-      box.SetAsBox(0.35f, 0.35f);
+      box.Set(corners, 4);
       b2FixtureDef fd;
       fd.shape = b.circle ? static_cast<b2Shape*>(&circle) : static_cast<b2Shape*>(&box);
       fd.friction = 0;
       fd.restitution = 1;
       fd.density = 1;
       fd.isSensor = b.trigger;
-      body->CreateFixture(&fd);
-      if (b.parked) body->SetEnabled(false);
-      else bodies.push_back(body);
+      all[i]->CreateFixture(&fd);
     }
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      b2Body* body = all[i];
+      if (specs[i].parked) {
+        body->SetEnabled(false);
+        continue;
+      }
+      body->SetGravityScale(0);
+      body->SetAngularDamping(0);
+      bodies.push_back(body);
+    }
+    world.Step(1.0f / 60.0f, 8, 3);
+    for (std::size_t i = 0, k = 0; i < specs.size(); ++i)
+      if (!specs[i].parked) bodies[k++]->SetLinearVelocity(b2Vec2(specs[i].vx, specs[i].vy));
     x.resize(bodies.size());
     y.resize(bodies.size());
     angle.resize(bodies.size());
@@ -277,10 +306,15 @@ struct RawWorld {
   }
 };
 
-double PhysicsRatio(const PhysicsScene& scene, bool quick) {
+struct PhysicsResult {
+  double ratio = 0;
+  bool alike = false;  // every moving body ended where its twin did
+};
+
+PhysicsResult PhysicsRatio(const PhysicsScene& scene, bool quick) {
   World world;
   int engineTriggers = 0;
-  BuildEngineBodies(world, scene, engineTriggers);
+  std::vector<Rigidbody2D*> moving = BuildEngineBodies(world, scene, engineTriggers);
   Physics2D& physics = Physics2D::Of(world);
   RawWorld raw(scene);
   const int rounds = quick ? 10 : 40, steps = scene.stepsPerRound;
@@ -299,26 +333,39 @@ double PhysicsRatio(const PhysicsScene& scene, bool quick) {
     }
     if (r > 1) ratios.push_back(engine / plain);
   }
-  return Median(ratios);
+  PhysicsResult out;
+  out.ratio = Median(ratios);
+  out.alike = moving.size() == raw.bodies.size();
+  for (std::size_t i = 0; out.alike && i < moving.size(); ++i) {
+    const b2Vec2 p = raw.bodies[i]->GetPosition();
+    const Vector3 q = moving[i]->transform().position();
+    out.alike = p.x == q.x && p.y == q.y;
+  }
+  return out;
+}
+
+Figure PhysicsFigure(std::string key, std::string label, const PhysicsScene& scene, bool quick, std::string method) {
+  const PhysicsResult r = PhysicsRatio(scene, quick);
+  Figure f = Budget({std::move(key), std::move(label), r.ratio, "x"}, true, 1.05, std::move(method));
+  f.note = r.alike ? "both worlds moved alike to the bit" : "the two worlds moved apart: the ratio compares unlike work";
+  return f;
 }
 
 std::vector<Figure> PhysicsRatios(bool quick) {
-  Figure crowd = Budget({"physics_step_ratio", "physics step, engine / plain Box2D, 1,000 bodies",
-                         PhysicsRatio(PhysicsScene{}, quick), "x"},
-                        true, 1.05,
-                        "1,000 bouncing bodies (1 in 10 a trigger, 1 in 3 two levels deep) on both sides; median of "
-                        "40 interleaved rounds of 30 steps");
+  Figure crowd = PhysicsFigure("physics_step_ratio", "physics step, engine / plain Box2D, 1,000 bodies", PhysicsScene{},
+                               quick,
+                               "1,000 bouncing bodies (1 in 10 a trigger, 1 in 3 two levels deep), the same Box2D "
+                               "calls on both sides; median of 40 interleaved rounds of 30 steps");
   PhysicsScene game;
   game.moving = 14;
   game.parked = 175;
   game.halfWidth = 5;
   game.height = 12;
   game.stepsPerRound = 600;
-  Figure shaped = Budget({"physics_game_world_ratio", "physics step, engine / plain Box2D, game-shaped",
-                          PhysicsRatio(game, quick), "x"},
-                         true, 1.05,
-                         "193 bodies as in the level: 4 walls, 14 moving, 175 built then parked (pooled); median "
-                         "of 40 interleaved rounds of 600 steps");
+  Figure shaped = PhysicsFigure("physics_game_world_ratio", "physics step, engine / plain Box2D, game-shaped", game,
+                                quick,
+                                "193 bodies as in the level: 4 walls, 14 moving, 175 built then parked (pooled); "
+                                "median of 40 interleaved rounds of 600 steps");
   return {crowd, shaped};
 }
 

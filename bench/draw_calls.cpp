@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bot.h"
+#include "app/bot/bot.h"
 #include "content/game_content.h"
 #include "engine/app/desktop.h"
 #include "engine/core/log.h"
