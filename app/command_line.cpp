@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/bot/bot.h"
+#include "app/frame_observers.h"
 #include "app/options.h"
 #include "app/page_hooks.h"
 #include "app/replay.h"
@@ -206,44 +207,17 @@ int Run(const Options& options) {
   std::optional<ReplayChecker> checker;
   if (replay) checker.emplace(*replay);
 
-  RunTracker tracker;
-  RunStory story(options.verbose ? stdout : nullptr);
-  // The marks of a recording hash the exact line; the trace file takes the form asked for.
-  const TraceNumbers traceNumbers = options.traceExact ? TraceNumbers::kExact : TraceNumbers::kDecimal;
-  std::string line, exactLine;
-  line.reserve(1024);
-  std::string objectsLine;
-  exactLine.reserve(1024);
-  auto afterFrame = [&]() {
-    if (!log) return;
-    if (checker) checker->PutBackNotes(world, *log);
-    if (recorder || checker) {
-      exactLine.clear();
-      TraceWriter::FormatFrame(world, log->events(), exactLine, TraceNumbers::kExact);
-    }
-    if (trace.isOpen() && traceNumbers == TraceNumbers::kDecimal) {
-      line.clear();
-      TraceWriter::FormatFrame(world, log->events(), line, traceNumbers);
-    } else if (trace.isOpen() && !(recorder || checker)) {
-      exactLine.clear();
-      TraceWriter::FormatFrame(world, log->events(), exactLine, traceNumbers);
-    }
-    if (recorder) recorder->FrameDone(world, log->events(), exactLine);
-    if (checker) checker->Check(world, exactLine);
-    tracker.OnFrame(world, log->events());
-    story.OnFrame(tracker);
-    const std::string& traced = traceNumbers == TraceNumbers::kExact ? exactLine : line;
-    if (trace.isOpen() && options.traceObjects) {
-      // The objects go to the trace only: recordings and replays compare the plain line.
-      objectsLine.assign(traced, 0, traced.size() - 1);
-      objectsLine += ",\"objects\":";
-      TraceWriter::FormatObjects(world, objectsLine, traceNumbers);
-      objectsLine += '}';
-      trace.WriteLine(objectsLine);
-    } else if (trace.isOpen()) {
-      trace.WriteLine(traced);
-    }
-    log->Clear();
+  std::optional<FrameObservers> observers;
+  if (log)
+    observers.emplace(world, *log,
+                      FrameObserverSettings{.trace = &trace,
+                                            .numbers = options.traceExact ? TraceNumbers::kExact : TraceNumbers::kDecimal,
+                                            .traceObjects = options.traceObjects,
+                                            .recorder = recorder,
+                                            .checker = checker ? &*checker : nullptr,
+                                            .story = options.verbose ? stdout : nullptr});
+  auto afterFrame = [&observers]() {
+    if (observers) observers->AfterFrame();
   };
 
   const auto wallStart = std::chrono::steady_clock::now();
@@ -352,7 +326,9 @@ int Run(const Options& options) {
     status = 1;
   }
   const int best = ScoreManagerCtrl::instance ? ScoreManagerCtrl::instance->highScore : 0;
-  story.Finish(tracker, best, wallSeconds, settings.seed);
+  const RunTracker noRuns;
+  const RunTracker& tracker = observers ? observers->tracker() : noRuns;
+  if (observers) observers->story().Finish(tracker, best, wallSeconds, settings.seed);
   if (options.summary) {
     SummaryInfo info{world.time().frameCount(), settings.seed, best, wallSeconds, options.dailyDate};
     std::printf("%s\n", FormatSummary(info, tracker.runs()).c_str());

@@ -375,14 +375,35 @@ void ReplayRecorder::EarlyFrame(World& world) {
   }
 }
 
+void ReplayRecorder::MakeRoom() {
+  // Ten minutes of frames at 60 a second, a few input events a second.
+  constexpr std::size_t kFrames = 10 * 60 * 60, kInput = 4096, kMarks = kFrames / kReplayMarkEvery, kNotes = 1024;
+  auto ahead = [](auto& list, std::size_t room) {
+    if (list.capacity() - list.size() < room / 2) list.reserve(list.size() + room);
+  };
+  if (varied_) ahead(replay_.deltas, kFrames);
+  if (replay_.input.capacity() - replay_.input.events().size() < kInput / 2)
+    replay_.input.Reserve(replay_.input.events().size() + kInput);
+  ahead(replay_.marks, kMarks);
+  ahead(replay_.notes, kNotes);
+}
+
 void ReplayRecorder::FrameDone(World& world, const std::vector<RunEvent>& events, std::string_view traceLine) {
   const float d = world.time().unscaledDeltaTime();
-  if (d != replay_.frameSeconds) varied_ = true;
-  replay_.deltas.push_back(d);
+  if (d != replay_.frameSeconds && !varied_) {
+    // Every frame so far lasted frameSeconds: from now on each one's length is kept.
+    varied_ = true;
+    replay_.deltas.reserve(framesDone_ + 10 * 60 * 60);
+    replay_.deltas.assign(framesDone_, replay_.frameSeconds);
+  }
+  if (varied_) replay_.deltas.push_back(d);
+  ++framesDone_;
   const int frame = world.time().frameCount();
   replay_.frames = frame;
-  for (std::size_t i = 0; i < events.size(); ++i)
+  for (std::size_t i = 0; i < events.size(); ++i) {
     if (!events[i].fields().empty()) replay_.notes.push_back({frame, static_cast<int>(i), events[i].fields()});
+    if (events[i].kind == RunEventKind::Scene) MakeRoom();
+  }
   lastHash_ = HashBytes(traceLine);
   if (frame % kReplayMarkEvery == 0) replay_.marks.push_back({frame, lastHash_});
 }

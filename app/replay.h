@@ -124,7 +124,7 @@ class ReplayRecorder : public System {
   /// Installs the world's recorder; `replay` already holds the header.
   static ReplayRecorder& Install(World& world, Replay header);
 
-  explicit ReplayRecorder(Replay header) : replay_(std::move(header)) {}
+  explicit ReplayRecorder(Replay header) : replay_(std::move(header)) { MakeRoom(); }
   int order() const override { return -101; }  // after scripts and the bot, just before Input samples
   void EarlyFrame(World& world) override;
   /// After each frame, with its events and its trace line: notes its length,
@@ -134,7 +134,13 @@ class ReplayRecorder : public System {
   Replay Finish() const;
 
  private:
+  /// Room ahead in every list, so recording a frame allocates nothing; made
+  /// at the start and topped up at each scene load (where loads allocate anyway).
+  void MakeRoom();
+
   Replay replay_;
+  /// Frames recorded; their lengths are kept in replay_.deltas only once one varies.
+  std::size_t framesDone_ = 0;
   bool varied_ = false;
   bool sawScreen_ = false;
   std::uint64_t lastHash_ = 0;

@@ -1,43 +1,49 @@
 #include "app/run_story.h"
 
+#include <unistd.h>
+
+#include <cstring>
 
 namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-std::string Seconds(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f s", s);
-  return buf;
-}
-
-std::string Ending(const RunRecord& run) {
+const char* Ending(const RunRecord& run) {
   if (run.endCause == "enemy") return "hit an enemy";
   if (run.endCause == "fall") return "fell";
   if (run.endCause.empty()) return "still going at the end";
-  return run.endCause;
-}
-
-std::string Kinds(const RunRecord& run) {
-  std::string out;
-  for (const std::string& k : run.levelKinds) {
-    if (!out.empty()) out += " > ";
-    out += k;
-  }
-  return out.empty() ? "-" : out;
+  return run.endCause.c_str();
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
+void RunStory::AppendRunLine(std::string& out, int number, const RunRecord& run) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "run %d: %d %s", number, run.score, run.score == 1 ? "point" : "points");
+  out += buf;
+  out += run.endCause.empty() ? " so far, " : ", ";
+  out += FILE_LOCAL::Ending(run);
+  if (!run.levelKinds.empty()) {
+    out += " in ";
+    out += run.levelKinds.back();
+  }
+  if (run.continued) out += " after a continue";
+  if (run.levelKinds.size() > 1) {
+    out += " (";
+    for (std::size_t i = 0; i < run.levelKinds.size(); ++i) {
+      if (i) out += " > ";
+      out += run.levelKinds[i];
+    }
+    out += ')';
+  }
+  std::snprintf(buf, sizeof buf, ", %.1f s", run.seconds);
+  out += buf;
+}
+
 std::string RunStory::RunLine(int number, const RunRecord& run) {
-  std::string line = "run " + std::to_string(number) + ": " + std::to_string(run.score) +
-                     (run.score == 1 ? " point" : " points") + (run.endCause.empty() ? " so far, " : ", ") +
-                     FILE_LOCAL::Ending(run);
-  if (!run.levelKinds.empty()) line += " in " + run.levelKinds.back();
-  if (run.continued) line += " after a continue";
-  if (run.levelKinds.size() > 1) line += " (" + FILE_LOCAL::Kinds(run) + ")";
-  line += ", " + FILE_LOCAL::Seconds(run.seconds);
+  std::string line;
+  AppendRunLine(line, number, run);
   return line;
 }
 
@@ -49,8 +55,19 @@ void RunStory::OnFrame(const RunTracker& tracker) {
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (runs[i].deaths.size() == toldDeaths_[i]) continue;
     toldDeaths_[i] = runs[i].deaths.size();
-    std::fprintf(out_, "%s\n", RunLine(static_cast<int>(i) + 1, runs[i]).c_str());
+    line_.clear();
+    AppendRunLine(line_, static_cast<int>(i) + 1, runs[i]);
+    line_ += '\n';
+    // Straight to the file after what stdio holds: stdio would allocate its
+    // buffer at the first line, in the frame of a death.
     std::fflush(out_);
+    const int fd = fileno(out_);
+    std::size_t written = 0;
+    while (fd >= 0 && written < line_.size()) {
+      const ssize_t n = write(fd, line_.data() + written, line_.size() - written);
+      if (n <= 0) break;
+      written += static_cast<std::size_t>(n);
+    }
   }
 }
 

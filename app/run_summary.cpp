@@ -25,6 +25,32 @@ const std::string* CurrentLevelKind() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+void RunTracker::MakeRoom() {
+  if (runs_.capacity() - runs_.size() < 2) runs_.reserve(runs_.size() + 16);
+  if (!runs_.empty()) {
+    RunRecord& run = runs_.back();
+    if (run.deaths.capacity() - run.deaths.size() < 2) run.deaths.reserve(run.deaths.size() + 4);
+    if (run.levelKinds.capacity() - run.levelKinds.size() < 16) run.levelKinds.reserve(run.levelKinds.size() + 32);
+  }
+  auto fill = [](std::vector<std::string>& spares, std::size_t count, std::size_t room) {
+    spares.reserve(count);
+    while (spares.size() < count) {
+      spares.emplace_back();
+      spares.back().reserve(room);
+    }
+  };
+  fill(spareDeaths_, 4, 1024);  // a death with the fields tools attach
+  fill(spareNames_, 32, 32);    // a level kind's name
+}
+
+std::string RunTracker::TakeString(std::vector<std::string>& spares) {
+  if (spares.empty()) return {};
+  std::string s = std::move(spares.back());
+  spares.pop_back();
+  s.clear();
+  return s;
+}
+
 void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
   // The frame's game time belongs to the run that was playing during it.
   if (state_ == State::Playing && !runs_.empty()) runs_.back().seconds += world.time().deltaTime();
@@ -57,11 +83,17 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
         if (state_ != State::Playing || runs_.empty()) break;
         RunRecord& run = runs_.back();
         run.score = FILE_LOCAL::CurrentScore();
-        run.endCause = std::string(e.detail());
-        std::string death = "{\"cause\":";
+        run.endCause.assign(e.detail());
+        std::string death = TakeString(spareDeaths_);
+        death += "{\"cause\":";
         AppendJsonString(death, e.detail());
-        death += ",\"score\":" + std::to_string(run.score) + ",\"frame\":" + std::to_string(e.frame);
-        if (!e.fields().empty()) death += "," + e.fields();
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, ",\"score\":%d,\"frame\":%d", run.score, e.frame);
+        death += numbers;
+        if (!e.fields().empty()) {
+          death += ',';
+          death += e.fields();
+        }
         death += '}';
         run.deaths.push_back(std::move(death));
         state_ = State::Dead;
@@ -70,11 +102,15 @@ void RunTracker::OnFrame(World& world, const std::vector<RunEvent>& events) {
       default: break;
     }
   }
+  if (loaded) MakeRoom();
   if (loaded || state_ != State::Playing || runs_.empty() || world.activeSceneName() != FILE_LOCAL::kGameScene) return;
   RunRecord& run = runs_.back();
   run.score = FILE_LOCAL::CurrentScore();
-  if (const std::string* kind = FILE_LOCAL::CurrentLevelKind(); kind && (run.levelKinds.empty() || run.levelKinds.back() != *kind))
-    run.levelKinds.push_back(*kind);
+  if (const std::string* kind = FILE_LOCAL::CurrentLevelKind(); kind && (run.levelKinds.empty() || run.levelKinds.back() != *kind)) {
+    std::string name = TakeString(spareNames_);
+    name += *kind;
+    run.levelKinds.push_back(std::move(name));
+  }
 }
 
 std::string FormatRun(const RunRecord& run) {

@@ -33,13 +33,21 @@ struct RunRecord {
 /// one call per frame.
 class RunTracker {
  public:
-  /// After each frame, with the events of that frame.
+  RunTracker() { MakeRoom(); }
+  /// After each frame, with the events of that frame. Allocates nothing
+  /// but at scene loads, where it makes room for what a run may add.
   void OnFrame(World& world, const std::vector<RunEvent>& events);
   const std::vector<RunRecord>& runs() const { return runs_; }
 
  private:
   enum class State { None, Playing, Dead };
+  /// Room for the next run and what the current one may add (deaths, level kinds).
+  void MakeRoom();
+  /// One of `spares` (empty, with room), or a new string when none is left.
+  static std::string TakeString(std::vector<std::string>& spares);
+
   std::vector<RunRecord> runs_;
+  std::vector<std::string> spareDeaths_, spareNames_;
   State state_ = State::None;
   bool rewarded_ = false;
 };

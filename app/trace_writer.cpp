@@ -60,6 +60,16 @@ std::uint64_t WorldPlacesHash(World& world) {
   return h;
 }
 
+// The objects of the tree being walked, kept from call to call: a trace line allocates nothing.
+std::vector<const Transform*>& TreeWalk() {
+  thread_local std::vector<const Transform*> stack = [] {
+    std::vector<const Transform*> v;
+    v.reserve(256);
+    return v;
+  }();
+  return stack;
+}
+
 void Whole(std::string& out, const char* name, long long value) {
   Member(out, name);
   out += std::to_string(value);
@@ -212,6 +222,7 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
 
 void TraceWriter::FormatObjects(World& world, std::string& out, TraceNumbers numbers) {
   out += '[';
+  std::vector<const Transform*>& stack = FILE_LOCAL::TreeWalk();  // made at the first line, kept
   const Camera* camera = Camera::main(world);
   if (!camera) {
     out += ']';
@@ -229,7 +240,7 @@ void TraceWriter::FormatObjects(World& world, std::string& out, TraceNumbers num
     bool any = false, solid = false;
     Vector2 lo{0, 0}, hi{0, 0};
     const SpriteRenderer* look = nullptr;
-    std::vector<const Transform*> stack{&o->transform()};
+    stack.assign(1, &o->transform());
     while (!stack.empty()) {
       const Transform* t = stack.back();
       stack.pop_back();

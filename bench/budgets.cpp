@@ -31,7 +31,6 @@
 
 #include "app/bot/bot.h"
 #include "app/replay.h"
-#include "bench/counting_allocator.h"
 #include "content/game_content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -42,6 +41,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_system.h"
 #include "game/level/object_pooler_ctrl.h"
+#include "tools/allocations/counting_heap.h"
+#include "tools/allocations/whole_session.h"
 
 namespace updraft {
 namespace {
@@ -418,11 +419,11 @@ struct FrameSampler {
   int sinceLoad = 1000;
   FrameSample Run(World& world) {
     const int scene = world.activeSceneId();
-    const long before = bench::allocations.load();
+    const long before = CountingHeap::allocations();
     const auto t0 = Clock::now();
     world.Frame(1.0f / 60.0f);
     const auto t1 = Clock::now();
-    FrameSample s{Seconds(t0, t1), bench::allocations.load() - before, false};
+    FrameSample s{Seconds(t0, t1), CountingHeap::allocations() - before, false};
     if (world.activeSceneId() != scene)
       sinceLoad = 0;
     else
@@ -510,53 +511,34 @@ Figure PooledObjectsRatio(bool quick) {
   return f;
 }
 
-// The allocation budget: operator new counted on the game's thread over
-// 10,000 frames of the bot playing; scene loads and the frame after one are
-// left out.
-Figure AllocationsPerPlayFrame(bool quick) {
-  GameRun run("play");
-  run.world.RunFrames(kWarmFrames);
-  const int frames = quick ? 2000 : 10000;
-  FrameSampler sampler;
-  long playFrames = 0, allocations = 0;
-  for (int i = 0; i < frames; ++i) {
-    FrameSample f = sampler.Run(run.world);
-    if (!f.play) continue;
-    ++playFrames;
-    allocations += f.allocations;
+// ---- heap allocations over a whole session -------------------------------------------------------
+
+// Every allocation of every thread (the whole malloc family) in the play
+// frames of a whole scripted session with the trace observers on
+// (tools/allocations/whole_session.h): the menu, three runs, pick-ups and
+// flights, deaths, the ad and a continue, new bests saved, play again, home.
+Figure SessionAllocations() {
+  const WholeSessionReport r = PlayWholeSession();
+  Figure f = Budget({"session_play_frame_allocations", "heap allocations in play frames, whole session",
+                     static_cast<double>(r.playAllocations), ""},
+                    true, 0,
+                    "malloc family on every thread (interposed), a scripted session: menu, play, flights, deaths, the "
+                    "ad and a continue, new bests, play again, home; observers on; scene builds and first frames apart");
+  if (!r.played) {
+    f.measured = false;
+    f.note = "the session did not play: " + r.error;
+    return f;
   }
-  Figure f = Budget({"allocations_per_play_frame", "heap allocations per play frame",
-                     static_cast<double>(allocations) / static_cast<double>(std::max(playFrames, 1L)), ""},
-                    true, 0, "operator new on the game's thread, 10,000 frames of the bot playing, scene loads left out");
-  f.note = std::to_string(allocations) + " in " + std::to_string(playFrames) + " frames";
+  f.note = "all threads, malloc family, observers on; " + std::to_string(r.playFrames) + " play frames; " +
+           std::to_string(r.loadFrames) + " load frames made " + std::to_string(r.loadAllocations);
   return f;
 }
 
-// Plays the frames of the allocation figure and prints the call stack of
-// every allocation made in a play frame (for finding them, not a figure).
-void WhereAllocations(bool quick) {
-  GameRun run("where");
-  run.world.RunFrames(kWarmFrames);
-  void* warm[4];
-  backtrace(warm, 4);  // loads the unwinder before anything is recorded
-  const int frames = quick ? 2000 : 10000;
-  FrameSampler sampler;
-  for (int i = 0; i < frames; ++i) {
-    bench::stacks.count = 0;
-    bench::stacks.missed = 0;
-    bench::stacks.on = true;
-    FrameSample f = sampler.Run(run.world);
-    bench::stacks.on = false;
-    if (!f.play || f.allocations == 0) continue;
-    std::printf("frame %d: %ld allocations%s\n", i, f.allocations,
-                bench::stacks.missed ? " (some stacks not kept)" : "");
-    std::fflush(stdout);
-    for (int k = 0; k < bench::stacks.count; ++k) {
-      backtrace_symbols_fd(bench::stacks.frames[k], bench::stacks.depth[k], STDOUT_FILENO);
-      std::printf("--\n");
-      std::fflush(stdout);
-    }
-  }
+// Plays the session and prints where each play-frame allocation came from,
+// with whole stacks of the first ones (for finding them, not a figure).
+void WhereAllocations() {
+  const WholeSessionReport r = PlayWholeSession({.stacksKept = 40});
+  std::fputs(r.Describe().c_str(), stdout);
 }
 
 // ---- Absolute figures (no budget) -----------------------------------------------------------------
@@ -823,13 +805,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (whereAllocations) {
-    FILE_LOCAL::WhereAllocations(quick);
+    FILE_LOCAL::WhereAllocations();
     return 0;
   }
   FILE_LOCAL::Figure memory = FILE_LOCAL::PeakMemory(quick);  // first, while this process is small
   for (FILE_LOCAL::Figure& f : FILE_LOCAL::PhysicsRatios(quick)) figures.push_back(f);
   figures.push_back(FILE_LOCAL::PooledObjectsRatio(quick));
-  figures.push_back(FILE_LOCAL::AllocationsPerPlayFrame(quick));
+  figures.push_back(FILE_LOCAL::SessionAllocations());
   figures.push_back(FILE_LOCAL::External(
       draws, "value",
       FILE_LOCAL::Budget({"draw_calls_per_frame", "draw calls per game frame (most in a frame)", 0, ""}, true, 5,

@@ -81,6 +81,8 @@ GameObject& AddLoadingScreen(World& world, const UiContentData& ui) {
   auto& mark = hopper.AddComponent<LoadingMarkCtrl>();
   mark.label = label;
   screen.SetActive(false);
+  // Shown in play, at the press of play: made ready now, with the scene.
+  screen.GetComponent<Animator>()->Prepare();
   return screen;
 }
 

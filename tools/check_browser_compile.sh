@@ -3,7 +3,7 @@
 # em++ against the portable libraries' headers only, so nothing outside the
 # browser toolchain's subset creeps in. Usage: check_browser_compile.sh WORKDIR
 # [INCLUDE_DIR...]: the extra directories hold headers of libraries the build
-# compiles from source (libogg, libvorbis, Box2D).
+# compiles from source (Box2D, libogg, libvorbis).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work=${1:-$root/build/em-check}
@@ -15,9 +15,8 @@ for arg in "$@"; do  # each may be a CMake list (a;b)
 done
 stage="$work/include"
 mkdir -p "$stage" "$work/obj"
-rm -f "$stage/box2d"  # once a link to a packaged Box2D; the build's own comes as an extra directory
 for d in glm nlohmann tweeny mbedtls stb; do
-  [ -e "$stage/$d" ] || ln -s "/usr/include/$d" "$stage/$d"
+  ln -sfn "/usr/include/$d" "$stage/$d"
 done
 export EM_CACHE=${EM_CACHE:-$work/cache}
 if [ ! -d "$EM_CACHE" ]; then cp -r /usr/share/emscripten/cache "$EM_CACHE" 2>/dev/null || mkdir -p "$EM_CACHE"; fi

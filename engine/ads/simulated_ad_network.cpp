@@ -124,6 +124,8 @@ SimulatedAdNetwork& SimulatedAdNetwork::Install(World& world, Settings settings)
 
 std::shared_ptr<RewardedAdClient> SimulatedAdNetwork::CreateRewardedAd(const std::string& adUnitId) {
   auto client = std::make_shared<Client>(*this, adUnitId);
+  // The video's canvas is made with the first ad, not when a video opens in play.
+  BuildVideoCanvas();
   clients_.erase(std::remove_if(clients_.begin(), clients_.end(), [](const std::weak_ptr<Client>& w) { return w.expired(); }),
                  clients_.end());
   clients_.push_back(client);
@@ -218,7 +220,7 @@ void SimulatedAdNetwork::Frame(World&) {
 
 bool SimulatedAdNetwork::isShowing() const { return showing_ != nullptr; }
 
-GameObject* SimulatedAdNetwork::closeButton() const { return closeButton_.Get(); }
+GameObject* SimulatedAdNetwork::closeButton() const { return showing_ ? closeButton_.Get() : nullptr; }
 
 void SimulatedAdNetwork::CloseVideo() {
   if (!showing_) return;
@@ -235,9 +237,28 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   videoEnd_ = Now() +
               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                   std::chrono::duration<double>(std::max(settings_.videoSeconds, 0.0)));
+  BuildVideoCanvas();
+  GameObject* root = canvas_.Get();
+  Canvas* canvas = root ? root->GetComponent<Canvas>() : nullptr;
+  if (RectTransform* safeRt = safeArea_.Get(); safeRt && canvas) {
+    // The countdown and the close button keep to the part of the screen no
+    // notch or bar covers, like the game's own buttons (insets are in pixels).
+    const SafeInsets& in = world_.safeInsets();
+    const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    const float left = static_cast<float>(in.left) / scale, right = static_cast<float>(in.right) / scale;
+    const float top = static_cast<float>(in.top) / scale, bottom = static_cast<float>(in.bottom) / scale;
+    safeRt->sizeDelta = {-(left + right), -(top + bottom)};
+    safeRt->anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+  }
+  if (root) root->SetActive(true);
+  Schedule(client, client->session(), JobKind::VideoEnd, settings_.videoSeconds, videoAlsoCloses_);
+}
 
+void SimulatedAdNetwork::BuildVideoCanvas() {
+  if (canvas_.Get()) return;
   World::BuildScope build(world_);
   GameObject& root = world_.CreateGameObject("Simulated Ad");
+  root.SetActive(false);
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = settings_.canvasSortingOrder;
   root.AddComponent<RectTransform>().StretchToParent();
@@ -254,19 +275,11 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   titleText.alignment = TextAnchor::MiddleCenter;
   titleText.fontSize = 48;
 
-  // The countdown and the close button keep to the part of the screen no
-  // notch or bar covers, like the game's own buttons (insets are in pixels).
   GameObject& safe = world_.CreateGameObject("Safe Area", &root);
   auto& safeRt = safe.AddComponent<RectTransform>();
-  const SafeInsets& in = world_.safeInsets();
-  const float scale = canvas.scaleFactor() > 0 ? canvas.scaleFactor() : 1.0f;
-  const float left = static_cast<float>(in.left) / scale, right = static_cast<float>(in.right) / scale;
-  const float top = static_cast<float>(in.top) / scale, bottom = static_cast<float>(in.bottom) / scale;
   safeRt.anchorMin = {0, 0};
   safeRt.anchorMax = {1, 1};
   safeRt.pivot = {0.5f, 0.5f};
-  safeRt.sizeDelta = {-(left + right), -(top + bottom)};
-  safeRt.anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
 
   GameObject& count = world_.CreateGameObject("Countdown", &safe);
   auto& countRt = count.AddComponent<RectTransform>();
@@ -278,6 +291,8 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   Text& countText = count.AddComponent<Text>();
   countText.alignment = TextAnchor::UpperLeft;
   countText.fontSize = 32;
+  // Room for the longest line it shows, written in play.
+  countText.text.reserve(32);
 
   GameObject& close = world_.CreateGameObject("Close", &safe);
   auto& closeRt = close.AddComponent<RectTransform>();
@@ -287,6 +302,7 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   closeRt.sizeDelta = {120, 120};
   close.AddComponent<Image>().color = Color(0.3f, 0.3f, 0.35f, 1);
   Button& button = close.AddComponent<Button>();
+  button.pressedShift = {0, -6};  // the X sinks while held, like the game's buttons
   button.onClick.AddListener([this] { CloseVideo(); });
   GameObject& label = world_.CreateGameObject("Label", &close);
   label.AddComponent<RectTransform>().StretchToParent();
@@ -299,18 +315,13 @@ void SimulatedAdNetwork::OpenVideo(const std::shared_ptr<Client>& client) {
   canvas_ = &root;
   closeButton_ = &close;
   countdown_ = &countText;
-
-  Schedule(client, client->session(), JobKind::VideoEnd, settings_.videoSeconds, videoAlsoCloses_);
+  safeArea_ = &safeRt;
 }
 
 void SimulatedAdNetwork::CloseVideoCanvas() {
-  if (GameObject* canvas = canvas_.Get()) {
-    canvas->SetActive(false);
-    world_.Destroy(*canvas);
-  }
-  canvas_.Reset();
-  closeButton_.Reset();
-  countdown_.Reset();
+  // Kept, hidden, for the next video: opening one in play builds nothing.
+  if (GameObject* canvas = canvas_.Get()) canvas->SetActive(false);
+  if (Text* countdown = countdown_.Get()) countdown->text.clear();
 }
 
 }  // namespace updraft

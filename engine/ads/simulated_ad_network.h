@@ -23,6 +23,7 @@
 namespace updraft {
 
 class GameObject;
+class RectTransform;
 class Text;
 class World;
 
@@ -94,6 +95,8 @@ class SimulatedAdNetwork : public AdNetwork {
   /// main thread where threads are unavailable. Called with the lock held.
   void RunDueJobs(std::unique_lock<std::mutex>& lock);
   void OpenVideo(const std::shared_ptr<Client>& client);
+  /// Makes the video's canvas, hidden, unless it is there already.
+  void BuildVideoCanvas();
   void CloseVideoCanvas();
 
   World& world_;
@@ -113,6 +116,7 @@ class SimulatedAdNetwork : public AdNetwork {
   Ref<GameObject> canvas_;
   Ref<GameObject> closeButton_;
   Ref<Text> countdown_;
+  Ref<RectTransform> safeArea_;
   int shownSeconds_ = -1;
 };
 

@@ -20,6 +20,13 @@ class AnimationSystem : public System {
   /// The world's animation system, added on first use.
   static AnimationSystem& Of(World& world);
 
+  // Room for every animator a scene enables, so one enabled in play (the
+  // loading screen's, a pooled object's) finds it.
+  AnimationSystem() {
+    animators_.reserve(256);
+    particles_.reserve(64);
+  }
+
   int order() const override { return kOrder; }
   void LateFrame(World& world) override;
 

@@ -94,6 +94,10 @@ class Animator : public Component {
   void Advance(float deltaSeconds);
   /// Looks the animated child objects up again (after the tree changed).
   void Rebind();
+  /// Compiles the controller now, for an object built inactive whose tree is
+  /// complete (a scene's build): otherwise its first activation, in play,
+  /// compiles it.
+  void Prepare() { EnsureBound(); }
 
  protected:
   void Awake() override;

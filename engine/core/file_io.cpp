@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,29 +39,57 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 void SyncDirectoryOf(const std::string& path) {
-  int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // DirectoryOf's answer in fixed room, for the same reason as TemporaryName.
+  char dir[PATH_MAX];
+  std::size_t end = path.rfind('/');
+  if (end == std::string::npos) {
+    std::memcpy(dir, ".", 2);
+  } else {
+    while (end > 0 && path[end - 1] == '/') --end;
+    if (end == 0) end = 1;  // the root
+    if (end >= sizeof dir) return;
+    std::memcpy(dir, path.data(), end);
+    dir[end] = '\0';
+  }
+  int fd = ::open(dir, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;  // some file systems do not open directories; the rename already happened
   ::fsync(fd);
   ::close(fd);
 }
 
-void CloseAndUnlink(int fd, const std::string& temp) {
+void CloseAndUnlink(int fd, const char* temp) {
   int saved = errno;
   ::close(fd);
-  ::unlink(temp.c_str());
+  ::unlink(temp);
   errno = saved;
 }
 
+/// A temporary's name beside a path, in fixed room: an atomic write (a new
+/// best saved in play) allocates nothing.
+struct TemporaryName {
+  char text[PATH_MAX];
+  bool Set(const std::string& path) {
+    static constexpr char kSuffix[] = ".tmp-XXXXXX";
+    if (path.size() + sizeof kSuffix > sizeof text) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::memcpy(text, path.data(), path.size());
+    std::memcpy(text + path.size(), kSuffix, sizeof kSuffix);
+    return true;
+  }
+};
+
 /// A fresh temporary beside `path`, created exclusively and locked, so no
 /// other writer can truncate it and no clean-up removes it while in use.
-int CreateTemporary(const std::string& path, std::string& temp) {
+int CreateTemporary(const std::string& path, TemporaryName& temp) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    if (!temp.Set(path)) return -1;
+    int fd = ::mkstemp(temp.text);
     if (fd < 0) return -1;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     if (::flock(fd, LOCK_EX) != 0) {
-      CloseAndUnlink(fd, temp);
+      CloseAndUnlink(fd, temp.text);
       return -1;
     }
     // A clean-up of another process may have removed it before the lock was taken.
@@ -77,48 +106,60 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 void FailNextAtomicWriteForTesting(AtomicWriteStage stage) { FILE_LOCAL::g_failAt = stage; }
 
-std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<Bytes> {
-    if (error) *error = why;
-    return std::nullopt;
+bool ReadFileInto(const std::string& path, std::size_t maxBytes, Bytes& into, std::string* error) {
+  into.clear();
+  // The message is made only when asked for: a read that fails as expected allocates nothing.
+  auto fail = [&](auto&& why) {
+    if (error) *error = why();
+    return false;
   };
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
+  if (fd < 0) {
+    const int e = errno;
+    return fail([e] { return std::string("cannot open: ") + std::strerror(e); });
+  }
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail("not a regular file");
+    return fail([] { return std::string("not a regular file"); });
   }
   auto tooLarge = [&](unsigned long long size) {
     ::close(fd);
-    std::string why = "too large (";
-    why += size > 0 ? std::to_string(size) + " bytes" : "more";
-    return fail(why + ", at most " + std::to_string(maxBytes) + ")");
+    return fail([&] {
+      std::string why = "too large (";
+      why += size > 0 ? std::to_string(size) + " bytes" : "more";
+      return why + ", at most " + std::to_string(maxBytes) + ")";
+    });
   };
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(static_cast<unsigned long long>(st.st_size));
-  Bytes data;
-  data.reserve(static_cast<std::size_t>(st.st_size));
+  into.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t buffer[4096];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      std::string why = std::string("cannot read: ") + std::strerror(errno);
+      const int e = errno;
       ::close(fd);
-      return fail(why);
+      return fail([e] { return std::string("cannot read: ") + std::strerror(e); });
     }
     if (n == 0) break;
     // A file that grows while read is held to the limit too.
-    if (data.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge(0);
-    data.insert(data.end(), buffer, buffer + n);
+    if (into.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge(0);
+    into.insert(into.end(), buffer, buffer + n);
   }
   ::close(fd);
+  return true;
+}
+
+std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string* error) {
+  Bytes data;
+  if (!ReadFileInto(path, maxBytes, data, error)) return std::nullopt;
   return data;
 }
 
 bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string* error) {
-  std::string temp;
+  FILE_LOCAL::TemporaryName temp;
   auto fail = [&](const char* what) {
     if (error) *error = FILE_LOCAL::Describe(what, path);
     return false;
@@ -136,16 +177,16 @@ bool WriteFileAtomically(const std::string& path, const Bytes& data, std::string
     else written += static_cast<std::size_t>(n);
   }
   if (!ok) {
-    FILE_LOCAL::CloseAndUnlink(fd, temp);
+    FILE_LOCAL::CloseAndUnlink(fd, temp.text);
     return fail("cannot write");
   }
   if (FILE_LOCAL::Fail(AtomicWriteStage::Sync) || ::fsync(fd) != 0) {
-    FILE_LOCAL::CloseAndUnlink(fd, temp);
+    FILE_LOCAL::CloseAndUnlink(fd, temp.text);
     return fail("cannot flush");
   }
   // Renamed while still locked, so a clean-up never finds the temporary unlocked.
-  if (FILE_LOCAL::Fail(AtomicWriteStage::Rename) || std::rename(temp.c_str(), path.c_str()) != 0) {
-    FILE_LOCAL::CloseAndUnlink(fd, temp);
+  if (FILE_LOCAL::Fail(AtomicWriteStage::Rename) || std::rename(temp.text, path.c_str()) != 0) {
+    FILE_LOCAL::CloseAndUnlink(fd, temp.text);
     return fail("cannot replace");
   }
   if (::close(fd) != 0) {
@@ -168,13 +209,13 @@ bool CanReplaceFile(const std::string& path, std::string* error) {
     if (error) *error = "not a regular file";
     return false;
   }
-  std::string temp;
+  FILE_LOCAL::TemporaryName temp;
   int fd = FILE_LOCAL::CreateTemporary(path, temp);
   if (fd < 0) {
     if (error) *error = std::string("cannot be written: ") + std::strerror(errno);
     return false;
   }
-  FILE_LOCAL::CloseAndUnlink(fd, temp);
+  FILE_LOCAL::CloseAndUnlink(fd, temp.text);
   return true;
 }
 

@@ -22,6 +22,10 @@ inline constexpr std::size_t kDefaultReadLimit = 64u << 20;
 /// "too large (N bytes, at most M)".
 std::optional<Bytes> ReadFileBytes(const std::string& path, std::size_t maxBytes = kDefaultReadLimit,
                                    std::string* error = nullptr);
+/// The same into `into`, whose room is reused (false for nothing, `into`
+/// then holds no meaningful bytes): a caller that keeps `into` reads without
+/// allocating once it is large enough.
+bool ReadFileInto(const std::string& path, std::size_t maxBytes, Bytes& into, std::string* error = nullptr);
 
 /// Writes `data` so that a crash or a failure at any point leaves either the
 /// old file or the new one, never a torn mix: a temporary file of a unique

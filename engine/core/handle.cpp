@@ -6,13 +6,11 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
-
 struct Table {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
+  // Slot 0 stays empty: the null handle. Generations start at 1, so the
+  // null handle's 0 never matches.
+  std::vector<std::uint32_t> generations{1};
+  std::vector<Object*> objects{nullptr};
   std::vector<std::uint32_t> free;
 };
 
@@ -31,28 +29,28 @@ Handle HandleRegistry::Acquire(Object* object) {
     index = t.free.back();
     t.free.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.push_back({});
+    index = static_cast<std::uint32_t>(t.generations.size());
+    t.generations.push_back(1);
+    t.objects.push_back(nullptr);
+    generations_ = t.generations.data();
   }
-  t.slots[index].object = object;
-  return {index, t.slots[index].generation};
+  t.objects[index] = object;
+  return {index, t.generations[index]};
 }
 
 void HandleRegistry::Release(Handle handle) {
   FILE_LOCAL::Table& t = FILE_LOCAL::table();
-  if (handle.index == 0 || handle.index >= t.slots.size()) return;
-  FILE_LOCAL::Slot& s = t.slots[handle.index];
-  if (s.generation != handle.generation) return;
-  s.object = nullptr;
-  ++s.generation;
+  if (handle.index == 0 || handle.index >= t.generations.size()) return;
+  if (t.generations[handle.index] != handle.generation) return;
+  t.objects[handle.index] = nullptr;
+  ++t.generations[handle.index];
   t.free.push_back(handle.index);
 }
 
 Object* HandleRegistry::Resolve(Handle handle) {
   FILE_LOCAL::Table& t = FILE_LOCAL::table();
-  if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-  const FILE_LOCAL::Slot& s = t.slots[handle.index];
-  return s.generation == handle.generation ? s.object : nullptr;
+  if (handle.index == 0 || handle.index >= t.generations.size()) return nullptr;
+  return t.generations[handle.index] == handle.generation ? t.objects[handle.index] : nullptr;
 }
 
 }  // namespace updraft

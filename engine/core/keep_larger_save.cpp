@@ -48,18 +48,21 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-StoredNumber ReadStoredNumber(const std::string& path, const NumberCodec& codec, std::size_t maxBytes) {
+StoredNumber ReadStoredNumber(const std::string& path, const NumberCodec& codec, std::size_t maxBytes, Bytes* room) {
+  // No file is asked first: the first save of all makes no message to drop.
+  if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return {};
+  Bytes own;
+  Bytes& bytes = room ? *room : own;
   std::string why;
-  std::optional<Bytes> bytes = ReadFileBytes(path, maxBytes, &why);
-  if (!bytes) {
+  if (!ReadFileInto(path, maxBytes, bytes, &why)) {
     if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return {};
     return {StoredNumber::State::Damaged, 0, why};
   }
-  return codec.decode(*bytes);
+  return codec.decode(bytes);
 }
 
 KeepLargerResult SaveKeepingLarger(const std::string& path, const std::string& lockPath, std::int64_t candidate,
-                                   const NumberCodec& codec, std::size_t maxBytes) {
+                                   const NumberCodec& codec, std::size_t maxBytes, SaveRoom* room) {
   KeepLargerResult result;
   FILE_LOCAL::ReachStep(KeepLargerStep::Begin);
   {
@@ -70,7 +73,7 @@ KeepLargerResult SaveKeepingLarger(const std::string& path, const std::string& l
       return result;
     }
     FILE_LOCAL::ReachStep(KeepLargerStep::Locked);
-    result.found = ReadStoredNumber(path, codec, maxBytes);
+    result.found = ReadStoredNumber(path, codec, maxBytes, room ? &room->read : nullptr);
     FILE_LOCAL::ReachStep(KeepLargerStep::Read);
     if (result.found.state == StoredNumber::State::Valid && result.found.value >= candidate) {
       result.ok = true;
@@ -87,7 +90,10 @@ KeepLargerResult SaveKeepingLarger(const std::string& path, const std::string& l
       }
       if (writable) {
         std::string error;
-        if (WriteFileAtomically(path, codec.encode(candidate), &error)) {
+        Bytes own;
+        Bytes& bytes = room ? room->written : own;
+        codec.encode(candidate, bytes);
+        if (WriteFileAtomically(path, bytes, &error)) {
           result.ok = result.wrote = true;
           result.stored = candidate;
           FILE_LOCAL::ReachStep(KeepLargerStep::Written);

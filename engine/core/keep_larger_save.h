@@ -48,7 +48,14 @@ struct StoredNumber {
 struct NumberCodec {
   /// The value in `bytes`; State::Damaged for anything that is not a valid one.
   std::function<StoredNumber(const Bytes& bytes)> decode;
-  std::function<Bytes(std::int64_t value)> encode;
+  /// Writes the bytes of `value` to `out`, replacing what it held.
+  std::function<void(std::int64_t value, Bytes& out)> encode;
+};
+
+/// The buffers a monotonic save reads and writes through. A caller that
+/// saves in play keeps one: once large enough, a save allocates nothing.
+struct SaveRoom {
+  Bytes read, written;
 };
 
 struct KeepLargerResult {
@@ -66,8 +73,10 @@ struct KeepLargerResult {
 };
 
 /// Reads the value in `path` (at most `maxBytes`); Missing when there is no
-/// file, Damaged when it cannot be read or decoded.
-StoredNumber ReadStoredNumber(const std::string& path, const NumberCodec& codec, std::size_t maxBytes);
+/// file, Damaged when it cannot be read or decoded. `room`, when given, holds
+/// the bytes read.
+StoredNumber ReadStoredNumber(const std::string& path, const NumberCodec& codec, std::size_t maxBytes,
+                              Bytes* room = nullptr);
 
 /// Stores the larger of `candidate` and the value `path` holds now, deciding
 /// under an exclusive lock on `lockPath` (which every writer of `path` must
@@ -75,7 +84,7 @@ StoredNumber ReadStoredNumber(const std::string& path, const NumberCodec& codec,
 /// KeepDamagedFile before `candidate` replaces it; when it cannot be kept,
 /// nothing is written. Never throws for file errors: they are in the result.
 KeepLargerResult SaveKeepingLarger(const std::string& path, const std::string& lockPath, std::int64_t candidate,
-                                   const NumberCodec& codec, std::size_t maxBytes);
+                                   const NumberCodec& codec, std::size_t maxBytes, SaveRoom* room = nullptr);
 
 /// The steps of SaveKeepingLarger, for tests that interleave two writers.
 enum class KeepLargerStep { Begin, Locked, Read, Written, Done };

@@ -31,6 +31,12 @@ World::World(WorldSettings settings)
       prefs_(std::make_unique<Prefs>(device_.dataDirectory() + "/prefs.txt")) {
   for (int h = 0; h < FILE_LOCAL::kHookCount; ++h) hooks_.emplace_back(HookSlot{h});
   if (settings.seeded) Reseed(settings.seed);
+  // Routines and loads started in play find room.
+  routines_.reserve(256);
+  asyncLoads_.reserve(4);
+  asyncReadyFrame_.reserve(4);
+  spareAsyncOps_.reserve(4);
+  for (int i = 0; i < 2; ++i) spareAsyncOps_.push_back(std::make_shared<AsyncOperation>());
 }
 
 void World::Reseed(std::uint32_t seed) {
@@ -381,8 +387,18 @@ void World::LoadScene(const std::string& name) {
   pendingScene_ = name;
 }
 
+std::shared_ptr<AsyncOperation> World::TakeAsyncOperation() {
+  for (auto& op : spareAsyncOps_)
+    if (op.use_count() == 1) {
+      *op = AsyncOperation{};
+      return op;
+    }
+  spareAsyncOps_.push_back(std::make_shared<AsyncOperation>());
+  return spareAsyncOps_.back();
+}
+
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
-  auto op = std::make_shared<AsyncOperation>();
+  std::shared_ptr<AsyncOperation> op = TakeAsyncOperation();
   op->sceneName = name;
   if (!HasScene(name)) {
     Log::Error("scene \"" + name + "\" is not registered");
@@ -443,6 +459,12 @@ void World::DestroyNow(GameObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_), siblings.end());
     object.transform_.parent_ = nullptr;
   }
+  // Handles end before any destructor runs, in the order the destructors
+  // would have ended them (so slots are reused as they always were).
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) c->ReleaseHandle();
+    o->ReleaseHandle();
+  }
   for (GameObject* o : subtree) {
     std::size_t index = o->worldIndex_;
     std::size_t last = objects_.size() - 1;
@@ -474,6 +496,7 @@ void World::EndOfFrame() {
       }
       if (c->isBehaviour_) StopRoutines(static_cast<Behaviour&>(*c));
       if (c->awake_) c->OnDestroy();
+      c->ReleaseHandle();
       c->gameObject_->Detach(*c);
     }
   }

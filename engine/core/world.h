@@ -280,6 +280,10 @@ class World {
   int buildingSceneId_ = -2;
   std::string pendingScene_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  /// Operations made so far; one no caller holds any more is handed out again,
+  /// so a load started in play allocates nothing.
+  std::vector<std::shared_ptr<AsyncOperation>> spareAsyncOps_;
+  std::shared_ptr<AsyncOperation> TakeAsyncOperation();
   std::vector<int> asyncReadyFrame_;
 
   std::vector<std::unique_ptr<System>> systems_;

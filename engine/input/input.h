@@ -33,6 +33,12 @@ enum class Key { Left, Right, A, D, Escape, Space, F11, P, GamepadLeft, GamepadR
 
 class Input : public System {
  public:
+  // Room for ten fingers and a burst of events, so taking touches allocates nothing.
+  Input() {
+    queue_.reserve(64);
+    touches_.reserve(10);
+    released_.reserve(10);
+  }
   static constexpr long long kMouseFingerId = -1;
 
   /// The world's input system, made on first use.

@@ -53,6 +53,9 @@ class InputScript {
 
   /// Appends an event; frames must not go backwards (checked by Parse, not here).
   void Add(const InputEvent& event) { events_.push_back(event); }
+  /// Room for `count` events in all, so adding up to that allocates nothing.
+  void Reserve(std::size_t count) { events_.reserve(count); }
+  std::size_t capacity() const { return events_.capacity(); }
   const std::vector<InputEvent>& events() const { return events_; }
   /// The text format of these events (Parse of it gives the same events).
   std::string ToText() const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/box2d_warm_up.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d_internal.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -57,6 +58,7 @@ Physics2D& Physics2D::Of(World& world) {
 
 Physics2D::Physics2D()
     : world_(std::make_unique<b2World>(b2Vec2(0, 0))), callbacks_(std::make_unique<Callbacks>(*this)) {
+  WarmUpBlockAllocator(*world_);
   world_->SetGravity(ToB2(gravity_));
   world_->SetContactListener(callbacks_.get());
   world_->SetContactFilter(callbacks_.get());

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
@@ -10,9 +12,18 @@ namespace updraft {
 
 void ButtonClickedEvent::Invoke() {
   // A copy: handlers may change the list or destroy the button.
-  std::vector<std::function<void()>> copy = listeners_;
-  for (auto& listener : copy)
-    if (listener) listener();
+  constexpr std::size_t kOnStack = 8;
+  if (listeners_.size() > kOnStack) {
+    auto copy = listeners_;
+    for (const auto& listener : copy)
+      if (*listener) (*listener)();
+    return;
+  }
+  std::shared_ptr<const std::function<void()>> copy[kOnStack];
+  const std::size_t count = listeners_.size();
+  std::copy(listeners_.begin(), listeners_.end(), copy);
+  for (std::size_t i = 0; i < count; ++i)
+    if (*copy[i]) (*copy[i])();
 }
 
 void Button::Click() {

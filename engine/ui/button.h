@@ -18,15 +18,19 @@ namespace updraft {
 /// The handlers bound to a button, called in the order added.
 class ButtonClickedEvent {
  public:
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void AddListener(std::function<void()> listener) {
+    listeners_.push_back(std::make_shared<const std::function<void()>>(std::move(listener)));
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
   /// Calls every handler. Handlers may add or remove handlers, deactivate or
-  /// destroy the button, or load a scene: the call runs on a copy of the list.
+  /// destroy the button, or load a scene: the call runs on a copy of the
+  /// list, which allocates nothing for up to eight handlers.
   void Invoke();
 
  private:
-  std::vector<std::function<void()>> listeners_;
+  // Shared, so the copy Invoke runs on holds the handlers without copying them.
+  std::vector<std::shared_ptr<const std::function<void()>>> listeners_;
 };
 
 class Button : public Component {

@@ -42,6 +42,13 @@ class World;
 
 class EventSystem : public System {
  public:
+  // Room for the canvases of a scene and ten fingers' presses: a canvas shown
+  // or a button pressed in play allocates nothing.
+  EventSystem() {
+    canvasEntries_.reserve(32);
+    canvases_.reserve(32);
+    presses_.reserve(10);
+  }
   /// The world's event system, made on first use (every Canvas makes sure it exists).
   static EventSystem& Of(World& world);
 

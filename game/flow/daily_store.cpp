@@ -81,9 +81,9 @@ NumberCodec DailyStore::CodecOf(const std::string& key) {
     }
     return out;
   };
-  codec.encode = [key](std::int64_t value) {
+  codec.encode = [key](std::int64_t value, Bytes& out) {
     const std::string text = FormatRecord(key, static_cast<int>(value));
-    return Bytes(text.begin(), text.end());
+    out.assign(text.begin(), text.end());
   };
   return codec;
 }

@@ -1,6 +1,8 @@
 #include "game/flow/data_encrypt_ctrl.h"
 
-#include <mbedtls/cipher.h>
+#include <mbedtls/aes.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -23,24 +25,43 @@ constexpr std::size_t kBlock = 16;
 
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-/// Runs one whole AES-192-CBC pass (PKCS #7) through mbedTLS's cipher layer;
-/// false when mbedTLS refuses (wrong length, bad pad bytes).
-bool Crypt(mbedtls_operation_t operation, const std::uint8_t* input, std::size_t size, const Bytes& key,
-           const Bytes& iv, Bytes& out) {
-  const mbedtls_cipher_info_t* info = mbedtls_cipher_info_from_type(MBEDTLS_CIPHER_AES_192_CBC);
-  if (!info) return false;
-  mbedtls_cipher_context_t ctx;
-  mbedtls_cipher_init(&ctx);
-  out.assign(size + kBlock, 0);
-  std::size_t written = 0;
-  bool ok = mbedtls_cipher_setup(&ctx, info) == 0 &&
-            mbedtls_cipher_setkey(&ctx, key.data(), static_cast<int>(key.size() * 8), operation) == 0 &&
-            mbedtls_cipher_set_padding_mode(&ctx, MBEDTLS_PADDING_PKCS7) == 0 &&
-            mbedtls_cipher_crypt(&ctx, iv.data(), iv.size(), input, size, out.data(), &written) == 0;
-  mbedtls_cipher_free(&ctx);
-  if (!ok) return false;
-  out.resize(written);
-  return true;
+/// One whole AES-192-CBC pass with PKCS #7 pad bytes into `out` (its room
+/// reused), on the cipher's own block functions: mbedTLS's cipher layer
+/// allocates a context for every pass, and a best is saved in play. False
+/// for a wrong length or wrong pad bytes.
+bool Crypt(bool encrypt, const std::uint8_t* input, std::size_t size, const Bytes& key, const Bytes& iv, Bytes& out) {
+  if (iv.size() != kBlock) return false;
+  unsigned char chain[kBlock];
+  std::memcpy(chain, iv.data(), kBlock);
+  mbedtls_aes_context aes;
+  mbedtls_aes_init(&aes);
+  const auto keyBits = static_cast<unsigned int>(key.size() * 8);
+  bool ok;
+  if (encrypt) {
+    const std::size_t padded = kBlock * (size / kBlock + 1);
+    const auto pad = static_cast<std::uint8_t>(padded - size);
+    Bytes& plain = out;
+    plain.resize(padded);
+    if (size) std::memcpy(plain.data(), input, size);
+    std::memset(plain.data() + size, pad, pad);
+    ok = mbedtls_aes_setkey_enc(&aes, key.data(), keyBits) == 0 &&
+         mbedtls_aes_crypt_cbc(&aes, MBEDTLS_AES_ENCRYPT, padded, chain, plain.data(), out.data()) == 0;
+  } else {
+    ok = size > 0 && size % kBlock == 0;
+    if (ok) {
+      out.resize(size);
+      ok = mbedtls_aes_setkey_dec(&aes, key.data(), keyBits) == 0 &&
+           mbedtls_aes_crypt_cbc(&aes, MBEDTLS_AES_DECRYPT, size, chain, input, out.data()) == 0;
+    }
+    if (ok) {
+      const std::uint8_t pad = out.back();
+      ok = pad >= 1 && pad <= kBlock;
+      for (std::size_t i = 1; ok && i <= pad; ++i) ok = out[size - i] == pad;
+      if (ok) out.resize(size - pad);
+    }
+  }
+  mbedtls_aes_free(&aes);
+  return ok;
 }
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
@@ -100,10 +121,17 @@ std::string DecodeUtf8(const Bytes& bytes) {
 DataEncryptCtrl::DataEncryptCtrl(std::string key_, std::string iv_) : key(std::move(key_)), IV(std::move(iv_)) {
   if (key.size() != kKeySize) throw std::invalid_argument("save key must be 24 bytes");
   if (IV.size() != kIvSize) throw std::invalid_argument("save IV must be 16 bytes");
+  keyBytes_ = FILE_LOCAL::BytesOf(key);
+  ivBytes_ = FILE_LOCAL::BytesOf(IV);
+  // A best's file is 44 bytes.
+  for (Bytes* b : {&room_.file.read, &room_.file.written, &room_.plain, &room_.cipher}) b->reserve(128);
 }
 
 void DataEncryptCtrl::Start() {
   if (!Singleton<DataEncryptCtrl>::RegisterSurviving(*this)) return;
+  const std::size_t pathRoom = world().device().dataDirectory().size() + 64;
+  room_.path.reserve(pathRoom);
+  room_.lockPath.reserve(pathRoom);
   for (const std::string* name : {&playerDataFileName, &inAppDataFileName}) RemoveLeftoverTemporaries(PathOf(*name));
 }
 
@@ -123,11 +151,14 @@ std::int64_t DataEncryptCtrl::StoreLargerNumber(const std::string& fileName, std
   if (value < 0 || value > maxValue) throw std::invalid_argument(std::to_string(value) + " is out of range for " + fileName);
   if (key.size() != kKeySize || IV.size() != kIvSize)
     throw std::runtime_error("cannot write " + fileName + ": the save store has no key");
+  PathInto(fileName, room_.path);
+  PathInto(lockFileName, room_.lockPath);
   KeepLargerResult saved =
-      SaveKeepingLarger(PathOf(fileName), PathOf(lockFileName), value, NumberCodecFor(maxValue), kMaxFileBytes);
-  const std::string keptName = std::filesystem::path(saved.keptAs).filename().string();
-  if (!saved.keptAs.empty())
+      SaveKeepingLarger(room_.path, room_.lockPath, value, NumberCodecFor(maxValue), kMaxFileBytes, &room_.file);
+  if (!saved.keptAs.empty()) {
+    const std::string keptName = std::filesystem::path(saved.keptAs).filename().string();
     Log::Warning(fileName + " could not be read (" + saved.found.why + "); kept as " + keptName + " and replaced");
+  }
   if (!saved.ok) throw std::runtime_error(fileName + ": " + saved.error);
   return saved.stored;
 }
@@ -185,8 +216,12 @@ NumberCodec DataEncryptCtrl::NumberCodecFor(std::int64_t maxValue) const {
     if (!value) return StoredNumber{StoredNumber::State::Damaged, 0, "it holds no valid number"};
     return StoredNumber{StoredNumber::State::Valid, *value, {}};
   };
-  codec.encode = [this](std::int64_t value) {
-    return NrbfByteArray::Encode(Encrypt(std::to_string(value), FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV)));
+  codec.encode = [this](std::int64_t value, Bytes& out) {
+    const std::string text = std::to_string(value);
+    if (!FILE_LOCAL::Crypt(true, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), keyBytes_, ivBytes_,
+                           room_.cipher))
+      throw std::runtime_error("encryption failed");
+    NrbfByteArray::EncodeInto(room_.cipher, out);
   };
   return codec;
 }
@@ -210,8 +245,7 @@ std::string DataEncryptCtrl::ToJson(const PlayerData& data) {
 Bytes DataEncryptCtrl::Encrypt(std::string_view plainText, const Bytes& Key, const Bytes& IV) {
   if (Key.size() != kKeySize || IV.size() != kIvSize) throw std::invalid_argument("AES-192 needs a 24-byte key and a 16-byte IV");
   Bytes out;
-  if (!FILE_LOCAL::Crypt(MBEDTLS_ENCRYPT,
-             reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size(), Key, IV, out))
+  if (!FILE_LOCAL::Crypt(true, reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size(), Key, IV, out))
     throw std::runtime_error("encryption failed");
   return out;
 }
@@ -220,18 +254,26 @@ std::optional<std::string> DataEncryptCtrl::Decrypt(const Bytes& cipherText, con
   if (Key.size() != kKeySize || IV.size() != kIvSize) return std::nullopt;
   if (cipherText.empty() || cipherText.size() % FILE_LOCAL::kBlock != 0) return std::nullopt;
   Bytes plain;
-  if (!FILE_LOCAL::Crypt(MBEDTLS_DECRYPT, cipherText.data(), cipherText.size(), Key, IV, plain)) return std::nullopt;
+  if (!FILE_LOCAL::Crypt(false, cipherText.data(), cipherText.size(), Key, IV, plain)) return std::nullopt;
   return FILE_LOCAL::DecodeUtf8(plain);
 }
 
 std::string DataEncryptCtrl::PathOf(const std::string& fileName) const {
-  return world().device().dataDirectory() + "/" + fileName;
+  std::string path;
+  PathInto(fileName, path);
+  return path;
+}
+
+void DataEncryptCtrl::PathInto(const std::string& fileName, std::string& path) const {
+  path.assign(world().device().dataDirectory());
+  path += '/';
+  path += fileName;
 }
 
 void DataEncryptCtrl::StoreDataToFile(const std::string& fileName, const std::string& rawData) const {
   if (key.size() != kKeySize || IV.size() != kIvSize)
     throw std::runtime_error("cannot write " + fileName + ": the save store has no key");
-  const Bytes stream = NrbfByteArray::Encode(Encrypt(rawData, FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV)));
+  const Bytes stream = NrbfByteArray::Encode(Encrypt(rawData, keyBytes_, ivBytes_));
   const std::string path = PathOf(fileName);
   // An unreadable file counts as no score, but it may be the player's only
   // copy of one (a bad sector, a restored backup): keep it out of the way.
@@ -255,9 +297,11 @@ std::optional<std::string> DataEncryptCtrl::FetchDataFromFile(const std::string&
 }
 
 std::optional<std::string> DataEncryptCtrl::DecryptStream(const Bytes& stream) const {
-  std::optional<Bytes> cipherText = NrbfByteArray::Decode(stream);
-  if (!cipherText) return std::nullopt;
-  return Decrypt(*cipherText, FILE_LOCAL::BytesOf(key), FILE_LOCAL::BytesOf(IV));
+  std::optional<std::span<const std::uint8_t>> cipherText = NrbfByteArray::Payload(stream);
+  if (!cipherText || keyBytes_.size() != kKeySize) return std::nullopt;
+  if (!FILE_LOCAL::Crypt(false, cipherText->data(), cipherText->size(), keyBytes_, ivBytes_, room_.plain))
+    return std::nullopt;
+  return FILE_LOCAL::DecodeUtf8(room_.plain);
 }
 
 }  // namespace updraft

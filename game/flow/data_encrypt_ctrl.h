@@ -110,6 +110,7 @@ class DataEncryptCtrl : public Behaviour {
   NumberCodec NumberCodecFor(std::int64_t maxValue) const;
   std::optional<std::string> DecryptStream(const Bytes& stream) const;
   std::string PathOf(const std::string& fileName) const;
+  void PathInto(const std::string& fileName, std::string& path) const;
 
   /// Largest file either reader accepts: a real one is 44 or 108 bytes.
   static constexpr std::size_t kMaxFileBytes = 4096;
@@ -119,6 +120,14 @@ class DataEncryptCtrl : public Behaviour {
 
   std::string key;
   std::string IV;
+  Bytes keyBytes_, ivBytes_;
+  /// The buffers of the saves, reused: a new best saved in play allocates nothing.
+  struct Room {
+    SaveRoom file;
+    Bytes plain, cipher;
+    std::string path, lockPath;
+  };
+  mutable Room room_;
 };
 
 }  // namespace updraft

@@ -25,6 +25,12 @@ constexpr std::size_t kOverhead = sizeof kHeader + 4 + 1 + 1;  // 28
 
 Bytes NrbfByteArray::Encode(const Bytes& payload) {
   Bytes out;
+  EncodeInto(payload, out);
+  return out;
+}
+
+void NrbfByteArray::EncodeInto(const Bytes& payload, Bytes& out) {
+  out.clear();
   out.reserve(FILE_LOCAL::kOverhead + payload.size());
   out.insert(out.end(), std::begin(FILE_LOCAL::kHeader), std::end(FILE_LOCAL::kHeader));
   const auto n = static_cast<std::uint32_t>(payload.size());
@@ -32,10 +38,15 @@ Bytes NrbfByteArray::Encode(const Bytes& payload) {
   out.push_back(FILE_LOCAL::kPrimitiveByte);
   out.insert(out.end(), payload.begin(), payload.end());
   out.push_back(FILE_LOCAL::kMessageEnd);
-  return out;
 }
 
 std::optional<Bytes> NrbfByteArray::Decode(const Bytes& stream) {
+  std::optional<std::span<const std::uint8_t>> payload = Payload(stream);
+  if (!payload) return std::nullopt;
+  return Bytes(payload->begin(), payload->end());
+}
+
+std::optional<std::span<const std::uint8_t>> NrbfByteArray::Payload(const Bytes& stream) {
   if (stream.size() < FILE_LOCAL::kOverhead) return std::nullopt;
   for (std::size_t i = 0; i < sizeof FILE_LOCAL::kHeader; ++i)
     if (stream[i] != FILE_LOCAL::kHeader[i]) return std::nullopt;
@@ -44,8 +55,7 @@ std::optional<Bytes> NrbfByteArray::Decode(const Bytes& stream) {
   // The array length is a signed 32-bit count in the format.
   if (n > 0x7FFFFFFFu || n != stream.size() - FILE_LOCAL::kOverhead) return std::nullopt;
   if (stream[FILE_LOCAL::kLengthOffset + 4] != FILE_LOCAL::kPrimitiveByte || stream.back() != FILE_LOCAL::kMessageEnd) return std::nullopt;
-  const auto first = stream.begin() + static_cast<std::ptrdiff_t>(FILE_LOCAL::kLengthOffset + 5);
-  return Bytes(first, first + static_cast<std::ptrdiff_t>(n));
+  return std::span<const std::uint8_t>(stream.data() + FILE_LOCAL::kLengthOffset + 5, n);
 }
 
 }  // namespace updraft

@@ -17,7 +17,9 @@
 //
 // Files written by other versions of the game use this layout and nothing
 // else, so the reader accepts exactly it: anything else is unreadable.
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "engine/core/file_io.h"
 
@@ -29,9 +31,13 @@ class NrbfByteArray {
 
   /// Bytes of the container around `payload`; the result is 28 + payload.size() long.
   static Bytes Encode(const Bytes& payload);
+  /// Encode into `out`, whose room is reused.
+  static void EncodeInto(const Bytes& payload, Bytes& out);
   /// The payload of a stream laid out exactly as Encode writes it, or nothing
   /// when any header byte, the length or the end record differs.
   static std::optional<Bytes> Decode(const Bytes& stream);
+  /// What Decode gives, as a view of `stream`'s own bytes.
+  static std::optional<std::span<const std::uint8_t>> Payload(const Bytes& stream);
 };
 
 }  // namespace updraft

@@ -55,6 +55,7 @@ void SetLabel(GameObject* object, int value) {
 
 void ScoreManagerCtrl::Start() {
   Singleton<ScoreManagerCtrl>::RegisterSurviving(*this);
+  scenesLoading.reserve(4);  // the play button's load finds room
   SetupVariables();
 }
 
@@ -108,6 +109,9 @@ void ScoreManagerCtrl::LoadGameLevel(const std::string& levelName) {
     world().DontDestroyOnLoad(*screen);
     screen->SetActive(true);
   }
+  // Loads that are over are let go (the list would grow with every run).
+  if (std::all_of(scenesLoading.begin(), scenesLoading.end(), [](const auto& op) { return op->isDone; }))
+    scenesLoading.clear();
   scenesLoading.push_back(world().LoadSceneAsync(levelName));
   // One watcher at a time: an earlier one still in its closing second would
   // otherwise hide this load's screen early. The new one waits for every load.

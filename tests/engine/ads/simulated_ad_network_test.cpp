@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace updraft {
 namespace {
@@ -116,6 +117,35 @@ TEST_F(AdTest, ClosingEarlyRaisesOnlyClosed) {
   ASSERT_TRUE(RunUntil([&] { return events.size() >= 2; }));
   world->RunFrames(5);
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "closed"}));
+}
+
+// The video's canvas is made once and shown for every video: the second
+// opens as the first did, with its own countdown and a close button that works.
+TEST_F(AdTest, ASecondVideoOpensAsTheFirstDid) {
+  SimulatedAdSettings s = Fast();
+  s.videoSeconds = 30;
+  Use(s);
+  for (int video = 1; video <= 2; ++video) {
+    SCOPED_TRACE(video);
+    events.clear();
+    auto ad = MakeAd();
+    ad->LoadAd(AdRequest::Builder().Build());
+    ASSERT_TRUE(RunUntil([&] { return ad->IsLoaded(); }));
+    EXPECT_EQ(world->Find("Simulated Ad"), nullptr) << "no video on screen before Show";
+    ad->Show();
+    world->Frame(1 / 60.0f);
+    ASSERT_NE(world->Find("Simulated Ad"), nullptr);
+    GameObject* countdown = world->Find("Countdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->GetComponent<Text>()->text, "Reward in 30 s");
+    PressCloseButton();
+    ASSERT_TRUE(RunUntil([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "closed"}));
+    EXPECT_FALSE(network->isShowing());
+    EXPECT_EQ(network->closeButton(), nullptr);
+    world->Frame(1 / 60.0f);
+    EXPECT_EQ(world->Find("Simulated Ad"), nullptr);
+  }
 }
 
 TEST_F(AdTest, VideoThatWaitsForCloseRewardsFirst) {

@@ -42,6 +42,95 @@ TEST(Handles, DestroyingAParentTakesItsChildren) {
   EXPECT_TRUE(world.objects().empty());
 }
 
+// A Ref keeps its target's pointer, guarded only by the slot's generation:
+// once the target is freed and its slot given to a newcomer, the old Ref must
+// read null, never the newcomer.
+TEST(Handles, RefToADestroyedTargetStaysNullWhenItsSlotIsReused) {
+  World world;
+  GameObject& a = world.CreateGameObject("a");
+  Marker& marker = a.AddComponent<Marker>();
+  Ref<GameObject> toObject(a);
+  Ref<Marker> toMarker(marker);
+  Ref<Behaviour> toBase(toMarker);
+  const Handle freed = a.handle();
+  world.Destroy(a);
+  world.Frame(1 / 60.f);
+
+  // Slots are reused last freed first: the newcomers take the freed slots.
+  GameObject& b = world.CreateGameObject("b");
+  Marker& other = b.AddComponent<Marker>();
+  ASSERT_TRUE(b.handle().index == freed.index || other.handle().index == freed.index)
+      << "the fixture must reuse the freed slot";
+  EXPECT_EQ(toObject.Get(), nullptr);
+  EXPECT_EQ(toMarker.Get(), nullptr);
+  EXPECT_EQ(toBase.Get(), nullptr);
+  EXPECT_FALSE(toMarker);
+  EXPECT_TRUE(toMarker == nullptr);
+  EXPECT_EQ(toMarker.operator->(), nullptr);
+
+  Ref<Marker> toOther(other);
+  EXPECT_EQ(toOther.Get(), &other);
+  EXPECT_FALSE(toOther == toMarker);
+  Ref<Behaviour> upcast(toOther);
+  EXPECT_EQ(upcast.Get(), &other);
+}
+
+TEST(Handles, DestroyingAComponentAloneEndsItsRefs) {
+  World world;
+  GameObject& a = world.CreateGameObject("a");
+  Ref<Marker> toMarker(a.AddComponent<Marker>());
+  world.Destroy(*toMarker);
+  EXPECT_TRUE(toMarker) << "still there until the frame ends";
+  world.Frame(1 / 60.f);
+  EXPECT_FALSE(toMarker);
+  EXPECT_EQ(a.GetComponent<Marker>(), nullptr);
+  Ref<Marker> again(a.AddComponent<Marker>());
+  EXPECT_TRUE(again);
+  EXPECT_FALSE(toMarker);
+}
+
+// Parts of an object are torn down one after another; a Ref into the object
+// (its own or a sibling's) read from a destructor must already be null, not
+// a pointer to a half-destroyed object.
+TEST(Handles, RefsIntoAnObjectReadNullWhileItIsTornDown) {
+  struct Seen {
+    bool selfLive = true, siblingLive = true, objectLive = true, ran = false;
+  };
+  struct Sibling : Behaviour {};
+  struct Watcher : Behaviour {
+    struct Probe {
+      Watcher* owner = nullptr;
+      ~Probe() {
+        if (!owner || !owner->seen) return;
+        owner->seen->ran = true;
+        owner->seen->selfLive = owner->self.Get() != nullptr;
+        owner->seen->siblingLive = owner->sibling.Get() != nullptr;
+        owner->seen->objectLive = owner->object.Get() != nullptr;
+      }
+    };
+    Seen* seen = nullptr;
+    Ref<Watcher> self;
+    Ref<Sibling> sibling;
+    Ref<GameObject> object;
+    Probe probe;  // last member: destroyed first, while the others still hold
+  };
+  Seen seen;
+  World world;
+  GameObject& a = world.CreateGameObject("a");
+  Watcher& w = a.AddComponent<Watcher>();
+  w.sibling = &a.AddComponent<Sibling>();
+  w.self = &w;
+  w.object = &a;
+  w.seen = &seen;
+  w.probe.owner = &w;
+  world.Destroy(a);
+  world.Frame(1 / 60.f);
+  ASSERT_TRUE(seen.ran);
+  EXPECT_FALSE(seen.selfLive);
+  EXPECT_FALSE(seen.siblingLive);
+  EXPECT_FALSE(seen.objectLive);
+}
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,9 +30,9 @@ NumberCodec DecimalCodec() {
       return StoredNumber{StoredNumber::State::Damaged, 0, "no number"};
     return StoredNumber{StoredNumber::State::Valid, std::stoll(text), {}};
   };
-  codec.encode = [](std::int64_t v) {
+  codec.encode = [](std::int64_t v, Bytes& out) {
     const std::string text = std::to_string(v);
-    return Bytes(text.begin(), text.end());
+    out.assign(text.begin(), text.end());
   };
   return codec;
 }
