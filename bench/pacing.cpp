@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -59,19 +60,47 @@ double Percentile(std::vector<double> v, double p) {
   return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-// Keeps this process (and the threads it starts later) to the first `n`
-// cores it may run on; returns how many it has.
-int KeepToCores(int n) {
+// Busy time of each core (user, nice, system, irq, softirq, steal) so far,
+// from /proc/stat; empty where it cannot be read.
+std::vector<long long> BusyTicks() {
+  std::vector<long long> busy(CPU_SETSIZE, -1);
+  std::ifstream in("/proc/stat");
+  std::string name;
+  while (in >> name) {
+    long long v[8] = {};
+    for (long long& x : v) in >> x;
+    in.ignore(1 << 12, '\n');
+    if (name.size() > 3 && name.compare(0, 3, "cpu") == 0) {
+      const int cpu = std::atoi(name.c_str() + 3);
+      if (cpu >= 0 && cpu < CPU_SETSIZE) busy[cpu] = v[0] + v[1] + v[2] + v[5] + v[6] + v[7];
+    }
+  }
+  return busy;
+}
+
+// Keeps this process (and the threads it starts later) to `n` of the cores
+// it may run on: on a shared machine the ones least busy over a quarter of
+// a second, so the figure is of the game against its own six threads more
+// than against whatever else runs. Returns how many it kept and which.
+int KeepToCores(int n, std::string& which) {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+  const std::vector<long long> before = BusyTicks();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const std::vector<long long> after = BusyTicks();
+  std::vector<std::pair<long long, int>> cores;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed))
+      cores.push_back({before[cpu] < 0 || after[cpu] < 0 ? 0 : after[cpu] - before[cpu], cpu});
+  std::stable_sort(cores.begin(), cores.end());
   cpu_set_t kept;
   CPU_ZERO(&kept);
   int count = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && count < n; ++cpu)
-    if (CPU_ISSET(cpu, &allowed)) {
-      CPU_SET(cpu, &kept);
-      ++count;
-    }
+  for (const auto& [busy, cpu] : cores) {
+    if (count == n) break;
+    CPU_SET(cpu, &kept);
+    which += (count++ ? "," : "") + std::to_string(cpu);
+  }
   if (count == 0 || sched_setaffinity(0, sizeof kept, &kept) != 0) return CPU_COUNT(&allowed);
   return count;
 }
@@ -91,7 +120,8 @@ int main(int argc, char** argv) {
     else if (a == "--busy") busy = std::stoi(argv[i + 1]);
     else if (a == "--cores") cores = std::stoi(argv[i + 1]);
   }
-  cores = FILE_LOCAL::KeepToCores(cores);
+  std::string coreList;
+  cores = FILE_LOCAL::KeepToCores(cores, coreList);
   Log::SetMinimumLevel(LogLevel::Error);
   const auto dir = std::filesystem::temp_directory_path() / ("updraft-bench-pacing-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -132,14 +162,14 @@ int main(int argc, char** argv) {
   for (double ms : intervals) missed += std::max(0L, std::lround(ms / period) - 1);
   const double missedPercent = 100.0 * static_cast<double>(missed) / static_cast<double>(missed + intervals.size());
   const double p50 = FILE_LOCAL::Percentile(intervals, 0.5), p99 = FILE_LOCAL::Percentile(intervals, 0.99);
-  std::printf("frame intervals over %zu frames on %d cores with %d busy threads: median %.2f ms, 99th %.2f ms, "
+  std::printf("frame intervals over %zu frames on %d cores (%s) with %d busy threads: median %.2f ms, 99th %.2f ms, "
               "%ld deadlines missed (%.2f %%)\n",
-              intervals.size(), cores, busy, p50, p99, missed, missedPercent);
+              intervals.size(), cores, coreList.c_str(), busy, p50, p99, missed, missedPercent);
   if (!json.empty()) {
     std::ofstream out(json);
     char note[160];
-    std::snprintf(note, sizeof note, "%zu frames on %d cores with %d busy threads; %ld deadlines missed",
-                  intervals.size(), cores, busy, missed);
+    std::snprintf(note, sizeof note, "%zu frames on %d cores (%s) with %d busy threads; %ld deadlines missed",
+                  intervals.size(), cores, coreList.c_str(), busy, missed);
     out << "{\"median\": " << p50 << ", \"p99\": " << p99 << ", \"missedPercent\": " << missedPercent
         << ", \"note\": \"" << note << "\"}\n";
   }
