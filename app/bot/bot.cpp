@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "app/bot/bot_hands.h"
 #include "app/bot/bot_planner.h"
 #include "app/bot/bot_sight.h"
+#include "content/game_tuning.h"
 #include "engine/ads/ad_network.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/run_event_log.h"
@@ -104,6 +106,7 @@ class Bot : public System {
   std::vector<BotRun> runs;
   BotScene scene;
   bool planned = false;
+  long long plans = 0;
   BotPlan lastPlan_;
 
  private:
@@ -164,7 +167,7 @@ class Bot : public System {
     doomed_ = 0;
     frozenSeconds_ = 0;
     lastPlan_ = {};
-    planner_.Reset();
+    if (planner_) planner_->Reset();
   }
 
   void CloseLife(GameObject* player) {
@@ -224,22 +227,25 @@ class Bot : public System {
     run.score = score;
     run.longestFrozenSeconds = std::max(run.longestFrozenSeconds, frozenSeconds_);
     if (!sight_.Observe(world, player, body, frame_, scene)) {
-      planner_.Reset();
+      if (planner_) planner_->Reset();
       hands_.Lift(input);
       return;
     }
+    // The model of the game the world plays, once it is known.
+    if (!planner_) planner_.emplace(BotModel::From(*GameTuning::Of(world), world.time().fixedDeltaTime()));
     sight_.NoteLaunch(scene);
     scene.boldness = static_cast<float>(std::clamp((frozenSeconds_ - kPatientSeconds) / kGrowBoldSeconds, 0.0, 1.0));
     const bool toLose = options.loseAtScore >= 0 && run.score >= options.loseAtScore;
-    BotPlan plan = planner_.Plan(scene, toLose);
+    BotPlan plan = planner_->Plan(scene, toLose);
     planned = true;
+    ++plans;
     doomed_ = plan.survivable ? 0 : doomed_ + 1;
     lastPlan_ = plan;
     hands_.Steer(world, input, plan.move);
   }
 
   BotSight sight_;
-  BotPlanner planner_;
+  std::optional<BotPlanner> planner_;
   BotHands hands_;
   long long frame_ = 0;
   int sceneId_ = -1;
@@ -270,6 +276,11 @@ const std::vector<BotRun>* BotRuns(const World& world) {
 const BotScene* BotLastScene(const World& world) {
   const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
   return bot && bot->planned ? &bot->scene : nullptr;
+}
+
+long long BotPlansMade(const World& world) {
+  const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
+  return bot ? bot->plans : 0;
 }
 
 const BotPlan* BotLastPlan(const World& world) {
