@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE | docs-screenshots
 #   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
+#   | fairness-sample [N] [--seconds S]   (N seeds played by the bot, layouts judged from what was in view)
 #   | web | web-serve [PORT] | web-test | web-screenshots   (the browser build: tools/web/web.sh)
 #   | fuzz [SECONDS] | asan | tsan | soak   (reliability checks: tools/reliability/)
 #   | package   (the .deb of a Release build, in build-release/)
@@ -12,7 +13,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Debug}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
-  dpkg-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
+  dpkg-dev patch libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl emscripten python3 vorbis-tools
@@ -74,10 +75,13 @@ case "$cmd" in
       shift
       for b in "$out"/bench_*_bench; do [ -x "$b" ] && "$b" "$@"; done
     fi
-    rm -f "$out/pacing.json"
+    rm -f "$out/pacing.json" "$out/draw_calls.json"
+    # The windowed figures: pacing (on 2 cores, 6 threads spinning) and the GL's draw calls.
     xvfb-run -a -s "-screen 0 720x1280x24" "$out/bench_pacing" --json "$out/pacing.json" || echo "pacing run failed"
+    xvfb-run -a -s "-screen 0 720x1280x24" "$out/bench_draw_calls" --frames 1200 --json "$out/draw_calls.json" ||
+      echo "draw-call run failed"
     # The browser's figure is what ./dev.sh web-test left in the browser build.
-    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" \
+    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" --draws "$out/draw_calls.json" \
       --web "${WEB_BUILD_DIR:-build-web}/bench/web_fps.json" "$@"
     ;;
   screenshot)
@@ -96,6 +100,13 @@ case "$cmd" in
     BUILD_TYPE=Release
     build --target updraft_botcheck
     exec python3 tools/botcheck/report.py "$BUILD_DIR/updraft_botcheck" "$@"
+    ;;
+  fairness-sample)
+    # N seeds (10 by default) of ten minutes with the bot; a Release build of its own.
+    BUILD_DIR=${BOTCHECK_BUILD_DIR:-build-release}
+    BUILD_TYPE=Release
+    build --target updraft_fairness_sample
+    exec python3 tools/fairness_sample/report.py "$BUILD_DIR/updraft_fairness_sample" "$@"
     ;;
   fuzz)
     # ./dev.sh fuzz [SECONDS]: every fuzz target over its corpus, then SECONDS each (default 60).
@@ -129,5 +140,5 @@ case "$cmd" in
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|package|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|fairness-sample [N]|package|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
 esac
