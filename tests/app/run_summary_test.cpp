@@ -2,6 +2,8 @@
 // and what a tool attached to them, from the run events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "app/run_story.h"
@@ -11,6 +13,7 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/ui/game_over_menu_ctrl.h"
 #include "tests/support/seeded_world.h"
 #include "tests/support/temp_dir.h"
@@ -137,8 +140,16 @@ TEST(RunTracker, FollowsAContinuedRunOfTheShippedGame) {
   SimulatedAdNetwork::Install(world, {.worldClock = true});
   RunEventLog& log = RunEventLog::Install(world);
   RegisterGameScenes(world);
-  std::string error;
-  InputScriptPlayer::Play(world, *InputScript::Parse("1 down 0 700 600\n", &error));
+  // Steered left during the drop and let go, the character misses every
+  // platform below the spawn, whatever the launch and side speed are tuned to.
+  const auto steerOffTheDrop = [&world] {
+    const int now = world.time().frameCount();
+    std::string error;
+    InputScriptPlayer::Play(world, *InputScript::Parse(std::to_string(now + 1) + " down 0 20 600\n" +
+                                                           std::to_string(now + 21) + " up 0\n",
+                                                       &error));
+  };
+  steerOffTheDrop();
   world.LoadSceneNow("LevelVertical");
   RunTracker tracker;
   std::vector<std::string> seen;
@@ -154,11 +165,23 @@ TEST(RunTracker, FollowsAContinuedRunOfTheShippedGame) {
   };
   auto deaths = [&] { return tracker.runs().empty() ? 0u : tracker.runs()[0].deaths.size(); };
   for (int i = 0; i < 60 * 60 && deaths() == 0; ++i) step(1);
-  ASSERT_EQ(deaths(), 1u) << "held right, the character leaves the platforms and falls";
+  ASSERT_EQ(deaths(), 1u) << "steered off the drop, the character misses the platforms and falls";
   step(120);
   auto* page = world.FindObjectOfType<GameOverMenuCtrl>();
   ASSERT_NE(page, nullptr);
   page->ShowRewardAdd();
+  const auto reloads = [&] { return std::count(seen.begin(), seen.end(), "scene LevelVertical"); };
+  for (int i = 0; i < 60 * 60 && reloads() < 2; ++i) step(1);
+  ASSERT_EQ(reloads(), 2) << "the reward reloads the run";
+  // The continue counts down before the drop begins.
+  const auto dropping = [&world] {
+    GameObject* player = world.FindWithTag("Player");
+    Rigidbody2D* body = player ? player->GetComponent<Rigidbody2D>() : nullptr;
+    return body && body->velocity().y < 0 && world.time().timeScale() > 0;
+  };
+  for (int i = 0; i < 60 * 60 && !dropping(); ++i) step(1);
+  ASSERT_TRUE(dropping());
+  steerOffTheDrop();
   for (int i = 0; i < 60 * 60 && deaths() < 2; ++i) step(1);
 
   ASSERT_EQ(tracker.runs().size(), 1u) << "a continue goes on with the same run";

@@ -124,10 +124,11 @@ TEST(Trace, WithObjectsEachLineListsTheLevelObjectsInView) {
 
 TEST(Trace, AFallShowsInTheTraceAndEndsTheRunOfTheSummary) {
   TempDir dir;
-  test_support::WriteText(dir.File("right.txt"), "1 down 0 700 600\n");
+  // Steered left during the drop and let go, the character misses every platform below the spawn.
+  test_support::WriteText(dir.File("left.txt"), "1 down 0 20 600\n21 up 0\n");
   testing::internal::CaptureStdout();
   const std::string text = Trace(dir, "t.jsonl", {"--headless", "--scene", "LevelVertical", "--seed", "8", "--input",
-                                                  dir.File("right.txt"), "--frames", "900", "--summary"});
+                                                  dir.File("left.txt"), "--frames", "900", "--summary"});
   const auto out = Lines(testing::internal::GetCapturedStdout());
   ASSERT_FALSE(out.empty());
   int deathFrame = 0;

@@ -12,7 +12,11 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
+using test_content::ColorOf;
+using test_content::RemoveKey;
 using test_content::Replace;
+using test_content::ReplaceValue;
+using test_content::ShippedJson;
 using test_content::ShippedText;
 
 const std::string kCameraFile = "content/camera.json";
@@ -27,34 +31,37 @@ std::string CameraErrorOf(const std::string& text) {
   return "";
 }
 
-TEST(CameraContent, ShippedFileHoldsTheTuningTheGameWasMadeWith) {
+TEST(CameraContent, ShippedFileReadsAsItIsWritten) {
   const CameraContentData d = LoadCameraContent(kRoot + "/content/camera.json", kRoot);
-  // The character's controller starts with the same heights, so a default
-  // object and the file agree until a designer changes the file.
-  EXPECT_EQ(d.screenY.defaultPos, CameraYPosClass{}.defaultPos);
-  EXPECT_EQ(d.screenY.flyPos, CameraYPosClass{}.flyPos);
-  EXPECT_EQ(d.screenX, 0.5f);
-  EXPECT_EQ(d.xDamping, 0);
-  EXPECT_EQ(d.yDamping, 0.35f);
-  EXPECT_EQ(d.deadZoneHeight, 0);
-  EXPECT_EQ(d.deadZoneTop, 0);
-  EXPECT_EQ(d.deadZoneBottom, 1);
-  // Written as decimals, read back as the very floats of the sprites' byte colours.
-  EXPECT_EQ(d.skyTop, Color(0x5b / 255.0f, 0x4f / 255.0f, 0xcf / 255.0f, 1));
-  EXPECT_EQ(d.skyMiddle, Color(0x6f / 255.0f, 0x9c / 255.0f, 0xf0 / 255.0f, 1));
-  EXPECT_EQ(d.skyBottom, Color(0xbf / 255.0f, 0xe3 / 255.0f, 0xff / 255.0f, 1));
-  EXPECT_EQ(d.rinkSprite, "rink.png");
-  ASSERT_EQ(d.parallax.size(), 3u);
-  EXPECT_EQ(d.parallax[0].name, "Far");
-  EXPECT_EQ(d.parallax[0].sprite, "bg_far.png");
-  EXPECT_EQ(d.parallax[0].factor, 0.9f);
-  EXPECT_EQ(d.parallax[0].order, -30);
-  EXPECT_EQ(d.parallax[0].tint, Color(1, 1, 1, 0.8f));
-  EXPECT_EQ(d.parallax[2].factor, 0.5f);
-  EXPECT_EQ(d.rippleRefraction, 0.5f);
-  EXPECT_EQ(d.rippleReflectionColor, Color(0.5f, 0.5f, 0.5f, 1));
-  EXPECT_EQ(d.rippleReflection, 0.7f);
-  EXPECT_EQ(d.rippleWaveSpeed, 1.25f);
+  // The same floats a plain JSON reading gives: the parser must not shift a value by a rounding.
+  const nlohmann::json j = ShippedJson("camera.json");
+  const nlohmann::json& framing = j.at("framing");
+  EXPECT_EQ(d.screenY.defaultPos, framing.at("screenY").get<float>());
+  EXPECT_EQ(d.screenY.flyPos, framing.at("flightScreenY").get<float>());
+  EXPECT_EQ(d.screenX, framing.at("screenX").get<float>());
+  EXPECT_EQ(d.xDamping, framing.at("damping").at("x").get<float>());
+  EXPECT_EQ(d.yDamping, framing.at("damping").at("y").get<float>());
+  EXPECT_EQ(d.deadZoneHeight, framing.at("deadZone").at("height").get<float>());
+  EXPECT_EQ(d.deadZoneTop, framing.at("deadZone").at("top").get<float>());
+  EXPECT_EQ(d.deadZoneBottom, framing.at("deadZone").at("bottom").get<float>());
+  EXPECT_EQ(d.skyTop, ColorOf(j.at("sky").at("top")));
+  EXPECT_EQ(d.skyMiddle, ColorOf(j.at("sky").at("middle")));
+  EXPECT_EQ(d.skyBottom, ColorOf(j.at("sky").at("bottom")));
+  EXPECT_EQ(d.rinkSprite, j.at("rink").at("sprite").get<std::string>());
+  ASSERT_EQ(d.parallax.size(), j.at("parallax").size());
+  for (std::size_t i = 0; i < d.parallax.size(); ++i) {
+    const nlohmann::json& layer = j.at("parallax")[i];
+    EXPECT_EQ(d.parallax[i].name, layer.at("name").get<std::string>());
+    EXPECT_EQ(d.parallax[i].sprite, layer.at("sprite").get<std::string>());
+    EXPECT_EQ(d.parallax[i].factor, layer.at("factor").get<float>());
+    EXPECT_EQ(d.parallax[i].order, layer.at("order").get<int>());
+    EXPECT_EQ(d.parallax[i].tint, ColorOf(layer.at("tint")));
+  }
+  const nlohmann::json& ripple = j.at("ripple");
+  EXPECT_EQ(d.rippleRefraction, ripple.at("refractionStrength").get<float>());
+  EXPECT_EQ(d.rippleReflectionColor, ColorOf(ripple.at("reflectionColor")));
+  EXPECT_EQ(d.rippleReflection, ripple.at("reflectionStrength").get<float>());
+  EXPECT_EQ(d.rippleWaveSpeed, ripple.at("waveSpeed").get<float>());
 }
 
 TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
@@ -64,18 +71,18 @@ TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
     std::string text;
     std::string message;
   } cases[] = {
-      {Replace(good, R"("screenY": 0.6,)", ""), "framing.screenY: missing"},
-      {Replace(good, R"("screenY": 0.6)", R"("screenY": 1.1)"), "framing.screenY: must be from 0 to 1"},
-      {Replace(good, R"("flightScreenY": 0.9)", R"("flightScreenY": -0.1)"),
+      {RemoveKey(good, "screenY"), "framing.screenY: missing"},
+      {ReplaceValue(good, "screenY", "1.1"), "framing.screenY: must be from 0 to 1"},
+      {ReplaceValue(good, "flightScreenY", "-0.1"),
        "framing.flightScreenY: must be from 0 to 1"},
-      {Replace(good, R"("screenX": 0.5)", R"("screenX": true)"), "framing.screenX: must be a number"},
-      {Replace(good, R"("y": 0.35)", R"("y": -0.35)"), "framing.damping.y: must not be negative"},
-      {Replace(good, R"("damping": {"x": 0, "y": 0.35})", R"("damping": 0.35)"), "framing.damping: must be an object"},
-      {Replace(good, R"("height": 0,)", R"("height": 2,)"), "framing.deadZone.height: must be from 0 to 1"},
-      {Replace(good, R"("bottom": 1})", R"("bottom": -1})"), "framing.deadZone.bottom: must not be negative"},
-      {Replace(good, "[0.356862754, 0.309803933, 0.811764717, 1]", "[91, 79, 207, 255]"),
+      {ReplaceValue(good, "screenX", "true"), "framing.screenX: must be a number"},
+      {ReplaceValue(good, "y", "-0.35", "damping"), "framing.damping.y: must not be negative"},
+      {ReplaceValue(good, "damping", "0.35"), "framing.damping: must be an object"},
+      {ReplaceValue(good, "height", "2", "deadZone"), "framing.deadZone.height: must be from 0 to 1"},
+      {ReplaceValue(good, "bottom", "-1", "deadZone"), "framing.deadZone.bottom: must not be negative"},
+      {ReplaceValue(good, "top", "[91, 79, 207, 255]", "sky"),
        "sky.top[0]: must be from 0 to 1"},
-      {Replace(good, "[0.749019623, 0.890196085, 1, 1]", "\"#bfe3ff\""),
+      {ReplaceValue(good, "bottom", "\"#bfe3ff\"", "sky"),
        "sky.bottom: must be [red, green, blue, alpha]"},
       {Replace(good, R"("sprite": "rink.png")", R"("sprite": "")"), "rink.sprite: must not be empty"},
       {Replace(good, R"("sprite": "rink.png")", R"("sprite": "rinks.png")"),
@@ -83,21 +90,21 @@ TEST(CameraContent, BadFieldsNameTheFileAndTheField) {
       {Replace(good, R"("bg_mid.png")", R"("bg_middle.png")"),
        "parallax[1].sprite: \"bg_middle.png\" under assets/sprites/ cannot be used: cannot open: No such file or directory"},
       {Replace(good, R"("name": "Mid")", R"("name": "Far")"), "parallax[1].name: \"Far\" is used twice"},
-      {Replace(good, R"("factor": 0.75)", R"("factor": "slow")"), "parallax[1].factor: must be a number"},
-      {Replace(good, R"("order": -20)", R"("order": -20.5)"),
+      {ReplaceValue(good, "factor", R"("slow")", "bg_mid.png"), "parallax[1].factor: must be a number"},
+      {ReplaceValue(good, "order", "-20.5", "bg_mid.png"),
        "parallax[1].order: must be a whole number from -32768 to 32767"},
-      {Replace(good, "[1, 1, 1, 0.9]", "[1, 1, 1, 1.5]"), "parallax[1].tint[3]: must be from 0 to 1"},
+      {ReplaceValue(good, "tint", "[1, 1, 1, 1.5]", "bg_mid.png"), "parallax[1].tint[3]: must be from 0 to 1"},
       {Replace(good, R"("parallax": [)", R"("parallax": 3, "unused": [)"), "parallax: must be an array"},
-      {Replace(good, R"("waveSpeed": 1.25)", R"("waveSpeed": 0.5)"), "ripple.waveSpeed: must be from 1 to 3"},
-      {Replace(good, R"("refractionStrength": 0.5)", R"("refractionStrength": 0)"),
+      {ReplaceValue(good, "waveSpeed", "0.5"), "ripple.waveSpeed: must be from 1 to 3"},
+      {ReplaceValue(good, "refractionStrength", "0"),
        "ripple.refractionStrength: must be from 0.01 to 1"},
-      {Replace(good, R"("reflectionStrength": 0.7,)", ""), "ripple.reflectionStrength: missing"},
+      {RemoveKey(good, "reflectionStrength"), "ripple.reflectionStrength: missing"},
       {Replace(good, R"("ripple": {)", R"("rippel": {)"), "ripple: missing"},
       {"3", "(top level): must be an object"},
   };
   for (const auto& c : cases) EXPECT_EQ(CameraErrorOf(c.text), kCameraFile + ": " + c.message);
   // Too large even for a double: the JSON library's own range error, still a ContentError.
-  EXPECT_EQ(CameraErrorOf(Replace(good, R"("screenX": 0.5)", R"("screenX": 1e999)")).rfind(kCameraFile + ": not valid JSON (", 0),
+  EXPECT_EQ(CameraErrorOf(ReplaceValue(good, "screenX", "1e999")).rfind(kCameraFile + ": not valid JSON (", 0),
             0u);
 }
 

@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/camera_content.h"
 #include "content/game_content.h"
+#include "content/level_objects.h"
+#include "content/player_content.h"
 #include "engine/core/world.h"
 #include "engine/rig/virtual_camera.h"
 #include "game/camera/mesh_generator.h"
@@ -18,6 +21,7 @@
 #include "game/camera/ripple_effect.h"
 #include "game/player/jump_platform_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
+#include "tests/content/content_text.h"
 
 namespace updraft {
 namespace {
@@ -32,12 +36,10 @@ std::string Read(const fs::path& path) {
   return text.str();
 }
 
-void Edit(const fs::path& path, const std::string& from, const std::string& to) {
-  std::string text = Read(path);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  std::ofstream(path) << text;
+/// Writes `value` as the value of `key` (the first one after `within`), whatever it was.
+void EditValue(const fs::path& path, const std::string& key, const std::string& value, const std::string& within = "") {
+  const std::string edited = test_content::ReplaceValue(Read(path), key, value, within);
+  std::ofstream(path) << edited;
 }
 
 struct SceneTuning {
@@ -111,61 +113,69 @@ class GameSceneTuningTest : public ::testing::Test {
 
 TEST_F(GameSceneTuningTest, ShippedValuesAreWhatTheSceneUses) {
   const SceneTuning t = BuildAndRead((dir / "data").string());
-  EXPECT_EQ(t.movementSpeed, 10);
-  EXPECT_EQ(t.flyTrailColor, Color(1.0f, 0.82f, 0.25f, 1));
-  EXPECT_EQ(t.screenY.defaultPos, 0.6f);
-  EXPECT_EQ(t.screenY.flyPos, 0.9f);
-  EXPECT_EQ(t.jumpForce, 10);
-  EXPECT_EQ(t.startColumnObjects, 13);  // twelve platforms and a spike
-  EXPECT_EQ(t.yDamping, 0.35f);
-  EXPECT_EQ(t.screenYOfFraming, 0.6f);
-  EXPECT_EQ(t.skyTop, Color(0x5b / 255.0f, 0x4f / 255.0f, 0xcf / 255.0f, 1));
-  EXPECT_EQ(t.farFactor, 0.9f);
-  EXPECT_EQ(t.waveSpeed, 1.25f);
+  // What the files say, read by their own parsers.
+  const PlayerContentData player = LoadPlayerContent();
+  const CameraContentData camera = LoadCameraContent();
+  const LevelObjectKinds objects = LoadLevelObjects();
+  EXPECT_EQ(t.movementSpeed, player.movementSpeed);
+  EXPECT_EQ(t.flyTrailColor, player.flyTrailColor);
+  EXPECT_EQ(t.screenY.defaultPos, camera.screenY.defaultPos);
+  EXPECT_EQ(t.screenY.flyPos, camera.screenY.flyPos);
+  EXPECT_EQ(t.jumpForce, objects.jumpForce);
+  EXPECT_EQ(t.pooledJumpForce, objects.jumpForce);
+  EXPECT_EQ(t.startColumnObjects, static_cast<int>(player.startColumn.size() + player.spikes.size()));
+  EXPECT_EQ(t.yDamping, camera.yDamping);
+  EXPECT_EQ(t.screenYOfFraming, camera.screenY.defaultPos);
+  EXPECT_EQ(t.skyTop, camera.skyTop);
+  ASSERT_FALSE(camera.parallax.empty());
+  EXPECT_EQ(camera.parallax[0].name, "Far");
+  EXPECT_EQ(t.farFactor, camera.parallax[0].factor);
+  EXPECT_EQ(t.waveSpeed, camera.rippleWaveSpeed);
 }
 
 TEST_F(GameSceneTuningTest, EditedFilesRetuneTheScene) {
-  // Values no component starts with, so only the files can have put them there.
-  Edit(content() / "player.json", R"("movementSpeed": 10)", R"("movementSpeed": 7.5)");
-  Edit(content() / "objects.json", R"("jumpForce": 10)", R"("jumpForce": 12.5)");
-  Edit(content() / "player.json", "[1, 0.82, 0.25, 1]", "[0.1, 0.2, 0.3, 0.4]");
-  Edit(content() / "player.json", "\"spikes\": [\n      {\"x\": 3.5, \"y\": 16.5}\n    ]", R"("spikes": [])");
-  Edit(content() / "camera.json", R"("screenY": 0.6)", R"("screenY": 0.55)");
-  Edit(content() / "camera.json", R"("flightScreenY": 0.9)", R"("flightScreenY": 0.8)");
-  Edit(content() / "camera.json", R"("y": 0.35)", R"("y": 0.2)");
-  Edit(content() / "camera.json", "[0.356862754, 0.309803933, 0.811764717, 1]", "[0.25, 0.5, 0.75, 1]");
-  Edit(content() / "camera.json", R"("factor": 0.9)", R"("factor": 0.6)");
-  Edit(content() / "camera.json", R"("waveSpeed": 1.25)", R"("waveSpeed": 2)");
+  // Values no component starts with and the files do not hold, so only the edits can have put them there.
+  EditValue(content() / "player.json", "movementSpeed", "7.25");
+  EditValue(content() / "objects.json", "jumpForce", "12.75");
+  EditValue(content() / "player.json", "flyTrailColor", "[0.1, 0.2, 0.3, 0.4]");
+  EditValue(content() / "player.json", "spikes", "[]", "startColumn");
+  EditValue(content() / "camera.json", "screenY", "0.55");
+  EditValue(content() / "camera.json", "flightScreenY", "0.85");
+  EditValue(content() / "camera.json", "y", "0.2125", "damping");
+  EditValue(content() / "camera.json", "top", "[0.25, 0.5, 0.75, 1]", "sky");
+  EditValue(content() / "camera.json", "factor", "0.625");
+  EditValue(content() / "camera.json", "waveSpeed", "2.125");
   UseCopy();
   const SceneTuning t = BuildAndRead((dir / "data").string());
-  EXPECT_EQ(t.movementSpeed, 7.5f);
+  EXPECT_EQ(t.movementSpeed, 7.25f);
   EXPECT_EQ(t.flyTrailColor, Color(0.1f, 0.2f, 0.3f, 0.4f));
   EXPECT_EQ(t.screenY.defaultPos, 0.55f);
-  EXPECT_EQ(t.screenY.flyPos, 0.8f);
-  EXPECT_EQ(t.jumpForce, 12.5f);
-  EXPECT_EQ(t.pooledJumpForce, 12.5f);
-  EXPECT_EQ(t.startColumnObjects, 12);
-  EXPECT_EQ(t.yDamping, 0.2f);
+  EXPECT_EQ(t.screenY.flyPos, 0.85f);
+  EXPECT_EQ(t.jumpForce, 12.75f);
+  EXPECT_EQ(t.pooledJumpForce, 12.75f);
+  EXPECT_EQ(t.startColumnObjects, static_cast<int>(LoadPlayerContent().startColumn.size()));
+  EXPECT_EQ(t.yDamping, 0.2125f);
   EXPECT_EQ(t.screenYOfFraming, 0.55f);
   EXPECT_EQ(t.skyTop, Color(0.25f, 0.5f, 0.75f, 1));
-  EXPECT_EQ(t.farFactor, 0.6f);
-  EXPECT_EQ(t.waveSpeed, 2);
+  EXPECT_EQ(t.farFactor, 0.625f);
+  EXPECT_EQ(t.waveSpeed, 2.125f);
 }
 
 TEST_F(GameSceneTuningTest, BadFilesStopTheStartNamingTheFileAndField) {
   const struct {
     const char* file;
-    const char* from;
-    const char* to;
+    const char* key;
+    const char* within;
+    const char* value;
     const char* message;
   } cases[] = {
-      {"player.json", R"("movementSpeed": 10)", R"("movementSpeed": -10)", "character.movementSpeed: must not be negative"},
-      {"camera.json", R"("x": 0, "y": 0.35)", R"("x": -1, "y": 0.35)", "framing.damping.x: must not be negative"},
+      {"player.json", "movementSpeed", "", "-10", "character.movementSpeed: must not be negative"},
+      {"camera.json", "x", "damping", "-1", "framing.damping.x: must not be negative"},
   };
   UseCopy();
   for (const auto& c : cases) {
     const std::string shipped = Read(content() / c.file);
-    Edit(content() / c.file, c.from, c.to);
+    EditValue(content() / c.file, c.key, c.value, c.within);
     World world(WorldSettings{.dataDirectory = (dir / "data").string()});
     try {
       RegisterGameScenes(world);

@@ -50,16 +50,16 @@ class ContentCopy {
   ~ContentCopy() { unsetenv("UPDRAFT_ASSET_ROOT"); }
   fs::path root() const { return fs::path(dir.path()); }
   fs::path file(const std::string& name) const { return root() / "content" / name; }
-  /// Replaces the first `from` in content/`name`; false when it is not there.
-  bool Edit(const std::string& name, const std::string& from, const std::string& to) {
+  /// Writes `value` as the value of the first `key` after `within` in content/`name`,
+  /// whatever the file holds there; false when it is not there.
+  bool Edit(const std::string& name, const std::string& key, const std::string& value,
+            const std::string& within = "") {
     std::ifstream in(file(name));
     std::stringstream text;
     text << in.rdbuf();
-    std::string s = text.str();
-    const std::size_t at = s.find(from);
-    if (at == std::string::npos) return false;
-    s.replace(at, from.size(), to);
-    std::ofstream(file(name)) << s;
+    const std::string s = text.str();
+    if (test_content::ValueSpan(s, key, within).first == std::string::npos) return false;
+    std::ofstream(file(name)) << test_content::ReplaceValue(s, key, value, within);
     return true;
   }
 
@@ -88,54 +88,55 @@ constexpr float kMissing = -12345;
 struct Retune {
   const char* what;
   const char* file;
-  const char* from;
-  const char* to;
+  /// The first `key` after `within` (a key or a string value) is written as `value`.
+  const char* key;
+  const char* within;
+  const char* value;
   float expected;
   Probe probe;
 };
 
 TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
   const Retune cases[] = {
-      {"closing walls' speed", "objects.json", R"("speed": 2.5, "gapHalf")", R"("speed": 3.25, "gapHalf")", 3.25f,
+      {"closing walls' speed", "objects.json", "speed", "ClosingWalls", "3.25", 3.25f,
        [](ShippedScene& s) {
          auto* walls = Pooled<MoveToPointCtrl>(s, "ClosingWalls");
          return walls ? walls->speed : kMissing;
        }},
-      {"a shooter's interval", "objects.json", R"("interval": 1.8)", R"("interval": 2.75)", 2.75f,
+      {"a shooter's interval", "objects.json", "interval", "Shooter", "2.75", 2.75f,
        [](ShippedScene& s) {
          auto* shoot = Pooled<ShootCtrl>(s, "Shooter");
          return shoot ? shoot->spawnBulletEachTimeSeconds : kMissing;
        }},
-      {"the bullets' speed", "objects.json", R"("radius": 0.15, "speed": 5)", R"("radius": 0.15, "speed": 6.5)", 6.5f,
+      {"the bullets' speed", "objects.json", "speed", "bullet", "6.5", 6.5f,
        [](ShippedScene& s) {
          auto* shoot = Pooled<ShootCtrl>(s, "Shooter");
          if (!shoot) return kMissing;
          auto* bullet = s.world().Instantiate(shoot->bulletTemplate).GetComponent<BulletCtrl>();
          return bullet ? bullet->bulletSpeed : kMissing;
        }},
-      {"a patrol's range", "objects.json", R"("halfRange": 3.8)", R"("halfRange": 2.5)", 2.5f,
+      {"a patrol's range", "objects.json", "halfRange", "PatrolEnemy", "2.375", 2.375f,
        [](ShippedScene& s) {
          auto* patrol = Pooled<PatrolCtrl>(s, "PatrolEnemy");
          GameObject* b = patrol && patrol->points.size() == 2 ? patrol->points[1].Get() : nullptr;
          return b ? b->transform().localPosition().x : kMissing;
        }},
-      {"the boost's launch", "objects.json", R"("speed": 17)", R"("speed": 19)", 19,
+      {"the boost's launch", "objects.json", "speed", "Boost", "19.5", 19.5f,
        [](ShippedScene& s) {
          auto* boost = Pooled<ImunePowerUpCtrl>(s, "Boost");
          return boost ? boost->jumpForce : kMissing;
        }},
-      {"the wings' flight", "objects.json", R"("flightSeconds": 10)", R"("flightSeconds": 8)", 8,
+      {"the wings' flight", "objects.json", "flightSeconds", "Wings", "8.25", 8.25f,
        [](ShippedScene& s) {
          auto* wings = Pooled<WingsPlatformCtrl>(s, "Wings");
          return wings ? wings->flyDurationInSeconds : kMissing;
        }},
-      {"a gear's size", "objects.json", R"("radius": 1.35)", R"("radius": 1.1)", 1.1f,
+      {"a gear's size", "objects.json", "radius", "LargeGear", "1.125", 1.125f,
        [](ShippedScene& s) {
          auto* gear = Pooled<CircleCollider2D>(s, "LargeGear");
          return gear ? gear->radius : kMissing;
        }},
-      {"a button's place", "ui.json", R"("position": [100, 0], "size": [132, 132], "color": "play")",
-       R"("position": [120, -10], "size": [132, 132], "color": "play")", 120,
+      {"a button's place", "ui.json", "position", "Play Again Button", "[120, -10]", 120,
        [](ShippedScene& s) {
          // The game-over page is hidden until a loss, and Find skips what is inactive.
          for (const auto& o : s.world().objects())
@@ -143,19 +144,18 @@ TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
              if (auto* rect = o->GetComponent<RectTransform>()) return rect->anchoredPosition.x;
          return kMissing;
        }},
-      {"a colour of the palette", "ui.json", R"("go": [0.45, 0.86, 0.42, 1])", R"("go": [0.5, 0.86, 0.42, 1])", 0.5f,
+      {"a colour of the palette", "ui.json", "go", "", "[0.5, 0.86, 0.42, 1]", 0.5f,
        [](ShippedScene& s) {
          GameObject* button = s.world().Find("Ok Button");
          auto* image = button ? button->GetComponent<Image>() : nullptr;
          return image ? image->color.r : kMissing;
        }},
-      {"the character's box", "player.json", R"("box": [0.8, 0.9])", R"("box": [0.7, 0.9])", 0.7f,
+      {"the character's box", "player.json", "box", "character", "[0.625, 0.9]", 0.625f,
        [](ShippedScene& s) {
          auto* box = s.player() ? s.player()->GetComponent<BoxCollider2D>() : nullptr;
          return box ? box->size.x : kMissing;
        }},
-      {"a level kind's duration", "levels.json", R"("minDurationInMin": 0.25)", R"("minDurationInMin": 0.3125)",
-       0.3125f,
+      {"a level kind's duration", "levels.json", "minDurationInMin", "", "0.3125", 0.3125f,
        [](ShippedScene&) {
          EnvSpwanerCtrl* env = EnvSpwanerCtrl::instance;
          return env && !env->Levels.empty() ? env->Levels[0].minDurationInMin : kMissing;
@@ -172,7 +172,7 @@ TEST(TemplatesFromData, AnEditedCopyRetunesTheShippedScene) {
   for (const Retune& c : cases) {
     SCOPED_TRACE(c.what);
     ContentCopy copy;
-    ASSERT_TRUE(copy.Edit(c.file, c.from, c.to)) << c.from;
+    ASSERT_TRUE(copy.Edit(c.file, c.key, c.value, c.within)) << c.key;
     ShippedScene scene;
     EXPECT_EQ(c.probe(scene), c.expected);
   }
@@ -186,6 +186,15 @@ struct Broken {
   const char* message;
 };
 
+struct BrokenValue {
+  const char* what;
+  const char* file;
+  const char* key;
+  const char* within;
+  const char* value;
+  const char* message;
+};
+
 void ParseAs(const std::string& file, const std::string& text) {
   const std::string path = "content/" + file;
   if (file == "objects.json") ParseLevelObjects(text, path);
@@ -195,28 +204,16 @@ void ParseAs(const std::string& file, const std::string& text) {
 
 TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
   const Broken cases[] = {
-      {"a launch of nothing", "objects.json", R"("jumpForce": 10)", R"("jumpForce": 0)", "platforms.jumpForce: must be more than 0"},
       {"a platform that neither launches nor breaks", "objects.json", R"("launches": false, "breakable": true)",
        R"("launches": false, "breakable": false)", "CrumblingPlatform.breakable: must be true when launches is false"},
       {"a frame that is no sprite", "objects.json", R"("platform_bounce_2.png")", "2",
        "platforms.bounce.sprites[1]: must be a sprite file name"},
       {"a missing kind", "objects.json", R"("Shooter": {)", R"("Shootr": {)", "Shooter: missing"},
-      {"a missing field", "objects.json", R"("interval": 1.8)", R"("intervals": 1.8)", "Shooter.interval: missing"},
-      {"a text for a number", "objects.json", R"("speed": 2.5, "gapHalf")", R"("speed": "fast", "gapHalf")",
-       "ClosingWalls.speed: must be a number"},
-      {"a speed out of range", "objects.json", R"("speed": 0.9)", R"("speed": 0)", "PatrolGear.speed: must be more than 0"},
-      {"a size of nothing", "objects.json", R"("size": [0.3, 0.3])", R"("size": [0.3, 0])",
-       "bullet.size: each part must be more than 0 and at most 100"},
+      {"a missing field", "objects.json", R"("interval":)", R"("intervals":)", "Shooter.interval: missing"},
       {"a sprite that is not there", "objects.json", R"("sprite": "shooter.png")", R"("sprite": "shoter.png")",
        "Shooter.sprite: \"shoter.png\" cannot be used ("},
       {"an unknown effect", "objects.json", R"("effect": "boost")", R"("effect": "jump")",
        "Boost.effect: must be \"immunity\" or \"boost\""},
-      {"a hazard with two shapes", "objects.json", R"("radius": 1.35)", R"("radius": 1.35, "box": [1, 1])",
-       "LargeGear.box: give either box or radius"},
-      {"a part that is no object", "objects.json", R"("beam": {"sprite": "laser_beam.png", "size": [6, 0.25], "order": 2, "box": [6, 0.18]})",
-       R"("beam": 6)", "LaserLeft.beam: must be an object"},
-      {"an order past the range", "objects.json", R"("order": 4)", R"("order": 40000)",
-       "bullet.order: must be a whole number from -32768 to 32767"},
       {"a screen without an element it needs", "ui.json", R"("Play Again Button": {)", R"("Play Again Buton": {)",
        "gameOver.Play Again Button: missing"},
       {"an element no screen has", "ui.json", R"("Home Button": {)",
@@ -229,28 +226,46 @@ TEST(TemplatesFromData, ABrokenCopyNamesTheFileTheEntryAndTheField) {
       {"a text of no size", "ui.json", R"("fontSize": 136)", R"("fontSize": 0)",
        "countdown.Count.fontSize: must be a whole number from 1 to 1000"},
       {"a palette without a colour the code uses", "ui.json", R"("infoDim")", R"("infoDimmed")", "palette.infoDim: missing"},
-      {"a character of no width", "player.json", R"("box": [0.8, 0.9])", R"("box": [0, 0.9])",
+  };
+  // Values, whatever the shipped file is tuned to: the first `key` after `within`.
+  const BrokenValue values[] = {
+      {"a launch of nothing", "objects.json", "jumpForce", "platforms", "0", "platforms.jumpForce: must be more than 0"},
+      {"a text for a number", "objects.json", "speed", "ClosingWalls", R"("fast")", "ClosingWalls.speed: must be a number"},
+      {"a speed out of range", "objects.json", "speed", "PatrolGear", "0", "PatrolGear.speed: must be more than 0"},
+      {"a size of nothing", "objects.json", "size", "bullet", "[0.3, 0]",
+       "bullet.size: each part must be more than 0 and at most 100"},
+      {"a hazard with two shapes", "objects.json", "radius", "LargeGear", R"(1, "box": [1, 1])",
+       "LargeGear.box: give either box or radius"},
+      {"a part that is no object", "objects.json", "beam", "LaserLeft", "6", "LaserLeft.beam: must be an object"},
+      {"an order past the range", "objects.json", "order", "bullet", "40000",
+       "bullet.order: must be a whole number from -32768 to 32767"},
+      {"a character of no width", "player.json", "box", "character", "[0, 0.9]",
        "character.box: each part must be from 0.05 to 100"},
       // Sizes the physics cannot build are refused here, not logged in play.
-      {"a spike too small to collide", "objects.json", R"("radius": 0.42, "turnsAtRandom": true)",
-       R"("radius": 1e-30, "turnsAtRandom": true)", "Spike.radius: must be from 0.05 to 100"},
-      {"a spike bar box too small to collide", "objects.json", R"("box": [3, 0.45])", R"("box": [3, 1e-30])",
+      {"a spike too small to collide", "objects.json", "radius", "Spike", "1e-30", "Spike.radius: must be from 0.05 to 100"},
+      {"a spike bar box too small to collide", "objects.json", "box", "SpikeBar", "[3, 1e-30]",
        "SpikeBar.box: each part must be from 0.05 to 100"},
-      {"a gear radius too small to collide", "objects.json", R"("radius": 1.35)", R"("radius": 0.001)",
+      {"a gear radius too small to collide", "objects.json", "radius", "LargeGear", "0.001",
        "LargeGear.radius: must be from 0.05 to 100"},
-      {"ring blinks out of order", "player.json", "[0.2, 0.35, 0.55", "[0.2, 0.15, 0.55",
+      {"ring blinks out of order", "player.json", "blinks", "ring", "[0.2, 0.15, 0.55]",
        "character.ring.blinks[1]: must be later than the one before"},
   };
-  for (const Broken& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string text = test_content::Replace(test_content::ShippedText(c.file), c.from, c.to);
+  const auto refused = [](const char* file, const std::string& text, const char* expected) {
     try {
-      ParseAs(c.file, text);
+      ParseAs(file, text);
       ADD_FAILURE() << "accepted";
     } catch (const ContentError& e) {
       const std::string message = e.what();
-      EXPECT_EQ(message.rfind("content/" + std::string(c.file) + ": " + c.message, 0), 0u) << message;
+      EXPECT_EQ(message.rfind("content/" + std::string(file) + ": " + expected, 0), 0u) << message;
     }
+  };
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.what);
+    refused(c.file, test_content::Replace(test_content::ShippedText(c.file), c.from, c.to), c.message);
+  }
+  for (const BrokenValue& c : values) {
+    SCOPED_TRACE(c.what);
+    refused(c.file, test_content::ReplaceValue(test_content::ShippedText(c.file), c.key, c.value, c.within), c.message);
   }
 }
 
@@ -291,7 +306,7 @@ TEST(TemplatesFromData, LevelContentOverItsBudgetIsRefusedNamingTheLargestPart) 
 
 TEST(TemplatesFromData, ABrokenCopyStopsTheStartBeforeAnySceneExists) {
   ContentCopy copy;
-  ASSERT_TRUE(copy.Edit("objects.json", R"("interval": 1.8)", R"("interval": -1)"));
+  ASSERT_TRUE(copy.Edit("objects.json", "interval", "-1", "Shooter"));
   World world(WorldSettings{.dataDirectory = (copy.root() / "data").string()});
   try {
     RegisterGameScenes(world);

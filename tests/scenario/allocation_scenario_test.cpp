@@ -91,13 +91,15 @@ TEST(NoAllocationInPlay, PoolsLandingsPickUpsShotsAndTheDeathPathAllocateNothing
     ASSERT_NE(taken, nullptr) << powerUp;
     EXPECT_GT(flew, 0) << powerUp << ": the flight did not end";
     EXPECT_EQ(allocations, 0) << powerUp;
-    // Back in the middle of the view, it lands on a platform put under it.
+    // Back in the middle of the view, it lands on a platform put under it,
+    // clear of what the climb spawned during the flight.
+    s.ClearLevel();
     const float y = s.cameraPosition().y;
     s.PlacePlayer({0, y, 0});
     int landed = -1;
     EXPECT_EQ(AllocationsIn([&] {
                 s.Spawn("NormalPlatform", {0, y - 2, 0});
-                landed = s.StepUntil([&] { return s.body()->velocity().y > 5; }, 120);
+                landed = s.StepUntil([&] { return s.body()->velocity().y > 0; }, 120);
                 s.Step(60);
               }),
               0)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/game_tuning.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_axis_lock_ctrl.h"
 #include "game/level/env_spwaner_ctrl.h"
@@ -19,10 +20,15 @@ using test_support::ShippedScene;
 
 struct FlightCase {
   const char* pool;
-  float speed;            // units/s held during the flight
-  float seconds;          // length of the flight as the player sees it
-  bool trigger;           // passes through everything while flying
+  bool trigger;  // passes through everything while flying
 };
+
+/// The speed a flight holds and its length as the player sees it: an immune
+/// one goes on through the ring's fade and loss blink.
+GameTuning::Flight Tuned(const GameTuning& t, const FlightCase& c) {
+  if (!c.trigger) return t.flights.wings;
+  return {t.flights.immunity.seconds + t.flights.ImmuneOvertimeSeconds(), t.flights.immunity.speed};
+}
 
 class PowerUpFlight : public testing::TestWithParam<FlightCase> {};
 
@@ -42,6 +48,7 @@ TEST_P(PowerUpFlight, HoldsItsSpeedForItsLengthThenTheCharacterLandsAgain) {
   const FlightCase c = GetParam();
   ShippedScene s;
   ASSERT_NE(s.player(), nullptr);
+  const GameTuning::Flight flight = Tuned(s.tuning(), c);
   StartInTheOpen(s);
   GameObject* powerUp = s.Spawn(c.pool, s.playerPosition());
   ASSERT_NE(powerUp, nullptr);
@@ -50,7 +57,7 @@ TEST_P(PowerUpFlight, HoldsItsSpeedForItsLengthThenTheCharacterLandsAgain) {
   ASSERT_TRUE(s.character()->playerFlyObject.isFlyActivated);
   const float start = s.time();
   s.Step();
-  EXPECT_FLOAT_EQ(ScreenYTarget(s), 0.9f) << "the view frames a flight lower on the screen";
+  EXPECT_FLOAT_EQ(ScreenYTarget(s), s.tuning().framing.flightScreenY) << "the view frames a flight lower on the screen";
 
   // Flying: each frame rises by the held speed; the collider is solid or not.
   float previousY = s.playerPosition().y;
@@ -60,32 +67,32 @@ TEST_P(PowerUpFlight, HoldsItsSpeedForItsLengthThenTheCharacterLandsAgain) {
     ++frames;
     const float y = s.playerPosition().y;
     if (s.character()->playerFlyObject.isFlyActivated) {
-      EXPECT_NEAR((y - previousY) / kFrameSeconds, c.speed, 0.35f) << "frame " << frames;
+      EXPECT_NEAR((y - previousY) / kFrameSeconds, flight.speed, 0.35f) << "frame " << frames;
       EXPECT_EQ(s.collider()->isTrigger, c.trigger) << "frame " << frames;
     }
     previousY = y;
   }
-  EXPECT_NEAR(s.time() - start, c.seconds, 0.05f);
+  EXPECT_NEAR(s.time() - start, flight.seconds, 0.05f);
   EXPECT_FALSE(s.collider()->isTrigger) << "solid again after the flight";
   EXPECT_FALSE(s.character()->imunityRing->activeSelf());
-  EXPECT_FLOAT_EQ(ScreenYTarget(s), 0.6f) << "the view goes back to its usual framing";
+  EXPECT_FLOAT_EQ(ScreenYTarget(s), s.tuning().framing.screenY) << "the view goes back to its usual framing";
   EXPECT_EQ(s.player()->GetComponent<SpriteRenderer>()->color, s.character()->playerColor);
 
-  // The run goes on: once falling, the next platform launches it again.
-  ASSERT_GT(s.StepUntil([&] { return s.body()->velocity().y < -1; }, 120), 0);
+  // The run goes on: once falling, the next platform launches it again (what
+  // the climb spawned during the flight is cleared away first).
+  s.ClearLevel();
+  const int topsOut = static_cast<int>(std::ceil((flight.speed / -s.tuning().jump.risingGravity + 1) / kFrameSeconds));
+  ASSERT_GT(s.StepUntil([&] { return s.body()->velocity().y < -1; }, topsOut), 0);
   const Vector3 at = s.playerPosition();
   GameObject* platform = s.Spawn("NormalPlatform", {at.x, at.y - 2, 0});
   ASSERT_NE(platform, nullptr);
-  const int landed = s.StepUntil([&] { return s.body()->velocity().y > 5; }, 60);
+  const int landed = s.StepUntil([&] { return s.body()->velocity().y > 0; }, 60);
   EXPECT_GT(landed, 0) << "the character fell through the platform";
   EXPECT_TRUE(s.player()->activeSelf());
   EXPECT_FALSE(s.gameOverShown());
 }
 
-// Wings: 10 s at 10 units/s. Immunity: 2 s at 14 units/s, then the 0.6 s
-// fade into the ring's 1 s loss blink, of which the flight ends 0.4 s early.
-INSTANTIATE_TEST_SUITE_P(Shipped, PowerUpFlight,
-                         testing::Values(FlightCase{"Wings", 10, 10, false}, FlightCase{"Immunity", 14, 3.2f, true}),
+INSTANTIATE_TEST_SUITE_P(Shipped, PowerUpFlight, testing::Values(FlightCase{"Wings", false}, FlightCase{"Immunity", true}),
                          [](const testing::TestParamInfo<FlightCase>& info) { return std::string(info.param.pool); });
 
 TEST(PowerUpScenario, ABoostLaunchesAFallingCharacterAtOnce) {
@@ -96,7 +103,8 @@ TEST(PowerUpScenario, ABoostLaunchesAFallingCharacterAtOnce) {
   GameObject* boost = s.Spawn("Boost", s.playerPosition());
   ASSERT_NE(boost, nullptr);
   ASSERT_GT(s.StepUntil([&] { return !boost->activeSelf(); }, 5), 0);
-  EXPECT_GT(s.body()->velocity().y, 16.0f);
+  // Its launch, less the one step of gravity since.
+  EXPECT_NEAR(s.body()->velocity().y, s.tuning().flights.boostSpeed, -s.tuning().jump.risingGravity * kFrameSeconds * 1.5f);
   EXPECT_FALSE(s.character()->playerFlyObject.isFlyActivated) << "a boost is a launch, not a flight";
   EXPECT_FALSE(s.collider()->isTrigger);
 }

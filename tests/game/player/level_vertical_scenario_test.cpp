@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/game_content.h"
+#include "content/game_tuning.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/flow/score_manager_ctrl.h"
@@ -27,6 +28,8 @@ TEST(LevelVerticalScenario, TheCharacterBouncesToTheHeightOfItsLaunch) {
   EXPECT_EQ(ScoreManagerCtrl::instance->playerObj.Get(), player);
   auto* body = player->GetComponent<Rigidbody2D>();
   ASSERT_NE(body, nullptr);
+  ASSERT_NE(GameTuning::Of(w), nullptr);
+  const GameTuning::Jump& jump = GameTuning::Of(w)->jump;
 
   float launchY = 0;
   bool launched = false;
@@ -36,7 +39,7 @@ TEST(LevelVerticalScenario, TheCharacterBouncesToTheHeightOfItsLaunch) {
     w.Frame(kFrame);
     const float y = player->transform().position().y;
     if (!launched) {
-      if (before < 0 && body->velocity().y > 9) {
+      if (before < 0 && body->velocity().y > 0.9f * jump.launchSpeed) {
         launched = true;
         launchY = y;
         highest = y;
@@ -47,7 +50,8 @@ TEST(LevelVerticalScenario, TheCharacterBouncesToTheHeightOfItsLaunch) {
     if (body->velocity().y < 0) break;
   }
   ASSERT_TRUE(launched) << "the character never landed on a platform";
-  EXPECT_NEAR(highest - launchY, 10.0f * 10.0f / (2 * 9.8f), 0.1f);
+  // Stepped at 60 Hz the rise falls short of the exact one by about half a step's travel.
+  EXPECT_NEAR(highest - launchY, jump.LaunchRise(), jump.launchSpeed * kFrame);
 }
 
 }  // namespace FILE_LOCAL
