@@ -28,10 +28,14 @@ AdsCtrl::~AdsCtrl() = default;
 
 void AdsCtrl::Start() {
   if (!Singleton<AdsCtrl>::RegisterSurviving(*this)) return;
+  MusicHold::instance = this;
   RequestInterstitialReward();
 }
 
-void AdsCtrl::OnDestroy() { Singleton<AdsCtrl>::Clear(*this); }
+void AdsCtrl::OnDestroy() {
+  if (MusicHold::instance == this) MusicHold::instance = nullptr;
+  Singleton<AdsCtrl>::Clear(*this);
+}
 
 void AdsCtrl::RequestInterstitialReward() {
   const std::string& unit =

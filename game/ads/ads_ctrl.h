@@ -12,13 +12,14 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "game/flow/music_hold.h"
 
 namespace updraft {
 
 class RewardedAd;
 struct Reward;
 
-class AdsCtrl : public Behaviour {
+class AdsCtrl : public Behaviour, public MusicHold {
  public:
   /// The surviving ad controller, or nullptr. Cleared when it is destroyed.
   static inline AdsCtrl* instance = nullptr;
@@ -45,6 +46,7 @@ class AdsCtrl : public Behaviour {
   /// A video shown by this controller is on screen (from its showing until
   /// its closed notification); the game's music holds still meanwhile.
   bool isShowingAd() const { return showingAd_; }
+  bool holdsMusic() const override { return showingAd_; }
   /// The current ad is loaded and can be shown.
   bool IsRewardAdReady() const;
   /// The continue: next ad requested, StoreCurrentGameLevel and

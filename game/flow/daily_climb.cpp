@@ -9,7 +9,7 @@
 #include "engine/core/prefs.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/flow/share_line.h"
-#include "game/level/env_spwaner_ctrl.h"
+#include "game/flow/level_progress.h"
 
 namespace updraft {
 namespace {
@@ -117,14 +117,12 @@ void DailyClimb::LateFrame(World& world) {
       ++playFrames_;
     }
   }
-  const EnvSpwanerCtrl* levels = EnvSpwanerCtrl::instance;
-  if (!levels || (levels == levelsSeen_ && levels->currentLevelIndex == levelIndexSeen_)) return;
+  const LevelProgress* levels = LevelProgress::instance;
+  if (!levels || (levels == levelsSeen_ && levels->currentLevel() == levelIndexSeen_)) return;
   levelsSeen_ = levels;
-  levelIndexSeen_ = levels->currentLevelIndex;
-  if (levelIndexSeen_ < 0 || static_cast<std::size_t>(levelIndexSeen_) >= levels->Levels.size()) return;
-  EnvSpwanerCtrl::LevelNames name{};
-  if (!EnvSpwanerCtrl::TryParse(levels->Levels[static_cast<std::size_t>(levelIndexSeen_)].name, name)) return;
-  const std::string_view kind = EnvSpwanerCtrl::ToString(name);
+  levelIndexSeen_ = levels->currentLevel();
+  const std::string_view kind = levels->currentLevelKind();
+  if (kind.empty()) return;
   // A continue reloads the scene in the same kind: still one entry.
   if (!runLevelKinds_.empty() && runLevelKinds_.back() == kind) return;
   if (runLevelKinds_.size() < FILE_LOCAL::kLevelKindsRoom) runLevelKinds_.push_back(kind);

@@ -1,8 +1,8 @@
 #include "game/flow/music_ctrl.h"
 
 #include "engine/audio/audio_source.h"
-#include "game/ads/ads_ctrl.h"
 #include "game/flow/audio_manager_ctrl.h"
+#include "game/flow/music_hold.h"
 
 namespace updraft {
 
@@ -15,7 +15,7 @@ void MusicCtrl::Update() {
     if (!source) return;
     if (!player->isAudioOn) {
       if (source->isPlaying() || source->isPaused()) source->Stop();
-    } else if (AdsCtrl::instance && AdsCtrl::instance->isShowingAd()) {
+    } else if (MusicHold::instance && MusicHold::instance->holdsMusic()) {
       // A video has the sound; the tune waits where it was.
       if (source->isPlaying()) source->Pause();
     } else if (source->isPaused()) {

@@ -16,7 +16,7 @@
 #include "game/flow/singleton.h"
 #include "game/flow/score_text.h"
 #include "game/flow/score_view.h"
-#include "game/level/env_spwaner_ctrl.h"
+#include "game/flow/level_progress.h"
 
 
 namespace updraft {
@@ -176,9 +176,9 @@ void ScoreManagerCtrl::StoreCurrentGameLevel() {
   enableCountDown = true;
   // The level progression registers itself: its object is checked by name
   // ("Environment Swapner", exact), not searched for among the world's objects.
-  if (const EnvSpwanerCtrl* env = EnvSpwanerCtrl::instance;
-      env && env->gameObject().activeInHierarchy() && env->gameObject().name() == "Environment Swapner")
-    currentLevelIndex = env->currentLevelIndex;
+  if (const LevelProgress* env = LevelProgress::instance;
+      env && env->progressObject().activeInHierarchy() && env->progressObject().name() == "Environment Swapner")
+    currentLevelIndex = env->currentLevel();
 }
 
 std::int32_t ScoreManagerCtrl::ParseScore(const std::string& text) {

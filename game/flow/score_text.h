@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace updraft {
@@ -18,6 +19,13 @@ inline std::string_view FormatScore(std::int32_t score, ScoreDigits& out) {
   auto [end, ec] = std::to_chars(out.data(), out.data() + out.size(), score);
   (void)ec;  // 12 characters hold every 32-bit value
   return {out.data(), static_cast<std::size_t>(end - out.data())};
+}
+
+/// The same text as a string, for what is written once (a panel as it
+/// opens, a line to share), not every frame.
+inline std::string ScoreText(std::int32_t score) {
+  ScoreDigits digits;
+  return std::string(FormatScore(score, digits));
 }
 
 }  // namespace updraft

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "game/flow/score_text.h"
+
 namespace updraft {
 
 std::string DailyShareLine(DayNumber day, int score, const std::vector<std::string_view>& levelKinds) {
-  std::string line = "Updraft daily climb " + FormatDailyDate(day) + ": " + std::to_string(score) +
+  std::string line = "Updraft daily climb " + FormatDailyDate(day) + ": " + ScoreText(score) +
                      (score == 1 ? " point" : " points");
   std::vector<std::string_view> listed;
   for (std::string_view kind : levelKinds)

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "game/camera/view_height.h"
+#include "game/level/view_height.h"
 #include "game/flow/score_manager_ctrl.h"
 #include "game/flow/singleton.h"
 #include "game/level/object_pooler_ctrl.h"
@@ -61,9 +61,21 @@ int EnvSpwanerCtrl::LevelIndexOf(LevelNames name) const {
 }
 
 // One of an unloaded scene is gone and cleared itself; a live one keeps its place.
-void EnvSpwanerCtrl::Awake() { Singleton<EnvSpwanerCtrl>::Register(*this); }
+void EnvSpwanerCtrl::Awake() {
+  if (Singleton<EnvSpwanerCtrl>::Register(*this)) LevelProgress::instance = this;
+}
 
-void EnvSpwanerCtrl::OnDestroy() { Singleton<EnvSpwanerCtrl>::Clear(*this); }
+void EnvSpwanerCtrl::OnDestroy() {
+  if (LevelProgress::instance == this) LevelProgress::instance = nullptr;
+  Singleton<EnvSpwanerCtrl>::Clear(*this);
+}
+
+std::string_view EnvSpwanerCtrl::currentLevelKind() const {
+  if (currentLevelIndex < 0 || static_cast<std::size_t>(currentLevelIndex) >= Levels.size()) return {};
+  LevelNames name{};
+  if (!TryParse(Levels[static_cast<std::size_t>(currentLevelIndex)].name, name)) return {};
+  return ToString(name);
+}
 
 void EnvSpwanerCtrl::Start() {
   // The names are read once here; a change of kind is a table look-up.

@@ -16,12 +16,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/types.h"
+#include "game/flow/level_progress.h"
 
 namespace updraft {
 
 class GameObject;
 
-class EnvSpwanerCtrl : public Behaviour {
+class EnvSpwanerCtrl : public Behaviour, public LevelProgress {
  public:
   /// Names of the level kinds. `WingsLevel` has no level kind of its own.
   enum class LevelNames : std::int32_t {
@@ -113,6 +114,10 @@ class EnvSpwanerCtrl : public Behaviour {
 
   /// Seconds by which an essential flight outlasts the level deadline.
   float powerUpBufferSeconds() const { return powerUpBuffer; }
+
+  const GameObject& progressObject() const override { return gameObject(); }
+  std::int32_t currentLevel() const override { return currentLevelIndex; }
+  std::string_view currentLevelKind() const override;
 
  protected:
   void Awake() override;

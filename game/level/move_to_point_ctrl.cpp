@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/rig/virtual_camera.h"
-#include "game/camera/view_height.h"
+#include "game/level/view_height.h"
 
 namespace updraft {
 namespace {

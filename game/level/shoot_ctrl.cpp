@@ -8,7 +8,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
-#include "game/camera/view_height.h"
+#include "game/level/view_height.h"
 #include "game/flow/constants.h"
 #include "game/level/bullet_ctrl.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "game/flow/constants.h"
 #include "game/level/object_pooler_ctrl.h"
-#include "game/player/wings_platform_ctrl.h"
+#include "game/level/wings_flight.h"
 
 namespace updraft {
 
@@ -19,10 +19,9 @@ GameObject* SpawnObjCtrl::SpawnObject(float currentLevelDuration, bool isEssenti
   GameObject* placed = pool->SpawnFromPool(platformType, {x, y, p.z}, IdentityRotation(), false, parent, true);
   if (!placed) return nullptr;
   if (placed->CompareTag(Constants::POWERUP_WINGS)) {
-    auto* wings = placed->GetComponent<WingsPlatformCtrl>();
+    auto* wings = placed->GetComponent<WingsFlight>();
     if (!wings) return nullptr;
-    wings->flyDurationInSeconds = (currentLevelDuration + buffer) - world().time().time();
-    wings->isNessasoryPowerUp = isEssentialWings;
+    wings->SetFlight((currentLevelDuration + buffer) - world().time().time(), isEssentialWings);
   }
   if (rotateObj) RotateObject(rotationDegreeZ, *placed);
   return placed;

@@ -6,13 +6,14 @@
 // (its object is deactivated) and switches itself off 80 units below the camera.
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "game/level/wings_flight.h"
 
 namespace updraft {
 
 class ParticleSystem;
 class RippleEffect;
 
-class WingsPlatformCtrl : public Behaviour {
+class WingsPlatformCtrl : public Behaviour, public WingsFlight {
  public:
   /// Length of the flight, seconds of game time.
   float flyDurationInSeconds = 10;
@@ -23,6 +24,11 @@ class WingsPlatformCtrl : public Behaviour {
   /// Burst played where the wings are taken; one outside this object is
   /// moved here first. Setting, may be empty.
   Ref<ParticleSystem> particleDestroySystem;
+
+  void SetFlight(float flyDuration, bool isNessasory) override {
+    flyDurationInSeconds = flyDuration;
+    isNessasoryPowerUp = isNessasory;
+  }
 
  protected:
   void Start() override;

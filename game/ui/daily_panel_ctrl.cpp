@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/flow/daily_climb.h"
+#include "game/flow/score_text.h"
 #include "game/ui/main_menu_ctrl.h"
 
 namespace updraft {
@@ -43,7 +44,7 @@ void DailyPanelCtrl::Open() {
     FILE_LOCAL::SetDailyPanelText(dateTxtObj, "NO DATE");
   } else {
     const std::optional<int> best = bestOf(*today);
-    shownBest_ = best ? std::to_string(*best) : "NOT YET";
+    shownBest_ = best ? ScoreText(*best) : "NOT YET";
     const int streak = DailyStore::Streak(history, *today);
     shownStreak_ = "STREAK: " + std::to_string(streak) + (streak == 1 ? " DAY" : " DAYS");
     FILE_LOCAL::SetDailyPanelText(dateTxtObj, FormatDailyDate(*today));
@@ -57,7 +58,7 @@ void DailyPanelCtrl::Open() {
       const DayNumber day = *today - 1 - static_cast<DayNumber>(i);
       date = FormatDailyDate(day);
       const std::optional<int> best = bestOf(day);
-      score = best ? std::to_string(*best) : "-";
+      score = best ? ScoreText(*best) : "-";
     }
     FILE_LOCAL::SetDailyPanelText(rowDateTxtObjs[i], date);
     if (i < rowScoreTxtObjs.size()) FILE_LOCAL::SetDailyPanelText(rowScoreTxtObjs[i], score);

@@ -1,4 +1,4 @@
-#include "game/camera/view_height.h"
+#include "game/level/view_height.h"
 
 #include "engine/rig/camera_rig_system.h"
 #include "engine/rig/virtual_camera.h"
