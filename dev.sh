@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Developer entry point: ./dev.sh run | test | build | bench | screenshot FILE | docs-screenshots
 #   | botcheck [--seeds N] [--frames F]   (the bot's ten-minute report, Release build)
+#   | fairness-sample [N] [--seconds S]   (N seeds played by the bot, layouts judged from what was in view)
 #   | web | web-serve [PORT] | web-test | web-screenshots   (the browser build: tools/web/web.sh)
 #   | fuzz [SECONDS] | asan | tsan | soak   (reliability checks: tools/reliability/)
 #   | package   (the .deb of a Release build, in build-release/)
@@ -97,6 +98,13 @@ case "$cmd" in
     build --target updraft_botcheck
     exec python3 tools/botcheck/report.py "$BUILD_DIR/updraft_botcheck" "$@"
     ;;
+  fairness-sample)
+    # N seeds (10 by default) of ten minutes with the bot; a Release build of its own.
+    BUILD_DIR=${BOTCHECK_BUILD_DIR:-build-release}
+    BUILD_TYPE=Release
+    build --target updraft_fairness_sample
+    exec python3 tools/fairness_sample/report.py "$BUILD_DIR/updraft_fairness_sample" "$@"
+    ;;
   fuzz)
     # ./dev.sh fuzz [SECONDS]: every fuzz target over its corpus, then SECONDS each (default 60).
     PACKAGES+=(clang libclang-rt-14-dev)
@@ -129,5 +137,5 @@ case "$cmd" in
     install_packages
     exec tools/web/web.sh "$cmd" "$@"
     ;;
-  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|package|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build|bench|screenshot FILE|docs-screenshots|botcheck|fairness-sample [N]|package|web|web-serve [PORT]|web-test|web-screenshots|fuzz [SECONDS]|asan|tsan|soak" >&2; exit 2 ;;
 esac

@@ -18,7 +18,6 @@
 #include "app/trace_writer.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
-#include "content/fairness_check.h"
 #include "content/fairness_proof.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
@@ -355,8 +354,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (parsed->checkContent) {
     std::string report;
-    int status = parsed->proveContent ? RunContentProof(parsed->checkContentPath, report)
-                                      : RunContentCheck(parsed->checkContentPath, report);
+    int status = RunContentProof(parsed->checkContentPath, report);
     std::fputs(report.c_str(), stdout);
     return status;
   }

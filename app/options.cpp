@@ -76,11 +76,10 @@ const char* UsageText() {
          "  --fullscreen       start in fullscreen (F11 toggles)\n"
          "  --window WxH       window size in pixels (64 to 8192 each; default 450x800)\n"
          "  --check-content [LEVELS_FILE]\n"
-         "                     check that the level content leaves a way up in every\n"
-         "                     random layout; exit 2 listing each violation\n"
-         "  --prove-content [LEVELS_FILE]\n"
-         "                     the strict proof of it: every draw, every hazard at once,\n"
-         "                     frame by frame, landing windows of two frame steps\n"
+         "                     prove that the level content leaves a way up in every\n"
+         "                     draw (every hazard at once, frame by frame, landing\n"
+         "                     windows of two frame steps); exit 2 listing each place\n"
+         "                     it cannot prove (--prove-content: the same)\n"
          "  --help             show this help\n"
          "exit status: 0 done, 2 bad arguments or input files, 1 internal error\n";
 }
@@ -118,7 +117,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       o.fullscreen = true;
     } else if (arg == "--check-content" || arg == "--prove-content") {
       o.checkContent = true;
-      o.proveContent = arg == "--prove-content";
       // An optional levels file: a following argument that is not an option.
       if (value && *value && value[0] != '-') {
         o.checkContentPath = value;

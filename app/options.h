@@ -43,15 +43,13 @@ struct Options {
   std::string recordPath;
   /// Play this replay file back instead of live input.
   std::string replayPath;
-  /// Check the level content for fairness and exit (the shipped levels.json,
-  /// or `checkContentPath` when given).
   /// --daily YYYY-MM-DD: every run of the session is that day's climb ("" none).
   std::string dailyDate;
   /// --ghost (with --seed): every run replays the seed's climb, with the ghost of its best.
   bool ghost = false;
+  /// Prove the level content fair and exit (the shipped levels.json, or
+  /// `checkContentPath` when given): --check-content, or --prove-content.
   bool checkContent = false;
-  /// With checkContent: the strict proof (content/fairness_proof.h) instead.
-  bool proveContent = false;
   std::string checkContentPath;
 };
 

@@ -1,5 +1,7 @@
 #include "app/trace_writer.h"
 
+#include "app/objects_in_view.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -58,16 +60,6 @@ std::uint64_t WorldPlacesHash(World& world) {
     for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) h = TraceHashFloat(h, v);
   }
   return h;
-}
-
-// The objects of the tree being walked, kept from call to call: a trace line allocates nothing.
-std::vector<const Transform*>& TreeWalk() {
-  thread_local std::vector<const Transform*> stack = [] {
-    std::vector<const Transform*> v;
-    v.reserve(256);
-    return v;
-  }();
-  return stack;
 }
 
 void Whole(std::string& out, const char* name, long long value) {
@@ -221,70 +213,31 @@ void TraceWriter::FormatFrame(World& world, const std::vector<RunEvent>& events,
 }
 
 void TraceWriter::FormatObjects(World& world, std::string& out, TraceNumbers numbers) {
+  // Made at the first line and kept: a trace line allocates nothing.
+  thread_local std::vector<ObjectInView> objects = [] {
+    std::vector<ObjectInView> v;
+    v.reserve(256);
+    return v;
+  }();
+  ObjectsInView(world, objects);
   out += '[';
-  std::vector<const Transform*>& stack = FILE_LOCAL::TreeWalk();  // made at the first line, kept
-  const Camera* camera = Camera::main(world);
-  if (!camera) {
-    out += ']';
-    return;
-  }
-  const float cy = camera->transform().position().y, half = camera->orthographicSize;
   bool first = true;
-  for (const auto& o : world.objects()) {
-    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-    const std::string_view kind = ObjectPoolerCtrl::PoolKeyOf(*o);
-    if (kind.empty()) continue;
-    const Vector3 p = o->transform().position();
-    if (p.y < cy - half - 2 || p.y > cy + half + 2) continue;
-    // The colliders of the object and everything below it.
-    bool any = false, solid = false;
-    Vector2 lo{0, 0}, hi{0, 0};
-    const SpriteRenderer* look = nullptr;
-    stack.assign(1, &o->transform());
-    while (!stack.empty()) {
-      const Transform* t = stack.back();
-      stack.pop_back();
-      for (const Transform* child : t->children()) stack.push_back(child);
-      const GameObject& g = t->gameObject();
-      if (!g.activeInHierarchy()) continue;
-      if (!look) look = g.GetComponent<SpriteRenderer>();
-      const Collider2D* c = g.GetComponent<Collider2D>();
-      if (!c || !c->enabled()) continue;
-      // From the shape and the transform: a body placed this frame has not moved its bounds yet.
-      Bounds2D b = c->bounds();
-      const Vector3 at = g.transform().position();
-      const Vector3 scale = g.transform().lossyScale();
-      if (const auto* box = dynamic_cast<const BoxCollider2D*>(c)) {
-        b.center = {at.x + box->offset.x * scale.x, at.y + box->offset.y * scale.y};
-        b.extents = {box->size.x * 0.5f * std::fabs(scale.x), box->size.y * 0.5f * std::fabs(scale.y)};
-      } else if (const auto* circle = dynamic_cast<const CircleCollider2D*>(c)) {
-        const float r = circle->radius * std::fabs(scale.x);
-        b.center = {at.x + circle->offset.x * scale.x, at.y + circle->offset.y * scale.y};
-        b.extents = {r, r};
-      }
-      if (!c->isTrigger) {
-        if (!solid) any = false;  // solid colliders alone give the size
-        solid = true;
-      } else if (solid) {
-        continue;
-      }
-      lo = any ? Vector2{std::min(lo.x, b.min().x), std::min(lo.y, b.min().y)} : b.min();
-      hi = any ? Vector2{std::max(hi.x, b.max().x), std::max(hi.y, b.max().y)} : b.max();
-      any = true;
-    }
+  for (const ObjectInView& o : objects) {
     if (!first) out += ',';
     first = false;
     out += "{\"kind\":";
-    AppendJsonString(out, kind);
-    FILE_LOCAL::Number(out, "x", any ? (lo.x + hi.x) * 0.5f : p.x, numbers);
-    FILE_LOCAL::Number(out, "y", any ? (lo.y + hi.y) * 0.5f : p.y, numbers);
-    FILE_LOCAL::Number(out, "w", any ? hi.x - lo.x : 0.0f, numbers);
-    FILE_LOCAL::Number(out, "h", any ? hi.y - lo.y : 0.0f, numbers);
+    AppendJsonString(out, o.kind);
+    FILE_LOCAL::Number(out, "x", o.center.x, numbers);
+    FILE_LOCAL::Number(out, "y", o.center.y, numbers);
+    FILE_LOCAL::Number(out, "w", o.size.x, numbers);
+    FILE_LOCAL::Number(out, "h", o.size.y, numbers);
     FILE_LOCAL::Member(out, "sprite");
-    if (look && look->sprite) AppendJsonString(out, look->sprite->name);
+    if (!o.sprite.empty()) AppendJsonString(out, o.sprite);
     else out += "null";
     FILE_LOCAL::Member(out, "state");
-    out += !any ? "\"none\"" : solid ? "\"solid\"" : "\"trigger\"";
+    out += o.state == ObjectInView::State::kNone    ? "\"none\""
+           : o.state == ObjectInView::State::kSolid ? "\"solid\""
+                                                    : "\"trigger\"";
     out += '}';
   }
   out += ']';

@@ -11,16 +11,23 @@
 #include "app/bot/bot_planner.h"
 #include "bench/counting_allocator.h"
 #include "content/game_content.h"
+#include "content/game_tuning.h"
 #include "engine/core/world.h"
 
 namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-/// Scenes the bot saw over a few minutes of play, one every half second.
-const std::vector<BotScene>& RecordedScenes() {
-  static const std::vector<BotScene> scenes = [] {
-    std::vector<BotScene> out;
+/// The shipped game's model, and scenes the bot saw over a few minutes of
+/// play, one every half second.
+struct Recorded {
+  BotModel model;
+  std::vector<BotScene> scenes;
+};
+
+const Recorded& RecordedScenes() {
+  static const Recorded recorded = [] {
+    Recorded out;
     auto dir = std::filesystem::temp_directory_path() / "updraft-bench-planner";
     std::filesystem::remove_all(dir);
     {
@@ -28,16 +35,17 @@ const std::vector<BotScene>& RecordedScenes() {
       RegisterGameScenes(world);
       world.LoadSceneNow(kFirstScene);
       InstallBot(world, {.takeContinue = false});
+      out.model = BotModel::From(*GameTuning::Of(world), world.time().fixedDeltaTime());
       for (int f = 0; f < 60 * 240; ++f) {
         world.Frame(1.0f / 60.0f);
         if (f % 30 == 0)
-          if (const BotScene* s = BotLastScene(world)) out.push_back(*s);
+          if (const BotScene* s = BotLastScene(world)) out.scenes.push_back(*s);
       }
     }
     std::filesystem::remove_all(dir);
     return out;
   }();
-  return scenes;
+  return recorded;
 }
 
 /// This thread's CPU time: a busy machine's preemptions stay out of the slowest plan.
@@ -48,8 +56,8 @@ double ThreadMicros() {
 }
 
 void BM_PlanOneFrame(benchmark::State& state) {
-  const std::vector<BotScene>& scenes = RecordedScenes();
-  BotPlanner planner;
+  const std::vector<BotScene>& scenes = RecordedScenes().scenes;
+  BotPlanner planner(RecordedScenes().model);
   for (const BotScene& s : scenes) planner.Plan(s);  // warm-up
   std::size_t i = 0;
   long allocations = 0, plans = 0;

@@ -1,44 +1,26 @@
 #pragma once
-// The fairness check of the level content (updraft --check-content): that
-// no random layout the tiles can produce leaves the character without a way
-// up. It reads the level kinds, tiles and spawn points of levels.json and the
-// shapes of the pooled level objects (built from their templates), and works
-// on worst cases of the spawn ranges, never on one random draw.
-//
-// Model. The character is 0.8 x 0.9 units and a launch at v units/s rises
-// v^2 / 19.6 (10 units/s: about 5.1). It steers at its controller's side
-// speed (10 units/s) and the field wraps at its side edges (the wrap
-// controller's limit), so any point across the field is in sideways reach
-// during a bounce; only what blocks the way up matters:
-//  - a landing surface is a platform's top; one that launches counts as a way
-//    on, a breakable that does not launch does not;
-//  - a fixed hazard is one whose spawn range is narrower than the hazard
-//    itself (lasers, gears at an edge): some part of the field is covered by
-//    it in every draw. Closing walls cover everything but a gap around their
-//    target, which may lie anywhere in its range;
-//  - a surface the fixed hazards or walls may cover entirely (its whole
-//    width, up to the character's height above its top) is not counted as a
-//    landing surface in the worst case.
-// Checks, for every level kind, every tile it can show and every ordered pair
-// of tiles that can follow one another (within a kind, a kind's tiles after
-// its power-up tile, and a kind's last tile before its followers' first):
-//  1. from each launching landing surface, the next one above it in every
-//     draw lies at most 4 units higher in the worst case (its highest top
-//     against this one's lowest), and is not only breakables that do not
-//     launch;
-//  2. no landing surface is covered by a fixed hazard in every draw;
-//  3. a band of hazards across the field (closing walls, a beam over most of
-//     it) leaves, from some launching surface below it, a way into its gap
-//     before the rising character meets the band, in every draw, and a next
-//     surface within 4 units above that one beyond the band.
-// Faults the parser finds first (a missing pool key, a follower kind that
-// does not exist, a field out of range) are violations too.
+// What the fairness check of the level content (updraft --check-content,
+// content/fairness_proof.h) holds a layout to, and what it reports. The
+// definitions are functions of the tuning record and the fixed frame, so
+// that whatever measures layouts from play (the bot's sample of them) judges
+// by the same rules:
+//  - a landing window is the set of the character's centres from which its
+//    box lands on a platform's top and stands there: the top's width plus the
+//    box's half width either side, less the contact skin;
+//  - a hazard blocks the centres from which the box touches it (the hazard
+//    widened by the box's half width and the skin), when it reaches into the
+//    standing band: from the top up the box's height and one frame's fall;
+//  - standing room is the widest piece of the window no hazard blocks, and it
+//    is fair when at least two frame steps wide (sideways speed times the
+//    fixed frame), so that more than one place of the frame-step lattice lands;
+//  - a launch reaches as high as its feet go, stepped per fixed frame as the
+//    physics steps it with the two gravities.
 #include <string>
 #include <vector>
 
-#include "content/level_objects.h"
-
 namespace updraft {
+
+struct GameTuning;
 
 struct FairnessViolation {
   std::string level;
@@ -55,26 +37,57 @@ std::string FairnessUnits(float v);
 /// One line a violation (level, tiles, height, what blocks), each ending in a newline.
 std::string DescribeViolations(const std::vector<FairnessViolation>& violations);
 
-struct FairnessReport {
-  std::vector<FairnessViolation> violations;
-  int levelKinds = 0;
-  int tiles = 0;
-  int tilePairs = 0;
+/// The character's reach and room as the check judges them.
+struct FairnessRules {
+  struct Span {
+    float lo = 0, hi = 0;
+    float size() const { return hi - lo; }
+  };
+  struct Box {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  };
+
+  /// Two polygon skins of the physics: boxes this close already touch.
+  static constexpr float kContactSkin = 0.02f;
+  /// Landing windows are whole frame steps this many wide at the least.
+  static constexpr int kWindowSteps = 2;
+
+  float fixedDeltaTime = 0;
+  /// Sideways move of one fixed frame: side speed times the frame.
+  float frameStep = 0;
+  /// The character's box.
+  float halfWidth = 0, height = 0;
+  /// The feet's height after each fixed frame of a launch from 0 (index 0:
+  /// the launch), down to below the surface it left.
+  std::vector<float> launchFeet;
+  /// The highest the feet go in a launch, and the most they fall in a frame.
+  float launchApex = 0, mostFallInAFrame = 0;
+  /// The wrap: past this distance from the field's centre the character
+  /// comes back at wrapTo on the other side.
+  float wrapLimit = 0, wrapTo = 0;
+
+  static FairnessRules Of(const GameTuning& tuning, float fixedDeltaTime);
+
+  /// The narrowest fair landing window, world units.
+  float MinWindow() const { return kWindowSteps * frameStep; }
+  /// A width in frame steps.
+  float InSteps(float width) const { return frameStep > 0 ? width / frameStep : 0; }
+  /// Centres that land on a top spanning [x0, x1].
+  Span LandingCentres(float x0, float x1) const;
+  /// Centres at which the box touches a hazard spanning [x0, x1].
+  Span BlockedCentres(float x0, float x1) const;
+  /// A hazard spanning [y0, y1] reaches into the standing band above a top at `top`.
+  bool InStandingBand(float top, float y0, float y1) const;
+  /// The widest piece of the landing window on a top spanning [x0, x1] at
+  /// `top` that none of `hazards` blocks.
+  float StandingRoom(float x0, float x1, float top, const std::vector<Box>& hazards) const;
+  /// Standing room of `width` is fair.
+  bool RoomEnough(float width) const { return width + 1e-4f >= MinWindow(); }
+  /// A top `rise` above the one launched from is within a launch's reach.
+  bool InReach(float rise) const { return rise < launchApex; }
 };
 
-struct PlayerContentData;
-struct LevelObjectKinds;
-
-/// Checks `data` for the character of `player` and the level objects of
-/// `objects`: the platforms' launch speed (objects.jumpForce), and the side
-/// speed and side-edge wrap of the character it makes.
-FairnessReport CheckLevelFairness(const LevelContentData& data, const PlayerContentData& player,
-                                  const LevelObjectKinds& objects);
-
-/// The whole check of a levels file (the shipped one when `levelsPath` is
-/// empty): prints each violation ("<level kind>: <tiles> at <height>: <reason>")
-/// to `out`, or a one-line summary. Returns 0 when fair, 2 otherwise (also for
-/// a file that does not parse).
-int RunContentCheck(const std::string& levelsPath, std::string& out);
+/// The widest piece of [lo, hi] that none of `blocked` touches.
+float FairnessWidestFree(float lo, float hi, std::vector<FairnessRules::Span> blocked);
 
 }  // namespace updraft

@@ -1,6 +1,7 @@
 #include "content/fairness_proof.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <chrono>
 #include <cmath>
@@ -8,15 +9,25 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "content/asset_root.h"
+#include "content/camera_content.h"
 #include "content/content_error.h"
+#include "content/game_tuning.h"
 #include "content/player_content.h"
 #include "content/player_objects.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/level/bullet_ctrl.h"
 #include "game/level/move_to_point_ctrl.h"
 #include "game/level/patrol_ctrl.h"
 #include "game/level/rotate_ctrl.h"
@@ -30,24 +41,18 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-// Two polygon skins of the physics: boxes this close already touch.
-constexpr float kFairContactSkin = 0.02f;
 // Finest side of a box of the draw space that is still split.
 constexpr float kFairMinSplitX = 0.05f;
 constexpr float kFairMinSplitY = 0.0625f;
 // Boxes one jump may take before it counts as unproven (a violation).
 constexpr long long kFairJumpBudget = 60000;
 constexpr int kFairBits = 1024;
+// Mixes of the firing times of the bullets near one flight that are judged apart.
+constexpr int kFairBulletMixes = 1024;
 using FairCells = std::bitset<kFairBits>;
 
-struct FairSpan {
-  float lo, hi;
-  float size() const { return hi - lo; }
-};
-
-struct FairRect {
-  float x0, x1, y0, y1;
-};
+using FairSpan = FairnessRules::Span;
+using FairRect = FairnessRules::Box;
 
 /// The shape of one pooled level object relative to its root, as built from its template.
 struct FairShape {
@@ -58,8 +63,93 @@ struct FairShape {
   std::vector<FairRect> parts;
   /// Circles among the parts keep their extent under any turn.
   std::vector<bool> round;
+  /// Parts carried by the patrol: `parts` holds them where the template puts them.
+  std::vector<bool> rides;
+  /// The patrol's x offset from there after each frame of one whole round, as
+  /// the game steps it (empty: nothing patrols), and the most it moves in a frame.
+  std::vector<float> patrol;
+  float patrolStep = 0;
+  /// The shooter's bullet: its part (-1: none, or one counted by its whole
+  /// column), its height below the shooter after each frame of its life, and
+  /// the fewest frames between two shots.
+  int bulletPart = -1;
+  std::vector<float> bulletFall;
+  int bulletEvery = 1;
   bool turnsAtRandom = false;
+
+  /// The offsets the patrol takes over round frames [from, to] (any whole
+  /// number of rounds on), widened by a frame's move.
+  FairSpan Travel(float from, float to) const {
+    if (patrol.empty()) return {0, 0};
+    const long n = static_cast<long>(patrol.size());
+    const long a = static_cast<long>(std::floor(from)), b = static_cast<long>(std::ceil(to));
+    FairSpan out{1e9f, -1e9f};
+    for (long i = a; i <= b && i < a + n; ++i) {
+      const float v = patrol[static_cast<std::size_t>(((i % n) + n) % n)];
+      out = {std::min(out.lo, v), std::max(out.hi, v)};
+    }
+    return {out.lo - patrolStep, out.hi + patrolStep};
+  }
+  /// Every offset of the round.
+  FairSpan Sweep() const { return Travel(0, static_cast<float>(patrol.size())); }
+  /// How far below the shooter a bullet is at ages [from, to] frames (a frame
+  /// more either side, for where in its frame the shot went); false while it
+  /// is not yet fired or gone.
+  bool Fallen(float from, float to, FairSpan& out) const {
+    const long n = static_cast<long>(bulletFall.size());
+    const long a = std::max(0L, static_cast<long>(std::floor(from)) - 1), b = static_cast<long>(std::ceil(to)) + 1;
+    if (b < 0 || a >= n) return false;
+    out = {bulletFall[static_cast<std::size_t>(std::min(b, n - 1))], a == 0 ? 0.0f : bulletFall[static_cast<std::size_t>(a - 1)]};
+    return true;
+  }
 };
+
+/// How far a bullet has fallen after each frame of its life, pushed as its
+/// shooter pushes it and moved by its own BulletCtrl at the fixed frame.
+/// Empty when it does not fall straight down (nothing can be timed then).
+std::vector<float> FairBulletFall(World& world, const ShootCtrl& shooter, GameObject& made) {
+  Ref<GameObject> bullet(&made);
+  if (auto* body = made.GetComponent<Rigidbody2D>())
+    body->AddForce(Vector2{0, -1} * shooter.bulletSpeed, ForceMode2D::Force);
+  std::vector<float> fall;
+  const float dt = world.time().fixedDeltaTime();
+  const int frames = static_cast<int>(std::ceil(BulletCtrl::kLifetimeSeconds / dt)) + 1;
+  float last = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    world.Frame(dt);
+    GameObject* b = bullet.Get();
+    if (!b || !b->activeInHierarchy()) break;
+    const Vector3 at = b->transform().position();
+    if (std::fabs(at.x) > 1e-3f || at.y > last + 1e-6f) return {};
+    last = at.y;
+    fall.push_back(at.y);
+  }
+  if (GameObject* b = bullet.Get()) {
+    b->SetActive(false);
+    world.Destroy(*b);
+  }
+  return fall;
+}
+
+/// One whole round of a patrol, stepped by the game's own PatrolCtrl at the
+/// fixed frame: the mover's x offset from its start after each frame, from
+/// one turn towards its second point to the next. Empty when it never comes
+/// round (a patrol sent to one point for good, or one too slow to matter).
+std::vector<float> FairPatrolRound(World& world, PatrolCtrl& patrol, GameObject& mover, float dt) {
+  const float start = mover.transform().position().x;
+  std::vector<float> seen;
+  int turns = 0;
+  std::int32_t heading = patrol.currentPoint;
+  constexpr int kMostFrames = 60 * 600;
+  for (int frame = 0; frame < kMostFrames; ++frame) {
+    world.Frame(dt);
+    const bool turned = patrol.currentPoint == 1 && heading != 1;
+    heading = patrol.currentPoint;
+    if (turned && ++turns == 2) return seen;
+    if (turns == 1) seen.push_back(mover.transform().position().x - start);
+  }
+  return {};
+}
 
 FairRect FairAround(Vector2 c, Vector2 h) { return {c.x - h.x, c.x + h.x, c.y - h.y, c.y + h.y}; }
 
@@ -77,7 +167,7 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
   };
   shape.turnsAtRandom = root.GetComponent<RotateCtrl>() != nullptr;
   // A patrol's part goes anywhere between its points.
-  const PatrolCtrl* patrol = root.GetComponent<PatrolCtrl>();
+  PatrolCtrl* patrol = root.GetComponent<PatrolCtrl>();
   float sweepLo = 0, sweepHi = 0;
   GameObject* mover = nullptr;
   if (patrol) {
@@ -113,17 +203,25 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
       }
     }
   }
-  // A shooter's bullets fall straight down from it, out of the picture.
-  if (const ShootCtrl* shooter = root.GetComponent<ShootCtrl>(); shooter && shooter->bulletTemplate) {
-    GameObject& bullet = world.Instantiate(shooter->bulletTemplate);
+  // A shooter's bullet: its disc where it leaves the shooter, and how far it
+  // has fallen after each frame of its life, stepped by the game's own bullet.
+  if (ShootCtrl* shooter = root.GetComponent<ShootCtrl>(); shooter && shooter->bulletTemplate) {
+    GameObject& bullet = world.Instantiate(shooter->bulletTemplate, Vector3{0, 0, 0}, IdentityRotation());
     float radius = 0;
     if (auto* c = bullet.GetComponent<CircleCollider2D>())
       radius = c->radius * std::fabs(bullet.transform().lossyScale().x);
     if (auto* b = bullet.GetComponent<BoxCollider2D>()) radius = std::max(b->size.x, b->size.y) * 0.5f;
-    bullet.SetActive(false);
-    world.Destroy(bullet);
-    shape.parts.push_back({-radius, radius, -1e4f, radius});
-    shape.round.push_back(false);
+    shape.bulletFall = FairBulletFall(world, *shooter, bullet);
+    shape.bulletEvery = std::max(1, static_cast<int>(std::floor(shooter->spawnBulletEachTimeSeconds /
+                                                                 world.time().fixedDeltaTime())));
+    shape.bulletPart = static_cast<int>(shape.parts.size());
+    shape.parts.push_back({-radius, radius, -radius, radius});
+    shape.round.push_back(true);
+    if (shape.bulletFall.empty()) {
+      // A bullet that does not fall as it should: the whole column below.
+      shape.parts.back().y0 = -1e4f;
+      shape.bulletPart = -1;
+    }
   }
   const bool enemyRoot = root.CompareTag("Enemy");
   std::vector<std::pair<Transform*, bool>> stack{{&root.transform(), false}};
@@ -156,13 +254,25 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
       shape.surfaceTop = p.y + half.y;
       shape.surfaceHalfWidth = half.x;
     } else if (enemyRoot || o.CompareTag("Enemy")) {
-      FairRect r = FairAround(p, half);
-      if (movingHere) {
-        r.x0 += sweepLo - p.x;
-        r.x1 += sweepHi - p.x;
-      }
-      shape.parts.push_back(r);
+      shape.parts.push_back(FairAround(p, half));
       shape.round.push_back(circle);
+      shape.rides.push_back(movingHere);
+    }
+  }
+  shape.rides.resize(shape.parts.size(), false);
+  if (patrol && mover) {
+    shape.patrol = FairPatrolRound(world, *patrol, *mover, world.time().fixedDeltaTime());
+    for (std::size_t i = 0; i + 1 < shape.patrol.size(); ++i)
+      shape.patrolStep = std::max(shape.patrolStep, std::fabs(shape.patrol[i + 1] - shape.patrol[i]));
+    if (shape.patrol.empty()) {
+      // No round to time it by: the part goes anywhere between its points.
+      for (std::size_t i = 0; i < shape.parts.size(); ++i)
+        if (shape.rides[i]) {
+          const float mid = (shape.parts[i].x0 + shape.parts[i].x1) * 0.5f;
+          shape.parts[i].x0 += sweepLo - mid;
+          shape.parts[i].x1 += sweepHi - mid;
+          shape.rides[i] = false;
+        }
     }
   }
   root.SetActive(false);
@@ -172,12 +282,38 @@ FairShape FairShapeOf(World& world, const Template& recipe) {
 
 /// The parts of a shape as a spawn point places them: turned by its set
 /// turn (bounds of the turned part), or by any turn when it turns at random.
-std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float degrees, bool handPlaced) {
+/// `rides` says which of them the patrol carries; a turned patrol's parts
+/// count by their whole sweep instead.
+std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float degrees, bool handPlaced,
+                                      std::vector<bool>& rides, int& bullet) {
   std::vector<FairRect> out;
   const float turn = rotate ? degrees * 3.14159265f / 180.0f : 0;
   const float c = std::cos(turn), sn = std::sin(turn);
+  const bool timed = turn == 0 && !(s.turnsAtRandom && !handPlaced);
+  rides.clear();
+  bullet = -1;
   for (std::size_t i = 0; i < s.parts.size(); ++i) {
-    const FairRect& r = s.parts[i];
+    FairRect r = s.parts[i];
+    if (static_cast<int>(i) == s.bulletPart) {
+      if (timed) {
+        bullet = static_cast<int>(out.size());
+      } else {
+        r.y0 = -1e4f;  // not timed: the whole column its bullets fall through
+      }
+      out.push_back(r);
+      continue;
+    }
+    if (s.rides[i] && timed) {
+      out.push_back(r);
+      rides.resize(out.size(), false);
+      rides.back() = true;
+      continue;
+    }
+    if (s.rides[i]) {
+      const FairSpan sweep = s.Sweep();
+      r.x0 += sweep.lo;
+      r.x1 += sweep.hi;
+    }
     Vector2 centre{(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f};
     Vector2 half{(r.x1 - r.x0) * 0.5f, (r.y1 - r.y0) * 0.5f};
     if (s.turnsAtRandom && !handPlaced) {
@@ -205,6 +341,7 @@ std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float deg
       out.push_back(r);
     }
   }
+  rides.resize(out.size(), false);
   return out;
 }
 
@@ -212,10 +349,29 @@ std::vector<FairRect> FairPlacedParts(const FairShape& s, bool rotate, float deg
 struct FairItem {
   const FairShape* shape = nullptr;
   std::vector<FairRect> parts;
+  /// Per part: carried by the patrol (placed where the template puts it).
+  std::vector<bool> rides;
+  /// The part that is a shooter's bullet, timed by its fall (-1: none).
+  int bullet = -1;
   FairSpan x{0, 0}, y{0, 0};
   std::string name;
   bool lower = true;
   bool hazard() const { return !parts.empty(); }
+  bool Rides(std::size_t part) const { return part < rides.size() && rides[part]; }
+  /// Moves in time: a patrol's part or a bullet.
+  bool Timed(std::size_t part) const { return Rides(part) || static_cast<int>(part) == bullet; }
+  bool Patrols() const { return std::find(rides.begin(), rides.end(), true) != rides.end(); }
+  /// Part `i` wherever the patrol takes it or the bullet falls.
+  FairRect Reach(std::size_t i) const {
+    FairRect r = parts[i];
+    if (Rides(i)) {
+      const FairSpan sweep = shape->Sweep();
+      r.x0 += sweep.lo;
+      r.x1 += sweep.hi;
+    }
+    if (static_cast<int>(i) == bullet && !shape->bulletFall.empty()) r.y0 += shape->bulletFall.back();
+    return r;
+  }
 };
 
 /// A box of the draw space: the part of each item's range it covers.
@@ -223,36 +379,35 @@ struct FairCell {
   FairSpan x, y;
 };
 
-/// The character and its motion, read off the character the game builds.
+/// The character and its motion (the check's rules), on a grid of places:
+/// a tenth of a frame step a cell, the field's centre in the middle.
 struct FairMotion {
-  float dt = 1.0f / 60, side = 10, step = 0, launch = 10;
-  float halfW = 0.4f, height = 0.9f, feetBelowCentre = 0.45f;
-  float limit = 5.8f, wrapTo = 4.5f;
-  float risingGravity = PlayerAltJumpCtrl::kRisingGravity, fallingGravity = PlayerAltJumpCtrl::kFallingGravity;
+  FairnessRules rules;
+  float step = 0, halfW = 0, height = 0, limit = 0, wrapTo = 0;
   float cell = 0;
   int stepCells = 10, origin = 0;
   float apex = 0, lastFall = 0;
   /// Feet height after each fixed step of a launch from 0 (index 0: the launch).
   std::vector<float> feet;
 
-  void Trajectory() {
-    step = side * dt;
+  explicit FairMotion(const FairnessRules& r)
+      : rules(r), step(r.frameStep), halfW(r.halfWidth), height(r.height), limit(r.wrapLimit), wrapTo(r.wrapTo),
+        apex(r.launchApex), lastFall(r.mostFallInAFrame), feet(r.launchFeet) {
+    if (!(step > 0)) throw ContentError("fairness: the character does not move sideways");
     cell = step / static_cast<float>(stepCells);
     origin = kFairBits / 2;
     if (limit / cell + static_cast<float>(stepCells) + 2 >= static_cast<float>(origin))
       throw ContentError("fairness: the field is too wide for the check's grid");
-    feet = {0};
-    float v = launch, y = 0;
-    apex = 0;
-    while (feet.size() < 4000) {
-      const float g = v < 0 ? fallingGravity : risingGravity;
-      v += g * dt;
-      y += v * dt;
-      feet.push_back(y);
-      apex = std::max(apex, y);
-      lastFall = std::max(lastFall, -v * dt);
-      if (y < -0.5f) break;
-    }
+  }
+  /// The places of `cells` that lie in a run as wide as a fair landing window
+  /// (less the one cell the grid may cut off it).
+  FairCells WideRuns(const FairCells& cells) const {
+    const int run = FairnessRules::kWindowSteps * stepCells - 1;
+    FairCells starts = cells;
+    for (int i = 1; i < run && starts.any(); ++i) starts &= cells >> static_cast<std::size_t>(i);
+    FairCells out = starts;
+    for (int i = 1; i < run && starts.any(); ++i) out |= starts << static_cast<std::size_t>(i);
+    return out;
   }
   int Bit(float x) const { return origin + static_cast<int>(std::floor(x / cell + 0.5f)); }
   float Centre(int bit) const { return static_cast<float>(bit - origin) * cell; }
@@ -274,187 +429,61 @@ struct FairMotion {
   }
 };
 
-/// The widest piece of [lo, hi] that none of `blocked` touches.
-float FairWidestFree(float lo, float hi, std::vector<FairSpan> blocked) {
-  std::sort(blocked.begin(), blocked.end(), [](const FairSpan& a, const FairSpan& b) { return a.lo < b.lo; });
-  float best = 0, at = lo;
-  for (const FairSpan& b : blocked) {
-    if (b.hi <= at) continue;
-    if (b.lo >= hi) break;
-    best = std::max(best, b.lo - at);
-    at = std::max(at, b.hi);
-  }
-  best = std::max(best, hi - at);
-  return std::max(0.0f, best);
+/// The cores this process may run on (a CPU set narrows them).
+unsigned FairCoresToRunOn() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
-class FairChecker {
+/// Runs `job(0)` .. `job(count - 1)` on up to `threads` threads (0: one per
+/// core), each job once; where no thread can be started the caller runs them.
+void FairRunJobs(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job) {
+  if (threads == 0) threads = FairCoresToRunOn();
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t j; (j = next.fetch_add(1)) < count;) job(j);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && t < count; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+/// The checks of one stack of tiles for one platform: what it finds and its figures,
+/// kept apart so that the platforms of every stack can be judged on threads at once.
+class FairJudge {
  public:
-  FairChecker(const LevelContentData& data, const PlayerContentData& player, const LevelObjectKinds& objects)
-      : data_(data), player_(player) {
-    World world(WorldSettings{});
-    m_.dt = world.time().fixedDeltaTime();
-    m_.launch = objects.jumpForce;
-    {
-      GameObject& character = world.Instantiate(MakePlayerTemplate(player, {}));
-      if (auto* ctrl = character.GetComponent<PlayerAltJumpCtrl>()) {
-        m_.side = ctrl->movementSpeed;
-        m_.risingGravity = ctrl->risingGravity;
-        m_.fallingGravity = ctrl->fallingGravity;
-      }
-      if (auto* area = character.GetComponent<PlayerLevingGameAreaCtrl>()) {
-        // The game measures the field on the rink at start; until then it is the content's width.
-        if (area->cameraWidth <= 0) area->cameraWidth = player.fieldWidth;
-        m_.limit = area->wrapLimit();
-        m_.wrapTo = area->wrapTo();
-      }
-      if (auto* box = character.GetComponent<BoxCollider2D>()) {
-        Vector3 scale = character.transform().lossyScale();
-        m_.halfW = box->size.x * 0.5f * std::fabs(scale.x);
-        m_.height = box->size.y * std::fabs(scale.y);
-        m_.feetBelowCentre = m_.height * 0.5f - box->offset.y * scale.y;
-      }
-      character.SetActive(false);
-      world.Destroy(character);
-    }
-    m_.Trajectory();
-    for (const LevelPoolData& pool : data.pools) {
-      shapes_[pool.tag] = FairShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName));
-      poolSize_[pool.tag] = pool.size;
-    }
-    // The start column's own objects, as the spawner builds them.
-    startPlatform_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "NormalPlatform"));
-    startBreakable_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "BreakablePlatform"));
-    startSpike_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "Spike"));
-    for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;
+  explicit FairJudge(const FairMotion& motion) : m_(motion) {}
+
+  /// Standing room of platform `index` and, when it launches from the lower tile, a way up from it.
+  void Check(const std::string& level, const std::string& tiles, float base, const std::vector<FairItem>& items,
+             std::size_t index) {
+    const FairItem& p = items[index];
+    Standing(level, tiles, base, items, index);
+    if (p.lower && p.shape->launches) WayUp(level, tiles, base, items, index);
   }
 
-  FairnessProof Run() {
-    FairnessProof report;
-    report.levelKinds = static_cast<int>(data_.levels.size());
-    report.frameStep = m_.step;
-    narrowest_ = 1e9f;
-    std::set<std::string> tilesSeen;
-    std::set<std::pair<std::string, std::string>> pairs;
-    const EnvSpwanerCtrl::LevelIndexTable kinds = EnvSpwanerCtrl::IndexLevels(data_.levels);
-    for (const auto& level : data_.levels) {
-      std::vector<std::string> lowers = Own(level);
-      for (const std::string& a : lowers) {
-        tilesSeen.insert(a);
-        for (const std::string& b : Firsts(level)) Pair(level.name, a, b, pairs);
-        for (auto next : level.nextLevel) {
-          int index = kinds[static_cast<std::size_t>(next)];
-          if (index < 0 || static_cast<std::size_t>(index) >= data_.levels.size()) continue;
-          for (const std::string& b : Firsts(data_.levels[static_cast<std::size_t>(index)]))
-            Pair(level.name, a, b, pairs);
-        }
-      }
-    }
-    if (!data_.levels.empty()) StartColumn(data_.levels.front());
-    Pools(kinds);
-    report.tiles = static_cast<int>(tilesSeen.size());
-    report.tilePairs = static_cast<int>(pairs.size());
-    report.drawBoxes = boxes_;
-    report.narrowestWindow = narrowest_ < 1e8f ? narrowest_ : 0;
-    report.violations = std::move(violations_);
-    return report;
-  }
+  std::vector<FairnessViolation> violations;
+  long long boxes = 0;
+  float narrowest = 1e9f;
 
  private:
-  /// The tiles a kind shows: its own and, when it needs one, its power-up tile.
-  static std::vector<std::string> Own(const EnvSpwanerCtrl::LevelsType& level) {
-    std::vector<std::string> own;
-    for (const auto& t : level.tiles) own.push_back(t.name);
-    if (level.isPowerUpNeeded) own.push_back(level.powerUpTile.name);
-    return own;
-  }
-  /// The tiles a kind can begin with (the power-up tile comes first when it needs one)
-  /// and those that follow within it.
-  static std::vector<std::string> Firsts(const EnvSpwanerCtrl::LevelsType& level) {
-    std::vector<std::string> out;
-    for (const auto& t : level.tiles) out.push_back(t.name);
-    if (level.isPowerUpNeeded) out.push_back(level.powerUpTile.name);
-    return out;
-  }
-
   void Violation(const std::string& level, const std::string& tiles, float height, const std::string& reason) {
-    if (!reported_.insert(tiles + "|" + FairnessUnits(height) + "|" + reason).second) return;
-    violations_.push_back({level, tiles, height, reason});
+    violations.push_back({level, tiles, height, reason});
   }
-
-  void Place(const LevelTileData& tile, float centreY, bool lower, std::vector<FairItem>& out) {
-    for (const LevelSpawnPointData& p : tile.spawnPoints) {
-      auto it = shapes_.find(p.platformType);
-      if (it == shapes_.end()) continue;
-      FairItem item;
-      item.shape = &it->second;
-      item.parts = FairPlacedParts(it->second, p.rotateObj, p.rotationDegreeZ, false);
-      item.x = {p.at.x + p.xMin, p.at.x + p.xMax};
-      item.y = {centreY + p.at.y + p.yMin, centreY + p.at.y + p.yMax};
-      item.name = p.platformType;
-      item.lower = lower;
-      if (item.shape->surface || item.hazard()) out.push_back(std::move(item));
-    }
-  }
-
-  void Pair(const std::string& level, const std::string& a, const std::string& b,
-            std::set<std::pair<std::string, std::string>>& pairs) {
-    if (!pairs.insert({a, b}).second) return;
-    auto ia = tiles_.find(a), ib = tiles_.find(b);
-    if (ia == tiles_.end() || ib == tiles_.end()) return;
-    const float ha = ia->second->height, hb = ib->second->height;
-    std::vector<FairItem> items;
-    Place(*ia->second, ha * 0.5f, true, items);
-    Place(*ib->second, ha + hb * 0.5f, false, items);
-    CheckStack(level, a + " > " + b, 0, items);
-  }
-
-  void StartColumn(const EnvSpwanerCtrl::LevelsType& first) {
-    float bottom = 1e9f;
-    for (const auto& p : player_.startColumn) bottom = std::min(bottom, p.at.y - 1);
-    const float top = data_.nextSpawnPosition.y;
-    for (const std::string& b : Firsts(first)) {
-      auto ib = tiles_.find(b);
-      if (ib == tiles_.end()) continue;
-      std::vector<FairItem> items;
-      for (const auto& p : player_.startColumn) {
-        FairItem item;
-        item.shape = p.breakable ? &startBreakable_ : &startPlatform_;
-        item.x = {p.at.x, p.at.x};
-        item.y = {p.at.y, p.at.y};
-        item.name = p.breakable ? "BreakablePlatform" : "NormalPlatform";
-        items.push_back(item);
-      }
-      for (const Vector2& s : player_.spikes) {
-        FairItem item;
-        item.shape = &startSpike_;
-        item.parts = FairPlacedParts(startSpike_, false, 0, true);
-        item.x = {s.x, s.x};
-        item.y = {s.y, s.y};
-        item.name = "Spike";
-        items.push_back(item);
-      }
-      Place(*ib->second, top + ib->second->height * 0.5f, false, items);
-      CheckStack(first.name, "start column > " + b, bottom, items);
-    }
-  }
-
-  // ---- The checks of one stack of tiles ---------------------------------------------------
-
-  void CheckStack(const std::string& level, const std::string& tiles, float base, const std::vector<FairItem>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const FairItem& p = items[i];
-      if (!p.shape->surface) continue;
-      Standing(level, tiles, base, items, i);
-      if (p.lower && p.shape->launches) WayUp(level, tiles, base, items, i);
-    }
-  }
-
-  float Window() const { return m_.halfW - kFairContactSkin; }
 
   /// Where the character's centre touches the hazard rect `r` of an item in cell `c`.
   FairSpan BlockedX(const FairRect& r, const FairCell& c) const {
-    return {c.x.lo + r.x0 - m_.halfW - kFairContactSkin, c.x.hi + r.x1 + m_.halfW + kFairContactSkin};
+    return m_.rules.BlockedCentres(c.x.lo + r.x0, c.x.hi + r.x1);
   }
   FairSpan PartY(const FairRect& r, const FairCell& c) const { return {c.y.lo + r.y0, c.y.hi + r.y1}; }
   FairSpan Top(const FairItem& p, const FairCell& c) const {
@@ -462,13 +491,13 @@ class FairChecker {
   }
   /// Centres from which the character lands on a platform wherever in `c` it is.
   FairSpan SureWindow(const FairItem& p, const FairCell& c) const {
-    const float w = p.shape->surfaceHalfWidth + Window();
-    return {c.x.hi + p.shape->surfaceX - w, c.x.lo + p.shape->surfaceX + w};
+    const float w = p.shape->surfaceHalfWidth;
+    return m_.rules.LandingCentres(c.x.hi + p.shape->surfaceX - w, c.x.lo + p.shape->surfaceX + w);
   }
   /// Centres at which it may touch the platform somewhere in `c`.
   FairSpan AnyWindow(const FairItem& p, const FairCell& c) const {
-    const float w = p.shape->surfaceHalfWidth + m_.halfW + kFairContactSkin;
-    return {c.x.lo + p.shape->surfaceX - w, c.x.hi + p.shape->surfaceX + w};
+    const float w = p.shape->surfaceHalfWidth;
+    return m_.rules.BlockedCentres(c.x.lo + p.shape->surfaceX - w, c.x.hi + p.shape->surfaceX + w);
   }
 
   /// Branch and bound over the cells of `chosen` items: `judge` says whether a
@@ -489,7 +518,7 @@ class FairChecker {
     while (!stack.empty()) {
       std::vector<FairCell> box = std::move(stack.back());
       stack.pop_back();
-      ++boxes_;
+      ++boxes;
       if (++used > kFairJumpBudget) return {true, true, box};
       if (judge(box)) continue;
       auto splittable = [](const FairCell& c) { return c.x.size() > kFairMinSplitX || c.y.size() > kFairMinSplitY; };
@@ -505,7 +534,7 @@ class FairChecker {
           skip_ = static_cast<int>(k);
           const bool holds = judge(box);
           skip_ = -1;
-          ++boxes_;
+          ++boxes;
           if (holds) {
             widest = size;
             bestIndex = static_cast<int>(k);
@@ -569,7 +598,7 @@ class FairChecker {
           break;
         }
     }
-    float narrowest = 1e9f;
+    float tightest = 1e9f;
     auto judge = [&](const std::vector<FairCell>& box) {
       const FairCell& c = box[0];
       FairSpan window = SureWindow(p, c);
@@ -577,25 +606,28 @@ class FairChecker {
       FairSpan top = Top(p, c);
       std::vector<FairSpan> blocked;
       for (std::size_t k = 1; k < box.size(); ++k)
-        for (const FairRect& r : items[chosen[k]].parts) {
-          if (static_cast<int>(k) == skip_) continue;
+        for (std::size_t pi = 0; pi < items[chosen[k]].parts.size(); ++pi) {
+          // Patrols and bullets are judged by their timing where the flights land and leave.
+          if (static_cast<int>(k) == skip_ || items[chosen[k]].Timed(pi)) continue;
+          const FairRect& r = items[chosen[k]].parts[pi];
           FairSpan y = PartY(r, box[k]);
-          if (y.lo < top.hi + m_.height + m_.lastFall && y.hi > top.lo) blocked.push_back(BlockedX(r, box[k]));
+          // The band over any top of the box: from its lowest, up from its highest.
+          if (m_.rules.InStandingBand(top.lo, y.lo - (top.hi - top.lo), y.hi)) blocked.push_back(BlockedX(r, box[k]));
         }
-      float widest = FairWidestFree(window.lo, window.hi, blocked);
-      if (widest + 1e-4f < 2 * m_.step) return false;
-      narrowest = std::min(narrowest, widest);
+      float widest = FairnessWidestFree(window.lo, window.hi, blocked);
+      if (!m_.rules.RoomEnough(widest)) return false;
+      tightest = std::min(tightest, widest);
       return true;
     };
     Outcome o = Cover(items, chosen, judge);
     if (!o.failed) {
-      narrowest_ = std::min(narrowest_, narrowest);
+      narrowest = std::min(narrowest, tightest);
       return;
     }
     const FairCell& c = o.box[0];
     Violation(level, tiles, c.y.lo + p.shape->surfaceTop - base,
               p.name + " drawn at x " + FairnessUnits(c.x.lo) + ": no landing window of two frame steps (" +
-                  FairnessUnits(2 * m_.step) + ") beside " + Names(items, chosen) +
+                  FairnessUnits(m_.rules.MinWindow()) + ") beside " + Names(items, chosen) +
                   (o.outOfBudget ? " (not proven within the budget)" : ""));
   }
 
@@ -628,7 +660,10 @@ class FairChecker {
         }
       }
       bool near = false;
-      for (const FairRect& r : it.parts) near = near || (it.y.lo + r.y0 < reachTop && it.y.hi + r.y1 > from - 0.5f);
+      for (std::size_t pi = 0; pi < it.parts.size(); ++pi) {
+        const FairRect r = it.Reach(pi);
+        near = near || (it.y.lo + r.y0 < reachTop && it.y.hi + r.y1 > from - 0.5f);
+      }
       if (near) f.hazards.push_back(i);
     }
     // Coarse cells first; a box they cannot prove gets finer ones before its source is split.
@@ -657,6 +692,55 @@ class FairChecker {
     for (int i = 0; i < n; ++i)
       out.push_back({r.lo + r.size() * static_cast<float>(i) / static_cast<float>(n),
                      r.lo + r.size() * static_cast<float>(i + 1) / static_cast<float>(n)});
+    return out;
+  }
+
+  /// Cells of a patrol's phase (round frames at launch) in which it moves no
+  /// more than about `most`; one cell of nothing for an item that does not patrol.
+  static std::vector<FairSpan> PatrolPhases(const FairItem& it, float most) {
+    const FairShape& sh = *it.shape;
+    if (!it.Patrols() || sh.patrol.empty()) return {{0, 0}};
+    const float n = static_cast<float>(sh.patrol.size());
+    const float per = std::max(1.0f, std::floor(most / std::max(sh.patrolStep, 1e-4f)));
+    std::vector<FairSpan> out;
+    for (float j = 0; j < n; j += per) out.push_back({j, std::min(j + per, n)});
+    return out;
+  }
+
+  /// The bullets of a shooter that can be near the flight: one slot of firing
+  /// frames (from the launch) each, as long as the fewest frames between two
+  /// shots, so that a slot holds one bullet at most (counted as one always:
+  /// a slot without one only blocks less), cut into cells in which the
+  /// bullet falls no more than about `most`, and no more than `cellsAtMost` a slot.
+  std::vector<std::vector<FairSpan>> BulletSlots(const FairItem& it, float most, FairSpan top, std::size_t frames,
+                                                 int cellsAtMost) const {
+    const FairShape& sh = *it.shape;
+    if (it.bullet < 0 || sh.bulletFall.empty()) return {};
+    // Ages at which the bullet can be within the flight's heights.
+    const FairRect& r = it.parts[static_cast<std::size_t>(it.bullet)];
+    const float lowest = it.y.lo + r.y0 - top.hi, highest = it.y.hi + r.y1 - top.lo;
+    const float reachLo = -1.0f, reachHi = m_.apex + m_.height + 1.0f;
+    long youngest = -1, oldest = -1;
+    for (std::size_t a = 0; a < sh.bulletFall.size(); ++a)
+      if (lowest + sh.bulletFall[a] < reachHi && highest + sh.bulletFall[a] > reachLo) {
+        if (youngest < 0) youngest = static_cast<long>(a);
+        oldest = static_cast<long>(a);
+      }
+    if (youngest < 0) return {};
+    // Firing frames, from the launch, of a bullet at such an age in some frame of the flight.
+    const float first = static_cast<float>(-oldest - 2), last = static_cast<float>(static_cast<long>(frames) - youngest + 1);
+    const float slot = static_cast<float>(sh.bulletEvery);
+    float fastest = 1e-4f;
+    for (std::size_t a = 0; a + 1 < sh.bulletFall.size(); ++a)
+      fastest = std::max(fastest, sh.bulletFall[a] - sh.bulletFall[a + 1]);
+    const float per = std::max({1.0f, std::floor(std::max(most, 0.25f) / fastest),
+                                std::ceil(static_cast<float>(sh.bulletEvery) / static_cast<float>(cellsAtMost))});
+    std::vector<std::vector<FairSpan>> out;
+    for (float from = first; from <= last; from += slot) {
+      std::vector<FairSpan> cells;
+      for (float j = from; j < from + slot; j += per) cells.push_back({j, std::min(j + per, from + slot)});
+      out.push_back(std::move(cells));
+    }
     return out;
   }
 
@@ -697,60 +781,106 @@ class FairChecker {
     auto sweepHi = [&](std::size_t k) {
       return (k == 0 ? m_.feet[0] : std::max(m_.feet[k - 1], m_.feet[k])) + m_.height;
     };
-    // Hazard cells: where each blocks and in which frames.
+    // Hazard cells: where each blocks in each frame (a patrol's cells are
+    // cells of its phase too, and where they block moves with it; a bullet's
+    // are cells of its firing time).
     struct HazardCell {
-      FairCells mask;
-      std::vector<bool> active;
+      std::size_t from = 0;          // the frame of masks[0]
+      std::vector<FairCells> masks;  // per frame from then; none: not met
+      const FairCells& At(std::size_t k) const {
+        static const FairCells kNone;
+        return k >= from && k - from < masks.size() ? masks[k - from] : kNone;
+      }
     };
     struct Hazard {
       std::vector<HazardCell> cells;
       std::size_t first = 0, last = 0, join = 0;
-      bool met = false, joined = false;
+      bool joined = false;
+      const FairCells& At(std::size_t cell, std::size_t k) const { return cells[cell].At(k); }
     };
     std::vector<Hazard> hazards;
-    for (std::size_t h : f.hazards) {
-      const FairItem& it = items[h];
-      Hazard hz;
+    // The hazards of parts `which` of `it`, one cell for each of its place
+    // cells and timing cells (`timing`: the cells of its patrol's phase, or of
+    // one bullet's firing frame).
+    auto add = [&](const FairItem& it, const std::vector<std::size_t>& which, const std::vector<FairSpan>& timing) {
+      std::vector<std::vector<FairCells>> full;
       std::vector<bool> activeAny(frames, false);
       for (FairSpan cx : Cells(it.x, cellX))
-        for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f))) {
-          HazardCell cell;
-          cell.active.assign(frames, false);
-          FairCell c{cx, cy};
-          for (const FairRect& r : it.parts) {
-            FairSpan y = PartY(r, c), x = BlockedX(r, c);
-            FairSpan rel{y.lo - top.hi, y.hi - top.lo};
-            FairCells m = m_.Touching(x.lo, x.hi);
-            bool used = false;
-            for (std::size_t k = 0; k < frames; ++k)
-              if (rel.lo < sweepHi(k) && rel.hi > sweepLo(k)) {
-                cell.active[k] = true;
-                activeAny[k] = true;
-                used = true;
+        for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f)))
+          for (const FairSpan& when : timing) {
+            std::vector<FairCells> masks(frames);
+            FairCell c{cx, cy};
+            for (std::size_t pi : which) {
+              const FairRect& r = it.parts[pi];
+              FairSpan y = PartY(r, c);
+              FairSpan rel{y.lo - top.hi, y.hi - top.lo};
+              const bool rides = it.Rides(pi), bullet = static_cast<int>(pi) == it.bullet;
+              FairCells still;
+              if (!rides) {
+                FairSpan x = BlockedX(r, c);
+                still = m_.Touching(x.lo, x.hi);
               }
-            if (used) cell.mask |= m;
+              for (std::size_t k = 0; k < frames; ++k) {
+                if (bullet) {
+                  // Where its fall has it over the step into frame k, fired in `when`.
+                  FairSpan fall;
+                  if (!it.shape->Fallen(static_cast<float>(k) - when.hi, static_cast<float>(k) - when.lo, fall)) continue;
+                  if (rel.lo + fall.lo < sweepHi(k) && rel.hi + fall.hi > sweepLo(k)) masks[k] |= still;
+                } else if (!(rel.lo < sweepHi(k) && rel.hi > sweepLo(k))) {
+                  continue;
+                } else if (rides) {
+                  // Where the patrol is over the step into frame k, for every phase of the cell.
+                  FairSpan off = it.shape->Travel(when.lo + static_cast<float>(k) - 1, when.hi + static_cast<float>(k));
+                  FairSpan x = BlockedX({r.x0 + off.lo, r.x1 + off.hi, r.y0, r.y1}, c);
+                  masks[k] |= m_.Touching(x.lo, x.hi);
+                } else {
+                  masks[k] |= still;
+                }
+                activeAny[k] = activeAny[k] || masks[k].any();
+              }
+            }
+            full.push_back(std::move(masks));
           }
-          hz.cells.push_back(std::move(cell));
-        }
       // Each stretch of frames in which the hazard may be met counts as a hazard
       // of its own: letting its draw differ between stretches only adds draws.
       for (std::size_t k = 0; k < frames; ++k) {
         if (!activeAny[k] || (k > 0 && activeAny[k - 1])) continue;
         std::size_t end = k;
         while (end + 1 < frames && activeAny[end + 1]) ++end;
-        Hazard part = hz;
+        Hazard part;
         part.first = k;
         part.last = end;
+        std::size_t widest = 0;
+        for (const std::vector<FairCells>& masks : full) {
+          HazardCell c;
+          c.from = k;
+          c.masks.assign(masks.begin() + static_cast<std::ptrdiff_t>(k), masks.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+          for (const FairCells& m : c.masks) widest = std::max(widest, m.count());
+          part.cells.push_back(std::move(c));
+        }
         // Joined once the character could have gone round its widest cell since:
         // the branches' places have grown back by then.
-        std::size_t widest = 0;
-        for (const HazardCell& c : hz.cells) widest = std::max(widest, c.mask.count());
         part.join = std::min(frames - 1, end + widest / (2 * static_cast<std::size_t>(m_.stepCells)) + 2);
-        part.met = true;
-        for (HazardCell& c : part.cells)
-          for (std::size_t j = 0; j < frames; ++j) c.active[j] = c.active[j] && j >= k && j <= end;
         hazards.push_back(std::move(part));
       }
+    };
+    // Bullets of several shots can be near at once, and their cells multiply:
+    // the more of them, the fewer (and longer) the cells of each.
+    std::size_t slots = 0;
+    for (std::size_t h : f.hazards) slots += BulletSlots(items[h], cellX, top, frames, 1).size();
+    const int cellsAtMost = slots == 0 ? 1
+                                       : std::max(2, static_cast<int>(std::floor(std::pow(
+                                                         static_cast<float>(kFairBulletMixes), 1.0f / static_cast<float>(slots)))));
+    for (std::size_t h : f.hazards) {
+      const FairItem& it = items[h];
+      std::vector<std::size_t> body;
+      for (std::size_t pi = 0; pi < it.parts.size(); ++pi)
+        if (static_cast<int>(pi) != it.bullet) body.push_back(pi);
+      if (!body.empty()) add(it, body, PatrolPhases(it, cellX));
+      // Each bullet that can be near the flight is a hazard of its own.
+      if (it.bullet >= 0)
+        for (const std::vector<FairSpan>& slot : BulletSlots(it, cellX, top, frames, cellsAtMost))
+          add(it, {static_cast<std::size_t>(it.bullet)}, slot);
     }
     // Way-up cells: the frame the feet pass the cell's highest top, the frames
     // held still until its lowest, and where it lands surely.
@@ -858,8 +988,7 @@ class FairChecker {
         FairCells block;
         for (std::size_t h = 0; h < hazards.size(); ++h)
           if (b.pick[h] >= 0) {
-            const HazardCell& c = hazards[h].cells[static_cast<std::size_t>(b.pick[h])];
-            if (c.active[k]) block |= c.mask;
+            block |= hazards[h].At(static_cast<std::size_t>(b.pick[h]), k);
           }
         FairCells next = k == 0 ? b.at & ~block : (b.at | (b.at << n) | (b.at >> n)) & ~block;
         if (k > 0) {
@@ -872,22 +1001,22 @@ class FairChecker {
         if (y1 < y0) {
           for (const TargetCell& tc : targetCells) {
             if (tc.cross != k || b.done.test(tc.bit)) continue;
-            FairCells held = next & tc.sure;
-            for (std::size_t g = k + 1; g <= tc.held && held.any(); ++g) {
+            // Where it may settle in this branch: the sure window free of what blocks till it rests.
+            FairCells free = tc.sure & ~block;
+            for (std::size_t g = k + 1; g <= tc.held && (next & free).any(); ++g) {
               // What blocks while it settles: this branch's cells, and any cell of a hazard not met yet.
               FairCells later;
               for (std::size_t h = 0; h < hazards.size(); ++h) {
                 if (b.pick[h] >= 0) {
-                  const HazardCell& c = hazards[h].cells[static_cast<std::size_t>(b.pick[h])];
-                  if (c.active[g]) later |= c.mask;
+                  later |= hazards[h].At(static_cast<std::size_t>(b.pick[h]), g);
                 } else if (hazards[h].first > k && g >= hazards[h].first && g <= hazards[h].last) {
-                  for (const HazardCell& c : hazards[h].cells)
-                    if (c.active[g]) later |= c.mask;
+                  for (std::size_t c = 0; c < hazards[h].cells.size(); ++c) later |= hazards[h].At(c, g);
                 }
               }
-              held &= ~later;
+              free &= ~later;
             }
-            if (held.any()) b.done.set(tc.bit);
+            // It lands in a window of two frame steps at least.
+            if ((next & m_.WideRuns(free)).any()) b.done.set(tc.bit);
           }
           for (const Catch& c : catches)
             if (y1 <= c.top.hi && y0 >= c.top.lo) next &= ~c.any;
@@ -910,6 +1039,167 @@ class FairChecker {
       if (y1 < 0 && y1 < y0) break;
     }
     return false;
+  }
+
+  const FairMotion& m_;
+  // The item of the box a judge leaves out, while Cover looks for what a failure hangs on.
+  int skip_ = -1;
+};
+
+class FairChecker {
+ public:
+  FairChecker(const LevelContentData& data, const GameTuning& tuning, const PlayerContentData& player,
+              const LevelObjectKinds& objects, unsigned threads)
+      : data_(data), player_(player), threads_(threads), world_(WorldSettings{}),
+        m_(FairnessRules::Of(tuning, world_.time().fixedDeltaTime())) {
+    World& world = world_;
+    for (const LevelPoolData& pool : data.pools) {
+      shapes_[pool.tag] = FairShapeOf(world, MakeLevelObjectTemplate(objects, pool.templateName));
+      poolSize_[pool.tag] = pool.size;
+    }
+    // The start column's own objects, as the spawner builds them.
+    startPlatform_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "NormalPlatform"));
+    startBreakable_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "BreakablePlatform"));
+    startSpike_ = FairShapeOf(world, MakeLevelObjectTemplate(objects, "Spike"));
+    for (const LevelTileData& t : data.tiles) tiles_[t.name] = &t;
+  }
+
+  FairnessProof Run() {
+    FairnessProof report;
+    report.levelKinds = static_cast<int>(data_.levels.size());
+    report.frameStep = m_.step;
+    narrowest_ = 1e9f;
+    std::set<std::string> tilesSeen;
+    std::set<std::pair<std::string, std::string>> pairs;
+    const EnvSpwanerCtrl::LevelIndexTable kinds = EnvSpwanerCtrl::IndexLevels(data_.levels);
+    for (const auto& level : data_.levels) {
+      std::vector<std::string> lowers = Own(level);
+      for (const std::string& a : lowers) {
+        tilesSeen.insert(a);
+        for (const std::string& b : Firsts(level)) Pair(level.name, a, b, pairs);
+        for (auto next : level.nextLevel) {
+          int index = kinds[static_cast<std::size_t>(next)];
+          if (index < 0 || static_cast<std::size_t>(index) >= data_.levels.size()) continue;
+          for (const std::string& b : Firsts(data_.levels[static_cast<std::size_t>(index)]))
+            Pair(level.name, a, b, pairs);
+        }
+      }
+    }
+    // A run starts on the start column in the first kind; a continue starts on it again in the kind it was lost in.
+    std::set<std::string> startsOn;
+    for (const auto& level : data_.levels) StartColumn(level, startsOn);
+    JudgeStacks();
+    Pools(kinds);
+    report.tiles = static_cast<int>(tilesSeen.size());
+    report.tilePairs = static_cast<int>(pairs.size());
+    report.drawBoxes = boxes_;
+    report.narrowestWindow = narrowest_ < 1e8f ? narrowest_ : 0;
+    report.violations = std::move(violations_);
+    return report;
+  }
+
+ private:
+  /// The tiles a kind shows: its own and, when it needs one, its power-up tile.
+  static std::vector<std::string> Own(const EnvSpwanerCtrl::LevelsType& level) {
+    std::vector<std::string> own;
+    for (const auto& t : level.tiles) own.push_back(t.name);
+    if (level.isPowerUpNeeded) own.push_back(level.powerUpTile.name);
+    return own;
+  }
+  /// The tiles a kind can begin with (the power-up tile comes first when it needs one)
+  /// and those that follow within it.
+  static std::vector<std::string> Firsts(const EnvSpwanerCtrl::LevelsType& level) {
+    std::vector<std::string> out;
+    for (const auto& t : level.tiles) out.push_back(t.name);
+    if (level.isPowerUpNeeded) out.push_back(level.powerUpTile.name);
+    return out;
+  }
+
+  void Violation(const std::string& level, const std::string& tiles, float height, const std::string& reason) {
+    if (!reported_.insert(tiles + "|" + FairnessUnits(height) + "|" + reason).second) return;
+    violations_.push_back({level, tiles, height, reason});
+  }
+
+  void Place(const LevelTileData& tile, float centreY, bool lower, std::vector<FairItem>& out) {
+    for (const LevelSpawnPointData& p : tile.spawnPoints) {
+      auto it = shapes_.find(p.platformType);
+      if (it == shapes_.end()) continue;
+      FairItem item;
+      item.shape = &it->second;
+      item.parts = FairPlacedParts(it->second, p.rotateObj, p.rotationDegreeZ, false, item.rides, item.bullet);
+      item.x = {p.at.x + p.xMin, p.at.x + p.xMax};
+      item.y = {centreY + p.at.y + p.yMin, centreY + p.at.y + p.yMax};
+      item.name = p.platformType;
+      item.lower = lower;
+      if (item.shape->surface || item.hazard()) out.push_back(std::move(item));
+    }
+  }
+
+  void Pair(const std::string& level, const std::string& a, const std::string& b,
+            std::set<std::pair<std::string, std::string>>& pairs) {
+    if (!pairs.insert({a, b}).second) return;
+    auto ia = tiles_.find(a), ib = tiles_.find(b);
+    if (ia == tiles_.end() || ib == tiles_.end()) return;
+    const float ha = ia->second->height, hb = ib->second->height;
+    std::vector<FairItem> items;
+    Place(*ia->second, ha * 0.5f, true, items);
+    Place(*ib->second, ha + hb * 0.5f, false, items);
+    stacks_.push_back({level, a + " > " + b, 0, std::move(items)});
+  }
+
+  void StartColumn(const EnvSpwanerCtrl::LevelsType& first, std::set<std::string>& startsOn) {
+    float bottom = 1e9f;
+    for (const auto& p : player_.startColumn) bottom = std::min(bottom, p.at.y - 1);
+    const float top = data_.nextSpawnPosition.y;
+    for (const std::string& b : Firsts(first)) {
+      auto ib = tiles_.find(b);
+      if (ib == tiles_.end() || !startsOn.insert(b).second) continue;
+      std::vector<FairItem> items;
+      for (const auto& p : player_.startColumn) {
+        FairItem item;
+        item.shape = p.breakable ? &startBreakable_ : &startPlatform_;
+        item.x = {p.at.x, p.at.x};
+        item.y = {p.at.y, p.at.y};
+        item.name = p.breakable ? "BreakablePlatform" : "NormalPlatform";
+        items.push_back(item);
+      }
+      for (const Vector2& s : player_.spikes) {
+        FairItem item;
+        item.shape = &startSpike_;
+        item.parts = FairPlacedParts(startSpike_, false, 0, true, item.rides, item.bullet);
+        item.x = {s.x, s.x};
+        item.y = {s.y, s.y};
+        item.name = "Spike";
+        items.push_back(item);
+      }
+      Place(*ib->second, top + ib->second->height * 0.5f, false, items);
+      stacks_.push_back({first.name, "start column > " + b, bottom, std::move(items)});
+    }
+  }
+
+  // ---- Judging every platform of every stack -----------------------------------------------
+
+  /// Judges each platform of each stack on its own (on as many threads as the
+  /// machine has) and gathers what they found in the stacks' order, so the
+  /// report does not depend on the number of threads.
+  void JudgeStacks() {
+    struct Job {
+      std::size_t stack, item;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t s = 0; s < stacks_.size(); ++s)
+      for (std::size_t i = 0; i < stacks_[s].items.size(); ++i)
+        if (stacks_[s].items[i].shape->surface) jobs.push_back({s, i});
+    std::vector<FairJudge> judged(jobs.size(), FairJudge(m_));
+    FairRunJobs(jobs.size(), threads_, [&](std::size_t j) {
+      const FairStack& st = stacks_[jobs[j].stack];
+      judged[j].Check(st.level, st.tiles, st.base, st.items, jobs[j].item);
+    });
+    for (const FairJudge& j : judged) {
+      boxes_ += j.boxes;
+      narrowest_ = std::min(narrowest_, j.narrowest);
+      for (const FairnessViolation& v : j.violations) Violation(v.level, v.tiles, v.height, v.reason);
+    }
   }
 
   // ---- Pools ------------------------------------------------------------------------------
@@ -989,34 +1279,48 @@ class FairChecker {
 
   const LevelContentData& data_;
   const PlayerContentData& player_;
+  unsigned threads_ = 0;
+  // Builds the objects' shapes with the game's own controllers, at its fixed frame.
+  World world_;
   FairMotion m_;
   std::map<std::string, FairShape> shapes_;
   std::map<std::string, int> poolSize_;
   FairShape startPlatform_, startBreakable_, startSpike_;
   std::map<std::string, const LevelTileData*> tiles_;
+  /// One stack of tiles to judge: a tile pair, or the start column below a first tile.
+  struct FairStack {
+    std::string level, tiles;
+    float base = 0;
+    std::vector<FairItem> items;
+  };
+  std::vector<FairStack> stacks_;
   std::set<std::string> reported_;
   std::vector<FairnessViolation> violations_;
   long long boxes_ = 0;
   float narrowest_ = 1e9f;
-  // The item of the box a judge leaves out, while Cover looks for what a failure hangs on.
-  int skip_ = -1;
 };
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
-                                 const LevelObjectKinds& objects) {
-  return FILE_LOCAL::FairChecker(data, player, objects).Run();
+FairnessProof ProveLevelFairness(const LevelContentData& data, const GameTuning& tuning,
+                                 const PlayerContentData& player, const LevelObjectKinds& objects, unsigned threads) {
+  return FILE_LOCAL::FairChecker(data, tuning, player, objects, threads).Run();
 }
 
-int RunContentProof(const std::string& levelsPath, std::string& out) {
+FairnessProof ProveLevelFairness(const LevelContentData& data, const PlayerContentData& player,
+                                 const LevelObjectKinds& objects, unsigned threads) {
+  return ProveLevelFairness(data, MakeGameTuning(data, objects, player, LoadCameraContent()), player, objects,
+                            threads);
+}
+
+int RunContentProof(const std::string& levelsPath, std::string& out, unsigned threads) {
   out.clear();
   FairnessProof report;
   const auto started = std::chrono::steady_clock::now();
   try {
     LevelContentData data = levelsPath.empty() ? LoadLevelContent() : LoadLevelContent(levelsPath);
-    report = ProveLevelFairness(data, LoadPlayerContent(), LoadLevelObjects());
+    report = ProveLevelFairness(data, LoadPlayerContent(), LoadLevelObjects(), threads);
   } catch (const ContentError& e) {
     out = std::string("content: ") + e.what() + "\n";
     return 2;
@@ -1024,7 +1328,10 @@ int RunContentProof(const std::string& levelsPath, std::string& out) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!report.violations.empty()) {
-    out = DescribeViolations(report.violations);
+    char tail[128];
+    std::snprintf(tail, sizeof tail, "%zu places not proven fair, checked in %.1f s\n", report.violations.size(),
+                  seconds);
+    out = DescribeViolations(report.violations) + tail;
     return 2;
   }
   char figures[256];

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "app/bot/bot_hands.h"
 #include "app/bot/bot_planner.h"
 #include "app/bot/bot_sight.h"
+#include "content/game_tuning.h"
 #include "engine/ads/ad_network.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/run_event_log.h"
@@ -164,7 +166,7 @@ class Bot : public System {
     doomed_ = 0;
     frozenSeconds_ = 0;
     lastPlan_ = {};
-    planner_.Reset();
+    if (planner_) planner_->Reset();
   }
 
   void CloseLife(GameObject* player) {
@@ -224,14 +226,16 @@ class Bot : public System {
     run.score = score;
     run.longestFrozenSeconds = std::max(run.longestFrozenSeconds, frozenSeconds_);
     if (!sight_.Observe(world, player, body, frame_, scene)) {
-      planner_.Reset();
+      if (planner_) planner_->Reset();
       hands_.Lift(input);
       return;
     }
+    // The model of the game the world plays, once it is known.
+    if (!planner_) planner_.emplace(BotModel::From(*GameTuning::Of(world), world.time().fixedDeltaTime()));
     sight_.NoteLaunch(scene);
     scene.boldness = static_cast<float>(std::clamp((frozenSeconds_ - kPatientSeconds) / kGrowBoldSeconds, 0.0, 1.0));
     const bool toLose = options.loseAtScore >= 0 && run.score >= options.loseAtScore;
-    BotPlan plan = planner_.Plan(scene, toLose);
+    BotPlan plan = planner_->Plan(scene, toLose);
     planned = true;
     doomed_ = plan.survivable ? 0 : doomed_ + 1;
     lastPlan_ = plan;
@@ -239,7 +243,7 @@ class Bot : public System {
   }
 
   BotSight sight_;
-  BotPlanner planner_;
+  std::optional<BotPlanner> planner_;
   BotHands hands_;
   long long frame_ = 0;
   int sceneId_ = -1;

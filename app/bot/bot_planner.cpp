@@ -23,7 +23,7 @@ constexpr float kKeepPlanBonus = 0.05f;
 constexpr float kTightEscapeMargin = 0.03f;
 // Playing to lose, a hit counts only this far inside the margin: a path
 // that merely grazes it is no death, and chosen as one it never ends the run.
-constexpr float kSureHitInset = bot_model::kHazardMargin + 0.02f;
+constexpr float kSureHitInset = BotModel::kHazardMargin + 0.02f;
 // A landing whose only way out clears a hazard by less than that is worth this much less.
 constexpr float kTightEscapeCost = 2.0f;
 
@@ -39,7 +39,7 @@ int PolicyDir(const BotPlanner::Move& m, int step) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-BotPlanner::BotPlanner() {
+BotPlanner::BotPlanner(const BotModel& model) : model_(model) {
   moves_.push_back({0, 0, 0});
   // Steering now, every length to the frame: a landing between two hazards
   // may be a frame's sideways step wide, and an answer a frame off is never
@@ -74,17 +74,17 @@ BotPlanner::BotPlanner() {
   surfaceMask_.resize(n);
   powerMask_.resize(n);
   escapeY_.resize(n);
-  hazardAt_.resize((bot_model::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
-  hazardMarginAt_.resize((bot_model::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
+  hazardAt_.resize((BotModel::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
+  hazardMarginAt_.resize((BotModel::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
   escapeMask_.resize(n);
   landingValue_.reserve(FILE_LOCAL::kMaxObjects);
   escapes_.reserve(512);
 }
 
 bool BotPlanner::HitsHazard(const BotScene& scene, int index, Vector2 at, int frame, float extra) const {
-  const std::size_t k = static_cast<std::size_t>(std::min(frame, bot_model::kExtrapolateFrames)) * FILE_LOCAL::kMaxObjects +
+  const std::size_t k = static_cast<std::size_t>(std::min(frame, BotModel::kExtrapolateFrames)) * FILE_LOCAL::kMaxObjects +
                         static_cast<std::size_t>(index);
-  return bot_model::Touches(scene.hazards[static_cast<std::size_t>(index)], hazardAt_[k], hazardMarginAt_[k] + extra, at,
+  return BotModel::Touches(scene.hazards[static_cast<std::size_t>(index)], hazardAt_[k], hazardMarginAt_[k] + extra, at,
                             scene.character.halfSize);
 }
 
@@ -92,7 +92,7 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(index)];
   const float hc = scene.character.halfSize.y;
   if (s.kind == BotSurfaceKind::BreakableNoLaunch) return s.top - 40.0f;
-  const float rise = s.launchSpeed * s.launchSpeed / (2 * bot_model::kRiseGravity);
+  const float rise = s.launchSpeed * s.launchSpeed / (2 * model_.riseGravity);
   float value = s.top + hc + rise;
   // What the next launch can reach: a landing needs the feet above the top.
   const float reachTop = s.top + rise - 0.1f;
@@ -115,8 +115,8 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   }
   // Hazards standing in the column the launch goes up through.
   for (const BotHazard& h : scene.hazards) {
-    float hh = bot_model::HazardHalfHeight(h);
-    float hw = bot_model::HazardHalfWidth(h);
+    float hh = BotModel::HazardHalfHeight(h);
+    float hw = BotModel::HazardHalfWidth(h);
     if (h.center.y + hh < s.top || h.center.y - hh > s.top + hc * 2 + rise) continue;
     if (std::fabs(h.center.x - s.center.x) > hw + s.halfWidth) continue;
     value -= 1.0f - scene.boldness;
@@ -133,7 +133,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
   // The rise and the start of the fall: long enough to get clear of what stands above.
-  const int frames = std::min(static_cast<int>(s.launchSpeed / bot_model::kRiseGravity / kStep) + 20, kHorizonFrames);
+  const int frames = std::min(static_cast<int>(s.launchSpeed / model_.riseGravity / model_.step) + 20, kHorizonFrames);
   // Straight up first, then sideways, at once or after clearing what is just above.
   static constexpr std::int16_t kSteers[] = {6, 12, 20, 30, 45};
   static constexpr std::int16_t kWaits[] = {0, 6, 12};
@@ -142,14 +142,14 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
   const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   int last = 0;
   {
-    float y = s.top + c.halfSize.y + bot_model::kRestingGap, vy = s.launchSpeed;
+    float y = s.top + c.halfSize.y + BotModel::kRestingGap, vy = s.launchSpeed;
     for (int t = 1; t <= frames; ++t) {
-      vy += bot_model::GravityFor(vy) * kStep;
-      y += vy * kStep;
+      vy += model_.GravityFor(vy) * model_.step;
+      y += vy * model_.step;
       std::uint64_t mask = 0;
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
-        if (std::fabs(h.center.y - y) <= bot_model::HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
+        if (std::fabs(h.center.y - y) <= BotModel::HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
       }
       escapeY_[static_cast<std::size_t>(t)] = y;
       escapeMask_[static_cast<std::size_t>(t)] = mask;
@@ -169,7 +169,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
         // Steering reaches the physics a step late, as in the plan itself.
         // The first step still goes the way the landing move steered.
         int d = t == 1 ? firstDir : t > wait + 1 && t <= wait + 1 + steer ? dir : 0;
-        px = bot_model::Wrap(px + static_cast<float>(d) * c.sideSpeed * kStep, scene.view);
+        px = BotModel::Wrap(px + static_cast<float>(d) * c.sideSpeed * model_.step, scene.view);
         const float y = escapeY_[static_cast<std::size_t>(t)];
         for (std::uint64_t bits = escapeMask_[static_cast<std::size_t>(t)]; bits; bits &= bits - 1)
           if (HitsHazard(scene, __builtin_ctzll(bits), {px, y}, frame + t, margin)) {
@@ -191,7 +191,7 @@ void BotPlanner::Prepare(const BotScene& scene) {
   float y = c.position.y, vy = c.velocity.y;
   float cam = scene.view.center.y;
   float flightLeft = c.flying ? c.flightSecondsLeft : 0;
-  immuneFrames_ = c.immune ? static_cast<int>(c.flightSecondsLeft / kStep) : 0;
+  immuneFrames_ = model_.ImmuneSteps(c);
   y_[0] = y;
   vy_[0] = vy;
   camY_[0] = cam;
@@ -199,18 +199,29 @@ void BotPlanner::Prepare(const BotScene& scene) {
   const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
+  // Where each hazard is at each step: the same for every move.
+  for (std::size_t i = 0; i < nh; ++i) {
+    Vector2 at[BotModel::kExtrapolateFrames + 1];
+    float margin[BotModel::kExtrapolateFrames + 1];
+    model_.HazardPath(scene.hazards[i], BotModel::kExtrapolateFrames, at, margin);
+    for (int t = 0; t <= BotModel::kExtrapolateFrames; ++t) {
+      const std::size_t k = static_cast<std::size_t>(t) * FILE_LOCAL::kMaxObjects + i;
+      hazardAt_[k] = at[t];
+      hazardMarginAt_[k] = margin[t];
+    }
+  }
   for (int t = 1; t <= kHorizonFrames; ++t) {
-    float g = bot_model::GravityFor(vy);
+    float g = model_.GravityFor(vy);
     const float prevVy = vy;
     if (flightLeft > 0) {
       vy = c.flightSpeed;
-      flightLeft -= kStep;
+      flightLeft -= model_.step;
     }
-    vy += g * kStep;
+    vy += g * model_.step;
     float prevBottom = y - c.halfSize.y;
-    y += vy * kStep;
+    y += vy * model_.step;
     float bottom = y - c.halfSize.y;
-    cam = std::max(cam, y + bot_model::kHoldBelowCentre * halfH);
+    cam = std::max(cam, y + model_.holdBelowCentre * halfH);
     y_[t] = y;
     vy_[t] = vy;
     camY_[t] = cam;
@@ -218,28 +229,22 @@ void BotPlanner::Prepare(const BotScene& scene) {
     if (t > immuneFrames_)
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
-        float margin = 0;
-        Vector2 at = bot_model::HazardAt(h, t, &margin);
-        if (std::fabs(at.y - y) <= bot_model::HazardHalfHeight(h) + c.halfSize.y + margin + FILE_LOCAL::kClearance) hm |= 1ull << i;
+        const std::size_t k = static_cast<std::size_t>(std::min(t, BotModel::kExtrapolateFrames)) * FILE_LOCAL::kMaxObjects + i;
+        if (std::fabs(hazardAt_[k].y - y) <= BotModel::HazardHalfHeight(h) + c.halfSize.y + hazardMarginAt_[k] + FILE_LOCAL::kClearance)
+          hm |= 1ull << i;
       }
     if (vy <= 0)
       for (std::size_t i = 0; i < ns; ++i) {
         float top = scene.surfaces[i].top;
-        if (bot_model::LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
+        if (model_.LandsOn(prevBottom, bottom, prevVy, top)) sm |= 1ull << i;
       }
     for (std::size_t i = 0; i < np; ++i)
       if (std::fabs(scene.powerUps[i].center.y - y) < scene.powerUps[i].radius + c.halfSize.y) pm |= 1ull << i;
     hazardMask_[static_cast<std::size_t>(t)] = hm;
     surfaceMask_[static_cast<std::size_t>(t)] = sm;
     powerMask_[static_cast<std::size_t>(t)] = pm;
-    if (y < cam - halfH - bot_model::kFallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
+    if (y < cam - halfH - model_.fallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
   }
-  // Where each hazard is at each step: the same for every move.
-  for (int t = 0; t <= bot_model::kExtrapolateFrames; ++t)
-    for (std::size_t i = 0; i < nh; ++i) {
-      const std::size_t k = static_cast<std::size_t>(t) * FILE_LOCAL::kMaxObjects + i;
-      hazardAt_[k] = bot_model::HazardAt(scene.hazards[i], t, &hazardMarginAt_[k]);
-    }
   escapes_.clear();
   landingValue_.clear();
   for (std::size_t i = 0; i < ns; ++i) landingValue_.push_back(LandingValue(scene, static_cast<int>(i)));
@@ -253,7 +258,7 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
   for (int t = 1; t <= kHorizonFrames; ++t) {
     const int dir = t == 1 ? c.pendingMove : FILE_LOCAL::PolicyDir(move, t - 1);
     path.prevX = path.x;
-    path.x = bot_model::Wrap(path.x + static_cast<float>(dir) * c.sideSpeed * kStep, scene.view);
+    path.x = BotModel::Wrap(path.x + static_cast<float>(dir) * c.sideSpeed * model_.step, scene.view);
     if (!StepVertically(scene, path, t)) {
       out.dead = true;
       out.frames = out.ended = t;
@@ -281,21 +286,21 @@ bool BotPlanner::StepVertically(const BotScene& scene, Path& path, int t) const 
     path.powerUps = powerMask_[step];
     return t < fallFrame_;
   }
-  const float g = bot_model::GravityFor(path.vy);
+  const float g = model_.GravityFor(path.vy);
   const float prevVy = path.vy;
   if (path.flightLeft > 0) {
     path.vy = path.flightSpeed;
-    path.flightLeft -= kStep;
+    path.flightLeft -= model_.step;
   } else {
     path.immune = false;
   }
   if (t <= immuneFrames_) path.immune = true;
-  path.vy += g * kStep;
+  path.vy += g * model_.step;
   path.prevBottom = path.y - c.halfSize.y;
-  path.y += path.vy * kStep;
+  path.y += path.vy * model_.step;
   const float halfH = scene.view.halfSize.y;
-  path.cam = std::max(path.cam, path.y + bot_model::kHoldBelowCentre * halfH);
-  if (path.y < path.cam - halfH - bot_model::kFallDepth) return false;
+  path.cam = std::max(path.cam, path.y + model_.holdBelowCentre * halfH);
+  if (path.y < path.cam - halfH - model_.fallDepth) return false;
   const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
@@ -304,7 +309,7 @@ bool BotPlanner::StepVertically(const BotScene& scene, Path& path, int t) const 
   if (path.vy <= 0) {
     const float bottom = path.y - c.halfSize.y;
     for (std::size_t i = 0; i < ns; ++i)
-      if (bot_model::LandsOn(path.prevBottom, bottom, prevVy, scene.surfaces[i].top)) path.surfaces |= 1ull << i;
+      if (model_.LandsOn(path.prevBottom, bottom, prevVy, scene.surfaces[i].top)) path.surfaces |= 1ull << i;
   }
   path.powerUps = np >= 64 ? ~0ull : (1ull << np) - 1;
   return true;
@@ -323,21 +328,21 @@ void BotPlanner::TakePowerUps(const BotScene& scene, Path& path, int t) const {
       path.own = true;
       path.vy = vy_[static_cast<std::size_t>(t)];
       path.cam = camY_[static_cast<std::size_t>(t)];
-      path.flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * kStep : 0;
+      path.flightLeft = c.flying ? c.flightSecondsLeft - static_cast<float>(t) * model_.step : 0;
       path.flightSpeed = c.flightSpeed;
     }
     // A flight that is blinking out still ends on time.
     const bool ending = c.flightEnding && path.flightLeft > 0;
     switch (p.kind) {
       case BotPowerUpKind::Wings:
-        if (!ending) path.flightLeft = bot_model::kFlightSeconds;
+        if (!ending) path.flightLeft = p.seconds;
         path.flightSpeed = p.speed;
         break;
       case BotPowerUpKind::Immunity:
         // During a flight the ring's look, and with it the immunity, waits
         // for the old trail to die out: counted on only from the ground.
-        path.immune = path.immune || (path.flightLeft <= 0 && static_cast<float>(t) * kStep >= c.trailSeconds);
-        if (!ending) path.flightLeft = bot_model::kFlightSeconds;
+        path.immune = path.immune || (path.flightLeft <= 0 && static_cast<float>(t) * model_.step >= c.trailSeconds);
+        if (!ending) path.flightLeft = p.seconds;
         path.flightSpeed = p.speed;
         break;
       case BotPowerUpKind::Boost:
@@ -354,14 +359,21 @@ bool BotPlanner::Lands(const BotScene& scene, const Move& move, const Path& path
     const BotSurface& s = scene.surfaces[static_cast<std::size_t>(i)];
     // Already touching the top when the step begins, the physics finds the
     // contact where the character stands then, before this step's move.
-    const float lx = path.prevBottom < s.top + bot_model::kLandTolerance ? path.prevX : path.x;
-    if (std::fabs(s.center.x - lx) >= s.halfWidth + c.halfSize.x) continue;
-    out.landed = i;
-    out.frames = t;
-    out.ended = t;
+    const float lx = path.prevBottom < s.top + kOneWayTolerance ? path.prevX : path.x;
+    const float gap = BotModel::SideGap(s, lx, c.halfSize.x);
+    if (gap >= kBoxContactDistance) continue;
+    // Only the boxes' skins touch: the physics lands some of these falls and
+    // lets others by, so neither is counted on. The path goes on, unless a
+    // launch from there would be deadly.
+    const bool sure = gap < 0;
+    if (!sure && s.kind == BotSurfaceKind::BreakableNoLaunch) continue;
     const int room = s.kind == BotSurfaceKind::BreakableNoLaunch || (path.immune && t <= immuneFrames_)
                          ? kRoomyEscape
                          : CanEscape(scene, i, path.x, t, FILE_LOCAL::PolicyDir(move, t));
+    if (!sure && room != kNoEscape) continue;
+    out.landed = i;
+    out.frames = t;
+    out.ended = t;
     if (room == kNoEscape) {
       out.dead = true;
       out.deathHazard = -1;
@@ -397,7 +409,7 @@ bool BotPlanner::MeetsHazard(const BotScene& scene, Path& path, int t, Outcome& 
 float BotPlanner::InTheAir(const BotScene& scene, const Path& path) const {
   const float endVy = path.own ? path.vy : vy_[kHorizonFrames];
   const float endY = path.own ? path.y : y_[kHorizonFrames];
-  float value = endY + (endVy > 0 ? endVy * endVy / (2 * bot_model::kRiseGravity) : -3.0f);
+  float value = endY + (endVy > 0 ? endVy * endVy / (2 * model_.riseGravity) : -3.0f);
   if (path.own && path.flightLeft > 0) value += path.flightSpeed * path.flightLeft;
   return value - (1 - scene.boldness) * FILE_LOCAL::kNearCostPerFrame * static_cast<float>(path.near);
 }

@@ -37,9 +37,9 @@ namespace updraft {
 class BotPlanner {
  public:
   static constexpr int kHorizonFrames = 150;
-  static constexpr float kStep = bot_model::kStep;
 
-  BotPlanner();
+  explicit BotPlanner(const BotModel& model);
+  const BotModel& model() const { return model_; }
   /// Plans one frame. `scene` is the planner's own scratch, filled by the caller.
   /// Consecutive calls are consecutive frames: last frame's plan is carried on.
   /// `toLose`: the worst move instead (the soonest death), for runs that must end.
@@ -118,6 +118,7 @@ class BotPlanner {
 
   static Move Advanced(Move m);
 
+  BotModel model_;
   std::vector<Move> moves_, detours_;
   Move carry_;
   bool carried_ = false;

@@ -18,7 +18,7 @@ struct BotSurface {
   float top = 0;
   BotSurfaceKind kind = BotSurfaceKind::Launch;
   /// Launch speed (units/s) of a launching platform.
-  float launchSpeed = 10;
+  float launchSpeed = 0;
 };
 
 struct BotHazard {
@@ -36,27 +36,32 @@ struct BotHazard {
   /// short of each other), and the x range its centre turns back at.
   float travel = 1e9f;
   float minX = -1e9f, maxX = 1e9f;
+  /// An easing patrol (0: none): each step it closes this share of its way to
+  /// `towardsX`, and heads for `otherX` instead once within `turnDistance`.
+  float easePerStep = 0;
+  float towardsX = 0, otherX = 0, turnDistance = 0;
 };
 
 struct BotPowerUp {
   Vector2 center{0, 0};
   float radius = 0.5f;
   BotPowerUpKind kind = BotPowerUpKind::Wings;
-  /// Flight or launch speed, units/s.
-  float speed = 10;
+  /// Flight or launch speed, units/s, and a flight's length, s.
+  float speed = 0;
+  float seconds = 0;
 };
 
 struct BotCharacter {
   Vector2 position{0, 0};
   Vector2 velocity{0, 0};
-  Vector2 halfSize{0.4f, 0.45f};
+  Vector2 halfSize{0, 0};
   /// The sideways direction (-1, 0, +1) the next physics step applies.
   int pendingMove = 0;
   /// Units/s while steered.
-  float sideSpeed = 10;
+  float sideSpeed = 0;
   bool flying = false;
   bool immune = false;
-  float flightSpeed = 10;
+  float flightSpeed = 0;
   float flightSecondsLeft = 0;
   /// The flight is ending (the immunity ring blinks out): a power-up taken
   /// before its end gives its speed but not its length.

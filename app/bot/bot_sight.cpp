@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/asset_root.h"
+#include "content/game_tuning.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/world.h"
 #include "engine/math/portable_math.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/level/patrol_ctrl.h"
 #include "game/player/imune_power_up_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
 #include "game/player/player_leving_game_area_ctrl.h"
@@ -24,24 +26,14 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-// An immune flight outlasts its time by the ring's fading.
-constexpr float kImmuneFadeSeconds = 1.2f;
-// The longest a flight's trail lives on after the flight.
-constexpr float kTrailSeconds = 0.5f;
 // Objects that leave the view are forgotten after this many frames.
 constexpr int kForgetFrames = 3;
 constexpr std::size_t kMaxTracked = 128;
 constexpr std::size_t kNameLength = 47;
-// A flight shows its end coming: the worn wings blink out over the last
-// second, the ring over its loss blink; the first blink is seen this long
-// after the blinking began.
-constexpr float kWingsWarningSeconds = PlayerLookCtrl::kEndWarningSeconds;
 // A platform that was seen in the view and scrolled out below it is kept in
 // mind (where it was seen) down to this far below the view: the camera only
 // climbs, and a player remembers it. Nothing else outside the view is known.
 constexpr float kRememberedBelow = 4.0f;
-// Two walls closing in on each other stop with at least this gap between them.
-constexpr float kClosingGap = 2.4f;
 
 const GameObject* WornWingsOf(const GameObject& player) {
   const PlayerLookCtrl* look = player.GetComponent<PlayerLookCtrl>();
@@ -104,6 +96,8 @@ bool BotSight::Observe(World& world, GameObject& player, Rigidbody2D& body, long
     camera_ = camera;
   }
   if (!camera) return false;
+  tuning_ = GameTuning::Of(world);
+  if (!tuning_) return false;
   scene.Clear();
   surfaceColliders_.clear();
   BotView& view = scene.view;
@@ -148,20 +142,25 @@ void BotSight::ObserveCharacter(World& world, GameObject& player, Rigidbody2D& b
   const double now = world.time().time();
   const bool blinking =
       (ringShown && FILE_LOCAL::AlphaOf(*ring) < 0.99f) || (wingsShown && FILE_LOCAL::AlphaOf(*worn) < 0.5f);
-  // Not blinking yet: at least the whole of the blinking is still to come.
-  c.flightSecondsLeft = ringShown ? FILE_LOCAL::kImmuneFadeSeconds : FILE_LOCAL::kWingsWarningSeconds;
+  // A flight shows its end coming: the worn wings blink out over its last
+  // part, the ring over its loss, which outlasts the flight's time.
+  const GameTuning::Flights& flights = tuning_->flights;
+  const float blinkSeconds = ringShown ? flights.ImmuneOvertimeSeconds() : flights.wingsWarningSeconds;
   // The blink, once seen, goes on to its end: from its first blink on, the
-  // flight ends when the rhythm does (the ring's own fade-in comes first).
-  if (!c.flying || (blinkEndsAt_ >= 0 && now >= blinkEndsAt_)) blinkEndsAt_ = -1;
-  if (c.flying && blinking && blinkEndsAt_ < 0)
-    blinkEndsAt_ = now + (ringShown ? FILE_LOCAL::kImmuneFadeSeconds : FILE_LOCAL::kWingsWarningSeconds) -
-                   FILE_LOCAL::FirstBlink(player);
+  // flight ends when the rhythm does. Not blinking yet, the end may have
+  // begun just short of its first blink: no more than the rest of it is
+  // counted on.
+  const float firstBlink = FILE_LOCAL::FirstBlink(player);
+  c.flightSecondsLeft = blinkSeconds - firstBlink;
+  // An end seen coming is kept until the flight no longer shows: blinks
+  // past it are the same end running late, not a new one.
+  if (!c.flying) blinkEndsAt_ = -1;
+  if (c.flying && blinking && blinkEndsAt_ < 0) blinkEndsAt_ = now + blinkSeconds - firstBlink;
   c.flightEnding = blinkEndsAt_ >= 0;
   // A flight's trail that still shows after its end keeps a new flight's look, and its immunity, waiting.
   const ParticleSystem* trail = ctrl->flytrailParticleSystem.Get();
-  c.trailSeconds = trail && trail->isPlaying() && !trail->isEmitting() ? FILE_LOCAL::kTrailSeconds : 0;
-  if (c.flightEnding) c.flightSecondsLeft = static_cast<float>(blinkEndsAt_ - now);
-  if (c.flightSecondsLeft < 0) c.flightSecondsLeft = c.immune ? 0.1f : 0;
+  c.trailSeconds = trail && trail->isPlaying() && !trail->isEmitting() ? flights.trailSeconds : 0;
+  if (c.flightEnding) c.flightSecondsLeft = std::max(0.0f, static_cast<float>(blinkEndsAt_ - now));
 }
 
 void BotSight::ObserveObjects(World& world, const GameObject& player, long long frame, BotScene& scene) {
@@ -210,12 +209,12 @@ void BotSight::ObserveObjects(World& world, const GameObject& player, long long 
     t.seenFrame = frame;
     switch (t.kind) {
       case Kind::Surface: AddSurface(*collider, b, scene); break;
-      case Kind::Hazard: AddHazard(*collider, t, scene); break;
+      case Kind::Hazard: AddHazard(*collider, t, dt, scene); break;
       case Kind::PowerUp: AddPowerUp(*collider, b, scene); break;
       case Kind::Ignore: break;
     }
   }
-  StopClosingWalls(scene);
+  StopClosingWalls(scene, tuning_->walls.ClosedGap());
   // Forget what left the view.
   tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(),
                                [frame](const Track& t) { return t.seenFrame < frame - FILE_LOCAL::kForgetFrames; }),
@@ -280,18 +279,20 @@ void BotSight::AddSurface(const Collider2D& collider, const Bounds2D& b, BotScen
   s.halfWidth = b.extents.x;
   s.top = b.max().y;
   s.kind = look->kind;
-  s.launchSpeed = s.kind == BotSurfaceKind::BreakableNoLaunch ? 0 : platformLaunchSpeed_;
+  s.launchSpeed = s.kind == BotSurfaceKind::BreakableNoLaunch ? 0 : tuning_->jump.launchSpeed;
   scene.surfaces.push_back(s);
   surfaceColliders_.push_back(&collider);
 }
 
-void BotSight::AddHazard(const Collider2D& collider, const Track& t, BotScene& scene) const {
+void BotSight::AddHazard(const Collider2D& collider, const Track& t, float dt, BotScene& scene) const {
   BotHazard h;
   h.center = t.center;
   h.velocity = t.velocity;
   h.tag = t.name;
-  // A side-to-side mover turns back where it was seen turning, or at the field's edges.
-  if (std::fabs(t.velocity.x) > 0.1f) {
+  if (SeeEasing(t, dt, h)) {
+    // Its way is known from its last step.
+  } else if (std::fabs(t.velocity.x) > 0.1f) {
+    // A side-to-side mover turns back where it was seen turning, or at the field's edges.
     Bounds2D b = collider.bounds();
     float edge = scene.view.halfSize.x - b.extents.x;
     float lo = t.turnedAtMin ? t.minX : scene.view.center.x - edge;
@@ -316,7 +317,23 @@ void BotSight::AddHazard(const Collider2D& collider, const Track& t, BotScene& s
   scene.hazards.push_back(h);
 }
 
-void BotSight::StopClosingWalls(BotScene& scene) {
+bool BotSight::SeeEasing(const Track& t, float dt, BotHazard& h) const {
+  if (t.name < 0 || dt <= 0 || std::fabs(t.velocity.x) < 1e-3f) return false;
+  const auto patrol = tuning_->patrols.find(names_[static_cast<std::size_t>(t.name)]);
+  if (patrol == tuning_->patrols.end() || patrol->second.constantSpeed) return false;
+  // Each update closes the share k of the way to the point it heads for, so
+  // the last step tells the point: it lies step * (1 / k - 1) further on.
+  const float k = std::clamp(patrol->second.speed * dt, 0.0f, 1.0f);
+  if (k <= 0 || k >= 1) return false;
+  const float step = t.velocity.x * dt;
+  h.easePerStep = k;
+  h.towardsX = t.center.x + step * (1 / k - 1);
+  h.otherX = h.towardsX - std::copysign(2 * patrol->second.halfRange, step);
+  h.turnDistance = PatrolCtrl::kTurnDistance;
+  return true;
+}
+
+void BotSight::StopClosingWalls(BotScene& scene, float closedGap) {
   auto& hs = scene.hazards;
   for (std::size_t i = 0; i < hs.size(); ++i)
     for (std::size_t j = 0; j < hs.size(); ++j) {
@@ -325,7 +342,7 @@ void BotSight::StopClosingWalls(BotScene& scene) {
       if (i == j || a.circle || b.circle || std::fabs(a.center.y - b.center.y) > 0.05f) continue;
       if (!(a.center.x < b.center.x && a.velocity.x > 0.1f && b.velocity.x < -0.1f)) continue;
       float gap = (b.center.x - b.halfSize.x) - (a.center.x + a.halfSize.x);
-      float travel = std::max(0.0f, (gap - FILE_LOCAL::kClosingGap) * 0.5f);
+      float travel = std::max(0.0f, (gap - closedGap) * 0.5f);
       a.travel = b.travel = travel;
       a.minX = b.minX = -1e9f;
       a.maxX = b.maxX = 1e9f;
@@ -340,9 +357,11 @@ void BotSight::AddPowerUp(const Collider2D& collider, const Bounds2D& b, BotScen
   if (auto* imune = o.GetComponent<ImunePowerUpCtrl>()) {
     p.kind = imune->addImunity ? BotPowerUpKind::Immunity : BotPowerUpKind::Boost;
     p.speed = imune->jumpForce;
+    p.seconds = imune->addImunity ? tuning_->flights.immunity.seconds : 0;
   } else {
     p.kind = BotPowerUpKind::Wings;
-    p.speed = 10;
+    p.speed = tuning_->flights.wings.speed;
+    p.seconds = tuning_->flights.wings.seconds;
   }
   scene.powerUps.push_back(p);
 }
@@ -354,7 +373,6 @@ void BotSight::LearnPlatformLooks() {
   nlohmann::json objects = nlohmann::json::parse(in, nullptr, false);
   if (!objects.is_object()) return;
   const nlohmann::json& shared = objects.value("platforms", nlohmann::json::object());
-  platformLaunchSpeed_ = shared.value("jumpForce", 0.0f);
   for (const auto& [name, entry] : objects.items()) {
     if (!entry.is_object() || !entry.contains("launches") || !entry.value("sprite", nlohmann::json()).is_string()) continue;
     const bool launches = entry.value("launches", false), breakable = entry.value("breakable", false);

@@ -19,6 +19,7 @@ namespace updraft {
 class GameObject;
 class Rigidbody2D;
 class World;
+struct GameTuning;
 
 class BotSight {
  public:
@@ -70,15 +71,19 @@ class BotSight {
   Track& TrackOf(const Collider2D& collider);
   void Classify(const Collider2D& collider, Track& t);
   void AddSurface(const Collider2D& collider, const Bounds2D& b, BotScene& scene);
-  void AddHazard(const Collider2D& collider, const Track& t, BotScene& scene) const;
+  void AddHazard(const Collider2D& collider, const Track& t, float dt, BotScene& scene) const;
+  /// An easing patrol (the tuning names it by its level object): where it
+  /// heads and turns, from how it moved in the last frame.
+  bool SeeEasing(const Track& t, float dt, BotHazard& h) const;
   void AddPowerUp(const Collider2D& collider, const Bounds2D& b, BotScene& scene) const;
   /// Hazards at one height moving at each other stop short of each other.
-  static void StopClosingWalls(BotScene& scene);
+  static void StopClosingWalls(BotScene& scene, float closedGap);
   void LearnPlatformLooks();
   const PlatformLook* PlatformLookOf(const GameObject& o);
 
   static constexpr std::size_t kHazardNames = 32;
   Ref<Camera> camera_;
+  const GameTuning* tuning_ = nullptr;
   std::vector<Track> tracks_;
   std::vector<Broken> broken_;
   std::vector<const Collider2D*> surfaceColliders_;
@@ -86,7 +91,6 @@ class BotSight {
   std::array<std::string, kHazardNames> names_;
   std::size_t namesUsed_ = 0;
   bool looksLearned_ = false;
-  float platformLaunchSpeed_ = 0;
   std::vector<PlatformLook> platformLooks_;
   double blinkEndsAt_ = -1;
   float lastVy_ = 0;

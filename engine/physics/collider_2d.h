@@ -55,6 +55,15 @@ class ColliderShapeSink {
 /// radius, the distance between two points): the physics merges points that
 /// lie closer and cannot build the shape.
 inline constexpr float kMinShapeExtent = 0.005f;
+/// Two boxes touch, and so collide, while the gap between them is under
+/// this: each polygon carries a skin of half of it (units).
+inline constexpr float kBoxContactDistance = 0.02f;
+/// One-way platforms (Collider2D::oneWayPlatform) let a body through while it
+/// rises faster than kOneWayRisingSpeed (units/s) relative to them, and stop
+/// it while its bottom is no more than kOneWayTolerance, plus half what the
+/// last step's fall covers, below their top (units).
+inline constexpr float kOneWayRisingSpeed = 0.01f;
+inline constexpr float kOneWayTolerance = 4 * kMinShapeExtent;
 
 class Collider2D : public Component {
  public:

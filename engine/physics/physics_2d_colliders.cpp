@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody_2d.h"
 
 static_assert(updraft::kMinShapeExtent == b2_linearSlop, "kMinShapeExtent is the physics' own tolerance");
+static_assert(updraft::kBoxContactDistance == 2 * b2_polygonRadius, "kBoxContactDistance is two polygons' skins");
 
 namespace updraft {
 

@@ -84,12 +84,11 @@ bool Physics2D::Callbacks::OneWayAllows(b2Contact* contact) const {
   contact->GetWorldManifold(&wm);
   b2Vec2 at = contact->GetManifold()->pointCount > 0 ? wm.points[0] : ob->GetWorldCenter();
   float rising = b2Dot(ob->GetLinearVelocityFromWorldPoint(at) - pb->GetLinearVelocityFromWorldPoint(at), up);
-  constexpr float kRisingSpeed = 0.01f;
-  if (rising > kRisingSpeed) return false;
+  if (rising > kOneWayRisingSpeed) return false;
 
   float top = Extent(pf, up, true);
   float bottom = Extent(of, up, false);
-  float tolerance = 4 * b2_linearSlop + 0.5f * std::max(0.0f, -rising) * p_.stepSeconds_;
+  float tolerance = kOneWayTolerance + 0.5f * std::max(0.0f, -rising) * p_.stepSeconds_;
   return bottom >= top - tolerance;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/bot/bot.h"
 #include "app/bot/bot_planner.h"
+#include "content/game_tuning.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/run_event_log.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "   plan move %d survivable %d value %.2f landing %d frames %d death %d bold %.2f\n", p->move,
                      p->survivable, p->value, p->landingSurface, p->frames, p->deathHazard, s->boldness);
       if (std::getenv("BOTCHECK_MOVES")) {
-        BotPlanner planner;
+        BotPlanner planner(BotModel::From(*GameTuning::Of(world), world.time().fixedDeltaTime()));
         for (const auto& m : planner.moves()) {
           auto o = planner.Try(*s, m);
           std::fprintf(stderr, "   move wait %d steer %d dir %d: dead %d landed %d frames %d value %.2f\n", m.wait, m.steer,

@@ -11,13 +11,42 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/player/player_alt_jump_ctrl.h"
 
 namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
 constexpr float kTop = 0.22f;  // a platform's top above its centre
+constexpr float kLaunch = 10, kSideSpeed = 10, kFlightSeconds = 3;
+
+/// The scenes here are a small world of their own: its numbers are the
+/// fixture's (close to the game's), so a retune of the game leaves them be.
+BotModel Model() {
+  BotModel m;
+  m.step = 1.0f / 60.0f;
+  m.riseGravity = 9.8f;
+  m.fallGravity = 20;
+  m.holdBelowCentre = 0.2f;
+  m.fallDepth = 3;
+  return m;
+}
+
+/// A scene with the fixture's character, standing at the origin.
+BotScene Scene() {
+  BotScene scene;
+  scene.character.halfSize = {0.4f, 0.45f};
+  scene.character.sideSpeed = kSideSpeed;
+  return scene;
+}
+
+BotPowerUp Flight(float x, float y, BotPowerUpKind kind, float speed) {
+  BotPowerUp p;
+  p.center = {x, y};
+  p.kind = kind;
+  p.speed = speed;
+  p.seconds = kFlightSeconds;
+  return p;
+}
 
 BotSurface Platform(float x, float y, BotSurfaceKind kind = BotSurfaceKind::Launch) {
   BotSurface s;
@@ -25,7 +54,7 @@ BotSurface Platform(float x, float y, BotSurfaceKind kind = BotSurfaceKind::Laun
   s.halfWidth = 1.125f;
   s.top = y + kTop;
   s.kind = kind;
-  s.launchSpeed = kind == BotSurfaceKind::BreakableNoLaunch ? 0.0f : 10.0f;
+  s.launchSpeed = kind == BotSurfaceKind::BreakableNoLaunch ? 0.0f : kLaunch;
   return s;
 }
 
@@ -38,9 +67,9 @@ BotHazard Box(float x, float y, float halfWidth, float halfHeight) {
 
 /// The character just launched off a platform at height 0, straight under it.
 BotScene Launched(float x = 0) {
-  BotScene scene;
+  BotScene scene = Scene();
   scene.character.position = {x, kTop + 0.45f};
-  scene.character.velocity = {0, 10};
+  scene.character.velocity = {0, kLaunch};
   scene.view.center = {0, 2};
   scene.surfaces.push_back(Platform(x, 0));
   return scene;
@@ -51,7 +80,7 @@ TEST(BotPlanner, SteersToTheHighestPlatformInReach) {
   scene.surfaces.push_back(Platform(-3, 2.5f));
   scene.surfaces.push_back(Platform(3, 4.5f));
   scene.surfaces.push_back(Platform(-3, 7));  // above the 5.1 a launch rises
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_TRUE(plan.survivable);
   EXPECT_EQ(plan.landingSurface, 2);
@@ -61,7 +90,7 @@ TEST(BotPlanner, SteersToTheHighestPlatformInReach) {
 TEST(BotPlanner, GoesAroundAHazardOverItsHead) {
   BotScene scene = Launched();
   scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead) << "rising straight on meets the spike";
   BotPlan plan = planner.Plan(scene);
   EXPECT_TRUE(plan.survivable);
@@ -75,7 +104,7 @@ TEST(BotPlanner, KnowsTheSideEdgesWrap) {
   scene.surfaces.push_back(Platform(-4, 7));  // and on from there
   // A wall left of the character: the long way round is deadly.
   scene.hazards.push_back(Box(1, 2.5f, 2.5f, 3));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_TRUE(plan.survivable);
   EXPECT_EQ(plan.landingSurface, 1);
@@ -89,7 +118,7 @@ TEST(BotPlanner, AvoidsALandingWhoseLaunchHasNoWayOut) {
   scene.hazards.push_back(Box(3, 5.9f, 5, 0.2f));
   scene.surfaces.push_back(Platform(-3, 3.5f));
   scene.surfaces.push_back(Platform(-3.5f, 7.5f));  // the way on from either
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_TRUE(plan.survivable);
   EXPECT_EQ(plan.landingSurface, 2);
@@ -103,7 +132,7 @@ TEST(BotPlanner, WaitsBesideABeamInTheSideGapAndComesBack) {
   BotScene scene = Launched(-2);
   scene.view.center = {0, 5};
   scene.hazards.push_back(Box(-1.6f, 5.4f, 3, 0.1f));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   for (const BotPlanner::Move& m : planner.moves()) ASSERT_TRUE(planner.Try(scene, m).dead);
   BotPlan plan = planner.Plan(scene);
   EXPECT_TRUE(plan.survivable);
@@ -118,9 +147,10 @@ TEST(BotPlanner, APickUpProtectsFromTheStepAfterIt) {
   ring.radius = 0.6f;
   ring.kind = BotPowerUpKind::Immunity;
   ring.speed = 14;
+  ring.seconds = kFlightSeconds;
   scene.powerUps.push_back(ring);
   scene.hazards.push_back(Box(0, 2, 0.52f, 0.52f));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead);
   scene.hazards[0] = Box(0, 3, 0.4f, 0.4f);  // met after the pick-up
   EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
@@ -132,9 +162,10 @@ TEST(BotPlanner, ARingTakenWhileALastFlightsTrailStillShowsDoesNotProtectYet) {
   ring.center = {0, 1.5f};
   ring.kind = BotPowerUpKind::Immunity;
   ring.speed = 14;
+  ring.seconds = kFlightSeconds;
   scene.powerUps.push_back(ring);
   scene.hazards.push_back(Box(0, 4, 0.4f, 0.4f));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead);
   scene.character.trailSeconds = 0.5f;
   EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead);
@@ -142,7 +173,7 @@ TEST(BotPlanner, ARingTakenWhileALastFlightsTrailStillShowsDoesNotProtectYet) {
 
 TEST(BotPlanner, ARingTakenWhileTheLastOneBlinksOutEndsWithTheBlink) {
   // Immune, a third of a second left; another ring at once, a spike up ahead.
-  BotScene scene;
+  BotScene scene = Scene();
   BotCharacter& c = scene.character;
   c.velocity = {0, 14};
   c.flying = c.immune = true;
@@ -153,9 +184,10 @@ TEST(BotPlanner, ARingTakenWhileTheLastOneBlinksOutEndsWithTheBlink) {
   ring.center = {0, 0.5f};
   ring.kind = BotPowerUpKind::Immunity;
   ring.speed = 14;
+  ring.seconds = kFlightSeconds;
   scene.powerUps.push_back(ring);
   scene.hazards.push_back(Box(0, 10, 0.4f, 0.4f));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_FALSE(planner.Try(scene, planner.moves()[0]).dead) << "the new ring carries it through";
   c.flightEnding = true;
   EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead) << "the old blink ends the new flight";
@@ -164,13 +196,13 @@ TEST(BotPlanner, ARingTakenWhileTheLastOneBlinksOutEndsWithTheBlink) {
 TEST(BotPlanner, ACharacterTouchingATopAsAStepBeginsLandsWhereItStands) {
   // On the platform's very edge, about to fall, and steered off it: the
   // physics finds the contact before the step's move.
-  BotScene scene;
+  BotScene scene = Scene();
   scene.view.center = {0, 2};
   scene.surfaces.push_back(Platform(0, 0));
   scene.character.position = {1.125f + 0.4f - 0.05f, kTop + 0.45f};
   scene.character.velocity = {10, -0.1f};
   scene.character.pendingMove = 1;
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlanner::Outcome o = planner.Try(scene, planner.moves()[0]);
   EXPECT_EQ(o.landed, 0);
   EXPECT_EQ(o.frames, 1);
@@ -181,7 +213,7 @@ struct TwoGravities : Behaviour {
   void FixedUpdate() override {
     const float vy = GetComponent<Rigidbody2D>()->velocity().y;
     Physics2D::Of(world()).SetGravity(
-        {0, vy < 0 ? PlayerAltJumpCtrl::kFallingGravity : PlayerAltJumpCtrl::kRisingGravity});
+        {0, Model().GravityFor(vy)});
   }
 };
 
@@ -203,31 +235,31 @@ TEST(BotPlanner, LandsWhereThePhysicsLandsARiseThatTopsOutNearATop) {
       body.AddComponent<Rigidbody2D>();
       body.AddComponent<BoxCollider2D>().size = {0.8f, 0.9f};
       body.AddComponent<TwoGravities>();
-      world.RunFrames(1, BotPlanner::kStep);
+      world.RunFrames(1, Model().step);
       const float top = box.bounds().max().y;
       // Where the rise tops out, stepped as the physics steps.
       float y = 0, vy = speed, peak = 0;
       while (vy >= 0) {
-        vy += PlayerAltJumpCtrl::kRisingGravity * BotPlanner::kStep;
-        y += vy * BotPlanner::kStep;
+        vy += Model().GravityFor(vy) * Model().step;
+        y += vy * Model().step;
         peak = std::max(peak, y);
       }
       const float startY = top + 0.45f - shortBy - peak;
       body.transform().SetPosition({0, startY, 0});
       body.GetComponent<Rigidbody2D>()->SetVelocity({0, speed});
 
-      BotScene scene;
+      BotScene scene = Scene();
       scene.character.position = {0, startY};
       scene.character.velocity = {0, speed};
       scene.view.center = {0, startY + 3};
       BotSurface s = Platform(0, 10);
       s.top = top;
       scene.surfaces.push_back(s);
-      BotPlanner planner;
+      BotPlanner planner(Model());
       const bool modelLands = planner.Try(scene, planner.moves()[0]).landed == 0;
 
       // Up and, landed or not, a second on.
-      world.RunFrames(120, BotPlanner::kStep);
+      world.RunFrames(120, Model().step);
       const bool physicsLands = body.transform().position().y > top;
       EXPECT_EQ(modelLands, physicsLands) << "launch " << speed << ", topping out " << shortBy << " short";
     }
@@ -239,7 +271,7 @@ TEST(BotPlanner, FindsALandingOneFramesStepWide) {
   // in reach is half under a gear, and the way onto it and up again is a
   // landing between the gear's edge and the platform's, one frame's sideways
   // step wide. A search that skips that steering length bounces in place.
-  BotScene scene;
+  BotScene scene = Scene();
   scene.character.position = {1.6667f, 0.6289f};
   scene.character.velocity = {0, 9.8367f};
   scene.view.center = {0, 7.26f};
@@ -260,7 +292,7 @@ TEST(BotPlanner, FindsALandingOneFramesStepWide) {
   };
   gear(-4.154f, 3.114f);
   gear(4.387f, -2.229f);
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_TRUE(plan.survivable);
   EXPECT_EQ(plan.landingSurface, 1);
@@ -269,7 +301,7 @@ TEST(BotPlanner, FindsALandingOneFramesStepWide) {
 TEST(BotPlanner, PlaysToLoseWhenAsked) {
   BotScene scene = Launched();
   scene.hazards.push_back(Box(0, 3, 0.4f, 0.4f));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_TRUE(planner.Plan(scene).survivable);
   EXPECT_FALSE(planner.Plan(scene, true).survivable);
 }
@@ -279,7 +311,7 @@ TEST(BotPlanner, LandsOnABreakableThatDoesNotLaunchOnlyWhenNothingElseIsInReach)
   scene.surfaces[0] = Platform(0, -20);  // gone below
   scene.surfaces.push_back(Platform(3, 3, BotSurfaceKind::BreakableNoLaunch));
   scene.surfaces.push_back(Platform(-3, 2));
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_EQ(planner.Plan(scene).landingSurface, 2);
   scene.surfaces.pop_back();
   EXPECT_EQ(planner.Plan(scene).landingSurface, 1) << "better than a fall";
@@ -288,11 +320,8 @@ TEST(BotPlanner, LandsOnABreakableThatDoesNotLaunchOnlyWhenNothingElseIsInReach)
 TEST(BotPlanner, TakesTheWings) {
   BotScene scene = Launched();
   scene.surfaces.push_back(Platform(0, 3));
-  BotPowerUp wings;
-  wings.center = {-2.5f, 3};
-  wings.kind = BotPowerUpKind::Wings;
-  scene.powerUps.push_back(wings);
-  BotPlanner planner;
+  scene.powerUps.push_back(Flight(-2.5f, 3, BotPowerUpKind::Wings, kLaunch));
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_EQ(plan.steerDir, -1);
   EXPECT_EQ(plan.landingSurface, -1) << "it flies on instead of landing";
@@ -307,7 +336,7 @@ TEST(BotPlanner, DodgesABulletByItsObservedSpeed) {
   bullet.center = {0, 7};
   bullet.velocity = {0, -5};
   scene.hazards.push_back(bullet);
-  BotPlanner planner;
+  BotPlanner planner(Model());
   EXPECT_TRUE(planner.Try(scene, planner.moves()[0]).dead);
   EXPECT_TRUE(planner.Plan(scene).survivable);
   bullet.velocity = {0, 0};  // the same bullet held still is above the rise
@@ -318,18 +347,18 @@ TEST(BotPlanner, DodgesABulletByItsObservedSpeed) {
 TEST(BotPlanner, SaysSoWhenNoMoveSurvives) {
   BotScene scene = Launched();
   scene.hazards.push_back(Box(0, 2.5f, 8, 0.3f));  // a bar across the whole field
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_FALSE(plan.survivable);
   EXPECT_EQ(plan.deathHazard, 0);
 }
 
 TEST(BotPlanner, TheCameraLeavingTheCharacterBehindIsAFall) {
-  BotScene scene;
+  BotScene scene = Scene();
   scene.character.position = {0, 0};
   scene.character.velocity = {0, -5};
   scene.view.center = {0, 10};  // the view's bottom edge is 1.1 above the character
-  BotPlanner planner;
+  BotPlanner planner(Model());
   BotPlan plan = planner.Plan(scene);
   EXPECT_FALSE(plan.survivable);
   EXPECT_EQ(plan.deathHazard, -1);
