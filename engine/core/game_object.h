@@ -141,4 +141,24 @@ T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
 
+/// The T on an object that a setting names, looked up again only when the
+/// setting names another object: per-frame code reads it with one
+/// generation compare instead of a search of the object's components.
+template <class T>
+class ComponentOn {
+ public:
+  T* Get(const Ref<GameObject>& object) {
+    if (object.handle() != source_) {
+      source_ = object.handle();
+      GameObject* target = object.Get();
+      found_ = target ? target->GetComponent<T>() : nullptr;
+    }
+    return found_.Get();
+  }
+
+ private:
+  Handle source_;
+  Ref<T> found_;
+};
+
 }  // namespace updraft

@@ -25,6 +25,7 @@ Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
 
 void MoveToPointCtrl::Awake() {
   startPositions_.clear();
+  renderers_.assign(gameObjects.size(), {});
   for (const Ref<GameObject>& ref : gameObjects) {
     GameObject* g = ref.Get();
     startPositions_.push_back(g ? g->transform().localPosition() : Vector3{0, 0, 0});
@@ -50,10 +51,11 @@ void MoveToPointCtrl::LateUpdate() {
   if (!(transform().position().y + animOffset < camera->transform().position().y + cameraHeight * 0.5f)) return;
   Vector3 t = target->transform().position();
   float step = speed * world().time().deltaTime();
-  for (const Ref<GameObject>& ref : gameObjects) {
-    GameObject* g = ref.Get();
+  if (renderers_.size() < gameObjects.size()) renderers_.resize(gameObjects.size());
+  for (std::size_t i = 0; i < gameObjects.size(); ++i) {
+    GameObject* g = gameObjects[i].Get();
     if (!g) return;
-    auto* renderer = g->GetComponent<SpriteRenderer>();
+    const SpriteRenderer* renderer = renderers_[i].Get(gameObjects[i]);
     // Without a renderer there is no width: the objects after it wait too.
     if (!renderer) return;
     float w = renderer->bounds().size().x;

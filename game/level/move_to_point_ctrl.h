@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
 
 namespace updraft {
 
 class GameObject;
+class SpriteRenderer;
 class VirtualCamera;
 
 class MoveToPointCtrl : public Behaviour {
@@ -39,6 +41,8 @@ class MoveToPointCtrl : public Behaviour {
   /// Each object's local position once the trap is built (taken at awake,
   /// so that a trap first handed out in play allocates nothing).
   std::vector<Vector3> startPositions_;
+  /// Each object's renderer (sized at awake too).
+  std::vector<ComponentOn<SpriteRenderer>> renderers_;
   /// The full visible height, taken once with the camera.
   float cameraHeight = 0;
   Ref<VirtualCamera> vcam;

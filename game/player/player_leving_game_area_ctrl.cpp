@@ -12,6 +12,7 @@ namespace updraft {
 void PlayerLevingGameAreaCtrl::Awake() {
   spriteRenderer = GetComponent<SpriteRenderer>();
   rb = GetComponent<Rigidbody2D>();
+  player_ = GetComponent<PlayerAltJumpCtrl>();
 }
 
 void PlayerLevingGameAreaCtrl::Start() {
@@ -27,7 +28,7 @@ void PlayerLevingGameAreaCtrl::Update() {
   const Camera* camera = Camera::main(world());
   const Rigidbody2D* body = rb.Get();
   if (!camera || !body) return;
-  auto* player = GetComponent<PlayerAltJumpCtrl>();
+  PlayerAltJumpCtrl* player = player_.Get();
   const float cx = camera->transform().position().x;
   const float px = body->position().x;
   const float right = cx + wrapLimit();
@@ -49,7 +50,7 @@ void PlayerLevingGameAreaCtrl::Update() {
 void PlayerLevingGameAreaCtrl::MoveTo(float x) {
   Vector3 p = transform().position();
   p.x = x;
-  if (auto* player = GetComponent<PlayerAltJumpCtrl>())
+  if (PlayerAltJumpCtrl* player = player_.Get())
     player->MovePlayerPosition(p);
   else
     transform().SetPosition(p);

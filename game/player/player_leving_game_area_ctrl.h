@@ -11,6 +11,7 @@
 namespace updraft {
 
 class GameObject;
+class PlayerAltJumpCtrl;
 class Rigidbody2D;
 class SpriteRenderer;
 
@@ -49,6 +50,8 @@ class PlayerLevingGameAreaCtrl : public Behaviour {
 
  private:
   void MoveTo(float x);
+
+  Ref<PlayerAltJumpCtrl> player_;
 };
 
 }  // namespace updraft

@@ -44,7 +44,7 @@ void GameOverMenuCtrl::Start() {
 void GameOverMenuCtrl::Update() {
   GameObject* object = rewardAdsObj.Get();
   if (!object || !object->activeInHierarchy()) return;
-  if (auto* button = object->GetComponent<Button>())
+  if (Button* button = rewardAdsButton_.Get(rewardAdsObj))
     button->interactable = AdsCtrl::instance && AdsCtrl::instance->IsRewardAdReady();
 }
 

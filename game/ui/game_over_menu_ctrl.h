@@ -21,6 +21,8 @@
 
 namespace updraft {
 
+class Button;
+
 class GameOverMenuCtrl : public Behaviour, public ScoreView {
  public:
   /// Text label of the best score. Setting.
@@ -73,6 +75,7 @@ class GameOverMenuCtrl : public Behaviour, public ScoreView {
  private:
   void ShowCause(const RunEnd& end);
 
+  ComponentOn<Button> rewardAdsButton_;
   int bestAtStart_ = 0;
   bool showedNewBest_ = false;
 };

@@ -15,7 +15,8 @@ float LoadingMarkCtrl::HopAt(float t) const {
 }
 
 void LoadingMarkCtrl::OnEnable() {
-  auto* rect = GetComponent<RectTransform>();
+  RectTransform* rect = GetComponent<RectTransform>();
+  rect_ = rect;
   if (rect && !hasRest_) {
     restY_ = rect->anchoredPosition.y;
     hasRest_ = true;
@@ -26,15 +27,14 @@ void LoadingMarkCtrl::OnEnable() {
 
 void LoadingMarkCtrl::Update() {
   const float t = world().time().unscaledTime() - startedAt_;
-  if (auto* rect = GetComponent<RectTransform>(); rect && hasRest_) rect->anchoredPosition.y = restY_ + HopAt(t);
+  if (RectTransform* rect = rect_.Get(); rect && hasRest_) rect->anchoredPosition.y = restY_ + HopAt(t);
   const int dots = hopPeriod > 0 ? static_cast<int>(t / hopPeriod) % 4 : 0;
   if (dots == dots_) return;
   dots_ = dots;
-  if (GameObject* object = label.Get())
-    if (auto* text = object->GetComponent<Text>()) {
-      static constexpr std::string_view kText = "LOADING...";
-      text->SetText(kText.substr(0, 7 + static_cast<std::size_t>(dots)));
-    }
+  if (Text* text = labelText_.Get(label)) {
+    static constexpr std::string_view kText = "LOADING...";
+    text->SetText(kText.substr(0, 7 + static_cast<std::size_t>(dots)));
+  }
 }
 
 }  // namespace updraft

@@ -8,6 +8,9 @@
 
 namespace updraft {
 
+class RectTransform;
+class Text;
+
 class LoadingMarkCtrl : public Behaviour {
  public:
   /// Height of a hop, canvas units. Setting.
@@ -25,6 +28,8 @@ class LoadingMarkCtrl : public Behaviour {
   void Update() override;
 
  private:
+  Ref<RectTransform> rect_;
+  ComponentOn<Text> labelText_;
   float restY_ = 0;
   float startedAt_ = 0;
   bool hasRest_ = false;

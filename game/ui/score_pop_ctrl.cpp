@@ -13,11 +13,12 @@ float ScorePopCtrl::ScaleAt(float elapsed) const {
 }
 
 void ScorePopCtrl::Start() {
-  if (const auto* text = GetComponent<Text>()) seen_.assign(text->text);
+  text_ = GetComponent<Text>();
+  if (const Text* text = text_.Get()) seen_.assign(text->text);
 }
 
 void ScorePopCtrl::LateUpdate() {
-  if (const auto* text = GetComponent<Text>(); text && text->text != seen_) {
+  if (const Text* text = text_.Get(); text && text->text != seen_) {
     seen_.assign(text->text);
     elapsed_ = 0;
     popping_ = true;

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 
 namespace updraft {
+
+class Text;
 
 class ScorePopCtrl : public Behaviour {
  public:
@@ -25,6 +28,7 @@ class ScorePopCtrl : public Behaviour {
   void LateUpdate() override;
 
  private:
+  Ref<Text> text_;
   std::string seen_;
   float elapsed_ = 0;
   bool popping_ = false;
