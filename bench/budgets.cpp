@@ -369,15 +369,15 @@ std::vector<Figure> PhysicsRatios(bool quick) {
                                "1,000 bouncing bodies (1 in 10 a trigger, 1 in 3 two levels deep), the same Box2D "
                                "calls on both sides; median of 40 interleaved rounds of 30 steps");
   PhysicsScene game;
-  game.moving = 14;
-  game.parked = 175;
+  game.moving = 10;  // with the 4 walls, 14 enabled, as in the level
+  game.parked = 179;
   game.halfWidth = 5;
   game.height = 12;
   game.stepsPerRound = 600;
   Figure shaped = PhysicsFigure("physics_game_world_ratio", "physics step, engine / plain Box2D, game-shaped", game,
                                 quick,
-                                "193 bodies as in the level: 4 walls, 14 moving, 175 built then parked (pooled); "
-                                "median of 40 interleaved rounds of 600 steps");
+                                "193 bodies as in the level: 14 enabled (4 walls, 10 moving), 179 built then "
+                                "parked (pooled); median of 40 interleaved rounds of 600 steps");
   return {crowd, shaped};
 }
 
