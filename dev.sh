@@ -13,7 +13,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Debug}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config lld
-  dpkg-dev libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
+  dpkg-dev patch libsdl2-dev libopenal-dev libepoxy-dev libmbedtls-dev
   nlohmann-json3-dev libglm-dev libtweeny-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl emscripten python3 vorbis-tools
@@ -75,10 +75,13 @@ case "$cmd" in
       shift
       for b in "$out"/bench_*_bench; do [ -x "$b" ] && "$b" "$@"; done
     fi
-    rm -f "$out/pacing.json"
+    rm -f "$out/pacing.json" "$out/draw_calls.json"
+    # The windowed figures: pacing (on 2 cores, 6 threads spinning) and the GL's draw calls.
     xvfb-run -a -s "-screen 0 720x1280x24" "$out/bench_pacing" --json "$out/pacing.json" || echo "pacing run failed"
+    xvfb-run -a -s "-screen 0 720x1280x24" "$out/bench_draw_calls" --frames 1200 --json "$out/draw_calls.json" ||
+      echo "draw-call run failed"
     # The browser's figure is what ./dev.sh web-test left in the browser build.
-    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" \
+    "$out/bench_budgets" --json "$out/budgets.json" --pacing "$out/pacing.json" --draws "$out/draw_calls.json" \
       --web "${WEB_BUILD_DIR:-build-web}/bench/web_fps.json" "$@"
     ;;
   screenshot)

@@ -1,5 +1,6 @@
-// The bot's planner on scenes it met in the real game: the time one frame's
-// plan costs and the heap allocations it makes once warmed up.
+// The bot's planner on scenes it met in the real game, frame after frame as
+// it plans them in play (what one frame learns the next may use): the time
+// one frame's plan costs and the heap allocations it makes once warmed up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,11 +19,13 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-/// The shipped game's model, and scenes the bot saw over a few minutes of
-/// play, one every half second.
+/// The shipped game's model, and every scene the bot planned over four
+/// minutes of play, in order; a new life starts a new stretch.
 struct Recorded {
   BotModel model;
   std::vector<BotScene> scenes;
+  /// Where each stretch of consecutive frames begins.
+  std::vector<std::size_t> stretches;
 };
 
 const Recorded& RecordedScenes() {
@@ -36,10 +39,20 @@ const Recorded& RecordedScenes() {
       world.LoadSceneNow(kFirstScene);
       InstallBot(world, {.takeContinue = false});
       out.model = BotModel::From(*GameTuning::Of(world), world.time().fixedDeltaTime());
+      long long plans = 0;
+      std::size_t lives = 0;
+      bool planning = false;
       for (int f = 0; f < 60 * 240; ++f) {
         world.Frame(1.0f / 60.0f);
-        if (f % 30 == 0)
-          if (const BotScene* s = BotLastScene(world)) out.scenes.push_back(*s);
+        const BotScene* s = BotLastScene(world);
+        // Only the frames the bot planned (not a menu, not a death).
+        const bool planned = s && BotPlansMade(world) != plans;
+        plans = BotPlansMade(world);
+        const std::size_t nowLives = BotRuns(world)->size();
+        if (planned && (!planning || nowLives != lives)) out.stretches.push_back(out.scenes.size());
+        planning = planned;
+        lives = nowLives;
+        if (planned) out.scenes.push_back(*s);
       }
     }
     std::filesystem::remove_all(dir);
@@ -57,14 +70,26 @@ double ThreadMicros() {
 
 void BM_PlanOneFrame(benchmark::State& state) {
   const std::vector<BotScene>& scenes = RecordedScenes().scenes;
+  const std::vector<std::size_t>& stretches = RecordedScenes().stretches;
   BotPlanner planner(RecordedScenes().model);
-  for (const BotScene& s : scenes) planner.Plan(s);  // warm-up
+  std::size_t stretch = 0;
+  // A new stretch is a new life: nothing carries over from the last frame planned.
+  auto next = [&](std::size_t i) {
+    const std::size_t k = i % scenes.size();
+    if (k == 0) stretch = 0;
+    if (stretch < stretches.size() && stretches[stretch] == k) {
+      planner.Reset();
+      ++stretch;
+    }
+    return k;
+  };
+  for (std::size_t i = 0; i < scenes.size(); ++i) planner.Plan(scenes[next(i)]);  // warm-up
   std::size_t i = 0;
   long allocations = 0, plans = 0;
   std::size_t objects = 0;
   double slowest = 0;
   for (auto _ : state) {
-    const BotScene& s = scenes[i++ % scenes.size()];
+    const BotScene& s = scenes[next(i++)];
     const long before = bench::allocations.load();
     const double start = ThreadMicros();
     benchmark::DoNotOptimize(planner.Plan(s));

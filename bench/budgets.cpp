@@ -3,13 +3,14 @@
 // alike), which keeps it meaningful on any machine. Prints a table with PASS
 // or FAIL per budget and writes the figures as JSON.
 //
-//   bench_budgets [--json FILE] [--pacing FILE] [--web FILE] [--quick]
-//   bench_budgets --physics-only | --where-allocations   (for profiling)
+//   bench_budgets [--json FILE] [--pacing FILE] [--draws FILE] [--web FILE] [--quick]
+//   bench_budgets --physics-only | --pooled-only | --where-allocations   (for profiling)
 //
-// --pacing and --web name the JSON results of the windowed pacing run
-// (bench_pacing) and of the browser measurement (tests/web/fps.js, which
-// writes bench/web_fps.json in the browser build); a missing file is
-// reported as NOT MEASURED, which is no pass.
+// --pacing, --draws and --web name the JSON results of the windowed runs
+// (bench_pacing, bench_draw_calls) and of the browser measurement
+// (tests/web/fps.js, which writes bench/web_fps.json in the browser build);
+// a missing file is reported as NOT MEASURED, which is no pass. Every row
+// says in one line how its figure is measured.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,9 +30,11 @@
 #include <box2d/box2d.h>
 
 #include "app/bot/bot.h"
+#include "app/replay.h"
 #include "content/game_content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
@@ -70,9 +74,24 @@ struct Figure {
   bool hasBudget = false;
   bool atMost = true;  // the budget is an upper bound (else a lower one)
   double budget = 0;
+  double within = 0;  // above 0: the budget is budget +- within
+  std::string method;  // how the figure is measured, in a line
   std::string note;
-  bool Pass() const { return !hasBudget || (measured && (atMost ? value <= budget : value >= budget)); }
+  bool Pass() const {
+    if (!hasBudget) return true;
+    if (!measured) return false;
+    if (within > 0) return std::fabs(value - budget) <= within;
+    return atMost ? value <= budget : value >= budget;
+  }
 };
+
+Figure Budget(Figure f, bool atMost, double budget, std::string method) {
+  f.hasBudget = true;
+  f.atMost = atMost;
+  f.budget = budget;
+  f.method = std::move(method);
+  return f;
+}
 
 // A scratch data directory per world, removed at the end.
 struct ScratchDir {
@@ -90,25 +109,35 @@ WorldSettings Settings(const ScratchDir& dir, std::uint32_t seed = 11) {
 
 // ---- 1. physics step against plain Box2D ----------------------------------------------------
 
-constexpr int kBodies = 1000;
-constexpr float kHalfWidth = 48, kHeight = 40;
+// A world both sides build alike: `moving` bodies bouncing in a walled box,
+// and `parked` ones built and then taken out of the simulation, as the
+// game's pools leave theirs.
+struct PhysicsScene {
+  int moving = 1000;
+  int parked = 0;
+  float halfWidth = 48, height = 40;
+  int stepsPerRound = 30;
+};
 
 // Deterministic placements and velocities shared by both worlds.
 struct BodySpec {
   float x, y, vx, vy;
-  bool circle, trigger, deep;
+  bool circle, trigger, deep, parked;
 };
-std::vector<BodySpec> BodySpecs() {
+std::vector<BodySpec> BodySpecs(const PhysicsScene& scene) {
   std::vector<BodySpec> specs;
   std::uint32_t s = 12345;
   auto next = [&s] {
     s = s * 1664525u + 1013904223u;
     return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
   };
-  for (int i = 0; i < kBodies; ++i) {
+  const int perRow = std::max(1, static_cast<int>((2 * scene.halfWidth - 2) / 1.9f));
+  for (int i = 0; i < scene.moving + scene.parked; ++i) {
     BodySpec b;
-    b.x = -kHalfWidth + 1.5f + static_cast<float>(i % 50) * 1.9f;
-    b.y = 1.5f + static_cast<float>(i / 50) * 1.9f;
+    b.parked = i >= scene.moving;
+    const int at = b.parked ? 0 : i;  // parked ones wait together, as under a pool
+    b.x = -scene.halfWidth + 1.5f + static_cast<float>(at % perRow) * 1.9f;
+    b.y = 1.5f + static_cast<float>(at / perRow) * 1.9f - (b.parked ? 50.0f : 0.0f);
     b.vx = (next() - 0.5f) * 8;
     b.vy = (next() - 0.5f) * 8;
     b.circle = i % 2 == 0;
@@ -119,15 +148,16 @@ std::vector<BodySpec> BodySpecs() {
   return specs;
 }
 
-void EngineWalls(World& world) {
-  struct Wall {
-    float x, y, w, h;
-  };
-  const Wall walls[] = {{0, -0.5f, 2 * kHalfWidth, 1},
-                        {0, kHeight + 0.5f, 2 * kHalfWidth, 1},
-                        {-kHalfWidth - 0.5f, kHeight / 2, 1, kHeight},
-                        {kHalfWidth + 0.5f, kHeight / 2, 1, kHeight}};
-  for (const Wall& w : walls) {
+struct Wall {
+  float x, y, w, h;
+};
+std::vector<Wall> Walls(const PhysicsScene& scene) {
+  const float hw = scene.halfWidth, h = scene.height;
+  return {{0, -0.5f, 2 * hw, 1}, {0, h + 0.5f, 2 * hw, 1}, {-hw - 0.5f, h / 2, 1, h}, {hw + 0.5f, h / 2, 1, h}};
+}
+
+void EngineWalls(World& world, const PhysicsScene& scene) {
+  for (const Wall& w : Walls(scene)) {
     GameObject& o = world.CreateGameObject("Wall");
     o.transform().SetPosition({w.x, w.y, 0});
     auto& box = o.AddComponent<BoxCollider2D>();
@@ -142,9 +172,11 @@ class TriggerCounter : public Behaviour {
   void OnTriggerEnter2D(Collider2D&) override { ++*count; }
 };
 
-void BuildEngineBodies(World& world, int& triggers) {
-  EngineWalls(world);
-  for (const BodySpec& b : BodySpecs()) {
+std::vector<Rigidbody2D*> BuildEngineBodies(World& world, const PhysicsScene& scene, int& triggers) {
+  EngineWalls(world, scene);
+  std::vector<GameObject*> roots, parked;
+  const std::vector<BodySpec> specs = BodySpecs(scene);
+  for (const BodySpec& b : specs) {
     GameObject& root = world.CreateGameObject("Body");
     root.transform().SetPosition({b.x, b.y, 0});
     auto& rb = root.AddComponent<Rigidbody2D>();
@@ -169,15 +201,19 @@ void BuildEngineBodies(World& world, int& triggers) {
     c->bounciness = 1;
     c->isTrigger = b.trigger;
     if (b.trigger) shape->AddComponent<TriggerCounter>().count = &triggers;
+    roots.push_back(&root);
+    if (b.parked) parked.push_back(&root);
   }
-  world.Frame(1.0f / 60.0f);  // builds the bodies
-  auto specs = BodySpecs();
-  std::size_t i = 0;
-  for (const auto& o : world.objects())
-    if (o->name() == "Body") {
-      o->GetComponent<Rigidbody2D>()->SetVelocity({specs[i].vx, specs[i].vy});
-      ++i;
+  Physics2D::Of(world).BuildPending();
+  for (GameObject* o : parked) o->SetActive(false);
+  world.Frame(1.0f / 60.0f);
+  std::vector<Rigidbody2D*> moving;
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    if (!specs[i].parked) {
+      moving.push_back(roots[i]->GetComponent<Rigidbody2D>());
+      moving.back()->SetVelocity({specs[i].vx, specs[i].vy});
     }
+  return moving;
 }
 
 class RawContacts : public b2ContactListener {
@@ -186,6 +222,10 @@ class RawContacts : public b2ContactListener {
   void BeginContact(b2Contact* c) override { begun.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
 };
 
+// The same world on Box2D alone, made with the calls the engine makes, in
+// its order (bodies first, empty; then the walls' static bodies and every
+// shape; one settling step), so both worlds move alike to the bit and the
+// ratio is what the engine adds, not two simulations drifting apart.
 struct RawWorld {
   b2World world{b2Vec2(0, -9.81f)};
   RawContacts contacts;
@@ -193,46 +233,60 @@ struct RawWorld {
   std::vector<float> x, y, angle;
   int triggers = 0;
 
-  RawWorld() {
+  explicit RawWorld(const PhysicsScene& scene) {
     world.SetContactListener(&contacts);
-    struct Wall {
-      float x, y, w, h;
-    };
-    const Wall walls[] = {{0, -0.5f, 2 * kHalfWidth, 1},
-                          {0, kHeight + 0.5f, 2 * kHalfWidth, 1},
-                          {-kHalfWidth - 0.5f, kHeight / 2, 1, kHeight},
-                          {kHalfWidth + 0.5f, kHeight / 2, 1, kHeight}};
-    for (const Wall& w : walls) {
+    const std::vector<BodySpec> specs = BodySpecs(scene);
+    std::vector<b2Body*> all;
+    for (const BodySpec& b : specs) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(b.x, b.y);
+      def.angularDamping = Rigidbody2D{}.angularDrag;
+      def.enabled = false;
+      b2Body* body = world.CreateBody(&def);
+      body->SetEnabled(true);
+      all.push_back(body);
+    }
+    for (const Wall& w : Walls(scene)) {
       b2BodyDef def;
       def.position.Set(w.x, w.y);
       b2Body* body = world.CreateBody(&def);
+      const b2Vec2 corners[4] = {{-w.w / 2, -w.h / 2}, {w.w / 2, -w.h / 2}, {w.w / 2, w.h / 2}, {-w.w / 2, w.h / 2}};
       b2PolygonShape shape;
-      shape.SetAsBox(w.w / 2, w.h / 2);
+      shape.Set(corners, 4);
       b2FixtureDef fd;
       fd.shape = &shape;
       fd.friction = 0;
       body->CreateFixture(&fd);
     }
-    for (const BodySpec& b : BodySpecs()) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.position.Set(b.x, b.y);
-      def.gravityScale = 0;
-      def.linearVelocity.Set(b.vx, b.vy);
-      b2Body* body = world.CreateBody(&def);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      const BodySpec& b = specs[i];
       b2CircleShape circle;
       circle.m_radius = 0.4f;
+      const b2Vec2 corners[4] = {{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}};
       b2PolygonShape box;
-      box.SetAsBox(0.35f, 0.35f);
+      box.Set(corners, 4);
       b2FixtureDef fd;
       fd.shape = b.circle ? static_cast<b2Shape*>(&circle) : static_cast<b2Shape*>(&box);
       fd.friction = 0;
       fd.restitution = 1;
       fd.density = 1;
       fd.isSensor = b.trigger;
-      body->CreateFixture(&fd);
+      all[i]->CreateFixture(&fd);
+    }
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      b2Body* body = all[i];
+      if (specs[i].parked) {
+        body->SetEnabled(false);
+        continue;
+      }
+      body->SetGravityScale(0);
+      body->SetAngularDamping(0);
       bodies.push_back(body);
     }
+    world.Step(1.0f / 60.0f, 8, 3);
+    for (std::size_t i = 0, k = 0; i < specs.size(); ++i)
+      if (!specs[i].parked) bodies[k++]->SetLinearVelocity(b2Vec2(specs[i].vx, specs[i].vy));
     x.resize(bodies.size());
     y.resize(bodies.size());
     angle.resize(bodies.size());
@@ -253,34 +307,77 @@ struct RawWorld {
   }
 };
 
-Figure PhysicsRatio(bool quick) {
+struct PhysicsResult {
+  double ratio = 0;
+  bool alike = false;  // every moving body ended where its twin did
+};
+
+PhysicsResult PhysicsRatio(const PhysicsScene& scene, bool quick) {
   World world;
   int engineTriggers = 0;
-  BuildEngineBodies(world, engineTriggers);
+  std::vector<Rigidbody2D*> moving = BuildEngineBodies(world, scene, engineTriggers);
   Physics2D& physics = Physics2D::Of(world);
-  RawWorld raw;
-  const int rounds = quick ? 10 : 40, steps = 30;
+  RawWorld raw(scene);
+  const int rounds = quick ? 10 : 40, steps = scene.stepsPerRound;
   std::vector<double> ratios;
   for (int r = 0; r < rounds; ++r) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < steps; ++i) physics.PhysicsStep(world, 1.0f / 60.0f);
-    auto t1 = Clock::now();
-    for (int i = 0; i < steps; ++i) raw.Step();
-    auto t2 = Clock::now();
-    if (r > 0) ratios.push_back(Seconds(t0, t1) / Seconds(t1, t2));
+    // Which side goes first alternates, so neither always meets a cold cache.
+    const bool engineFirst = r % 2 == 0;
+    double engine = 0, plain = 0;
+    for (int side = 0; side < 2; ++side) {
+      const auto t0 = Clock::now();
+      if ((side == 0) == engineFirst)
+        for (int i = 0; i < steps; ++i) physics.PhysicsStep(world, 1.0f / 60.0f);
+      else
+        for (int i = 0; i < steps; ++i) raw.Step();
+      ((side == 0) == engineFirst ? engine : plain) = Seconds(t0, Clock::now());
+    }
+    if (r > 1) ratios.push_back(engine / plain);
   }
-  Figure f{"physics_step_ratio", "physics step, engine / plain Box2D (1,000 bodies)", Median(ratios), "x"};
-  f.hasBudget = true;
-  f.budget = 1.2;
+  PhysicsResult out;
+  out.ratio = Median(ratios);
+  out.alike = moving.size() == raw.bodies.size();
+  for (std::size_t i = 0; out.alike && i < moving.size(); ++i) {
+    const b2Vec2 p = raw.bodies[i]->GetPosition();
+    const Vector3 q = moving[i]->transform().position();
+    out.alike = p.x == q.x && p.y == q.y;
+  }
+  return out;
+}
+
+Figure PhysicsFigure(std::string key, std::string label, const PhysicsScene& scene, bool quick, std::string method) {
+  const PhysicsResult r = PhysicsRatio(scene, quick);
+  Figure f = Budget({std::move(key), std::move(label), r.ratio, "x"}, true, 1.05, std::move(method));
+  f.note = r.alike ? "both worlds moved alike to the bit" : "the two worlds moved apart: the ratio compares unlike work";
   return f;
 }
 
-// ---- 2-4. the game frame ---------------------------------------------------------------------
+std::vector<Figure> PhysicsRatios(bool quick) {
+  Figure crowd = PhysicsFigure("physics_step_ratio", "physics step, engine / plain Box2D, 1,000 bodies", PhysicsScene{},
+                               quick,
+                               "1,000 bouncing bodies (1 in 10 a trigger, 1 in 3 two levels deep), the same Box2D "
+                               "calls on both sides; median of 40 interleaved rounds of 30 steps");
+  PhysicsScene game;
+  game.moving = 14;
+  game.parked = 175;
+  game.halfWidth = 5;
+  game.height = 12;
+  game.stepsPerRound = 600;
+  Figure shaped = PhysicsFigure("physics_game_world_ratio", "physics step, engine / plain Box2D, game-shaped", game,
+                                quick,
+                                "193 bodies as in the level: 4 walls, 14 moving, 175 built then parked (pooled); "
+                                "median of 40 interleaved rounds of 600 steps");
+  return {crowd, shaped};
+}
 
-// Adds `count` inactive copies of the shipped pools' objects under one
-// inactive holder that survives scene loads: more pooled objects, the same
-// active ones. Returns the number of objects made.
-std::size_t AddPooledObjects(World& world, std::size_t count) {
+// ---- 2-3. the game frame ---------------------------------------------------------------------
+
+// Adds copies of the shipped pools' templates until `count` more bodies
+// are parked, made as the pools make theirs (ObjectPoolerCtrl::MakeCopies):
+// each built active under an active holder, its shapes built, then
+// deactivated, which parks its body and shapes. The holder survives scene
+// loads. Returns the bodies parked.
+int AddPooledObjects(World& world, std::size_t count) {
   ObjectPoolerCtrl* pooler = ObjectPoolerCtrl::Instance;
   if (!pooler || count == 0) return 0;
   std::vector<const Template*> templates;
@@ -290,12 +387,15 @@ std::size_t AddPooledObjects(World& world, std::size_t count) {
     for (const Template& t : pool.templates) templates.push_back(&t);
   if (templates.empty()) return 0;
   GameObject& holder = world.CreateGameObject("BenchPool");
-  holder.SetActive(false);
   world.DontDestroyOnLoad(holder);
-  const std::size_t before = world.objects().size();
-  for (std::size_t i = 0; world.objects().size() - before < count; ++i)
-    world.Instantiate(*templates[i % templates.size()], &holder);
-  return world.objects().size() - before;
+  Physics2D& physics = Physics2D::Of(world);
+  const int before = physics.bodyCount();
+  for (std::size_t i = 0; static_cast<std::size_t>(physics.bodyCount() - before) < count; ++i) {
+    GameObject& object = world.Instantiate(*templates[i % templates.size()], &holder);
+    physics.BuildPending();
+    object.SetActive(false);
+  }
+  return physics.bodyCount() - before;
 }
 
 struct GameRun {
@@ -312,7 +412,6 @@ struct GameRun {
 struct FrameSample {
   double seconds;
   long allocations;
-  int drawCalls;
   bool play;  // neither a scene load nor the frame after one
 };
 
@@ -324,8 +423,7 @@ struct FrameSampler {
     const auto t0 = Clock::now();
     world.Frame(1.0f / 60.0f);
     const auto t1 = Clock::now();
-    FrameSample s{Seconds(t0, t1), CountingHeap::allocations() - before, 0, false};
-    if (RenderSystem* r = world.GetSystem<RenderSystem>()) s.drawCalls = r->stats().drawCalls;
+    FrameSample s{Seconds(t0, t1), CountingHeap::allocations() - before, false};
     if (world.activeSceneId() != scene)
       sinceLoad = 0;
     else
@@ -334,60 +432,83 @@ struct FrameSampler {
   }
 };
 
-struct GameFigures {
-  Figure poolRatio, drawCalls;
+constexpr int kWarmFrames = 120;
+
+// The bot's touches over the frames the pooled runs play, recorded once: the
+// runs replay them, so what they time is the game's frame, not the planner's.
+InputScript RecordedPlay(int frames) {
+  GameRun run("record");
+  ReplayRecorder& recorder = ReplayRecorder::Install(run.world, Replay{});
+  run.world.RunFrames(2 + kWarmFrames + frames);
+  return recorder.Finish().input;
+}
+
+// Where every active object is, as one number: equal for two runs that
+// played the same (the order of the objects does not count).
+std::uint64_t PlayDigest(World& world) {
+  std::uint64_t sum = 0;
+  for (const auto& o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    const Vector3 p = o->transform().position();
+    std::uint64_t h = 1469598103934665603ull;
+    for (float v : {p.x, p.y}) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+    sum += h;
+  }
+  return sum;
+}
+
+struct PooledRun {
+  std::vector<double> seconds;
+  int parkedBodies = 0;
+  std::uint64_t digest = 0;
 };
 
 // The game keeps process-wide singletons, so only one game world lives at a
 // time: the two pool sizes take turns in fresh worlds from the same seed,
-// which replay the same frames.
-std::vector<double> PlayFrameTimes(std::size_t pooled, int frames) {
-  GameRun run(pooled > 1000 ? "large" : "small");
+// which replay the same input.
+PooledRun PlayFrameTimes(std::size_t pooled, int frames, const InputScript& input) {
+  GameRun run(pooled > 1000 ? "large" : "small", false);
+  InputScriptPlayer::Play(run.world, input);
   run.world.RunFrames(2);  // the pools fill at their first Start
-  AddPooledObjects(run.world, pooled);
-  run.world.RunFrames(120);
+  PooledRun out;
+  out.parkedBodies = AddPooledObjects(run.world, pooled);
+  run.world.RunFrames(kWarmFrames);
   FrameSampler s;
-  std::vector<double> t;
   for (int i = 0; i < frames; ++i)
-    if (FrameSample f = s.Run(run.world); f.play) t.push_back(f.seconds);
-  return t;
+    if (FrameSample f = s.Run(run.world); f.play) out.seconds.push_back(f.seconds);
+  out.digest = PlayDigest(run.world);
+  return out;
 }
 
-GameFigures GameFrames(bool quick) {
-  GameFigures g;
-  {
-    const int rounds = quick ? 2 : 6, frames = quick ? 500 : 1500;
-    std::vector<double> ta, tb;
-    for (int r = 0; r < rounds; ++r)
-      for (int k = 0; k < 2; ++k) {
-        const bool large = (r + k) % 2 == 1;
-        std::vector<double> t = PlayFrameTimes(large ? 10000 : 100, frames);
-        (large ? tb : ta).insert((large ? tb : ta).end(), t.begin(), t.end());
-      }
-    g.poolRatio = Figure{"pooled_objects_ratio", "game frame, 10,000 pooled / 100 pooled", Median(tb) / Median(ta), "x"};
-    g.poolRatio.hasBudget = true;
-    g.poolRatio.budget = 1.1;
-  }
-  GameRun run("play");
-  run.world.RunFrames(120);
-  const int frames = quick ? 2000 : 10000;
-  FrameSampler sampler;
-  int maxDraws = 0;
-  std::vector<double> draws;
-  for (int i = 0; i < frames; ++i) {
-    FrameSample f = sampler.Run(run.world);
-    if (!f.play) continue;
-    maxDraws = std::max(maxDraws, f.drawCalls);
-    draws.push_back(f.drawCalls);
-  }
-  g.drawCalls = Figure{"draw_calls_per_frame", "draw calls per game frame (most in a frame)",
-                       static_cast<double>(maxDraws), ""};
-  g.drawCalls.hasBudget = true;
-  g.drawCalls.budget = 8;
-  std::ostringstream median;
-  median << "median " << Median(draws);
-  g.drawCalls.note = median.str();
-  return g;
+Figure PooledObjectsRatio(bool quick) {
+  const int rounds = quick ? 2 : 6, frames = quick ? 500 : 1500;
+  const InputScript input = RecordedPlay(frames);
+  std::vector<double> small, large;
+  int parkedSmall = 0, parkedLarge = 0;
+  std::uint64_t digestSmall = 0, digestLarge = 0;
+  for (int r = 0; r < rounds; ++r)
+    for (int k = 0; k < 2; ++k) {
+      const bool big = (r + k) % 2 == 1;
+      PooledRun run = PlayFrameTimes(big ? 10000 : 100, frames, input);
+      (big ? large : small).insert((big ? large : small).end(), run.seconds.begin(), run.seconds.end());
+      (big ? parkedLarge : parkedSmall) = run.parkedBodies;
+      (big ? digestLarge : digestSmall) = run.digest;
+    }
+  Figure f = Budget({"pooled_objects_ratio", "game frame, 10,000 parked bodies / 100", Median(large) / Median(small),
+                     "x"},
+                    true, 1.10,
+                    "the level replaying the bot's recorded touches (no bot), plus copies of the pools' objects built "
+                    "and parked as the pools do; 6 rounds of 1,500 frames by turns; ratio of medians");
+  char note[200];
+  std::snprintf(note, sizeof note, "%d and %d bodies added, parked; frame median %.1f and %.1f us; %s", parkedLarge,
+                parkedSmall, Median(large) * 1e6, Median(small) * 1e6,
+                digestLarge == digestSmall ? "both played alike" : "the two runs played apart");
+  f.note = note;
+  return f;
 }
 
 // ---- heap allocations over a whole session -------------------------------------------------------
@@ -398,10 +519,11 @@ GameFigures GameFrames(bool quick) {
 // flights, deaths, the ad and a continue, new bests saved, play again, home.
 Figure SessionAllocations() {
   const WholeSessionReport r = PlayWholeSession();
-  Figure f{"session_play_frame_allocations", "heap allocations in play frames, whole session",
-           static_cast<double>(r.playAllocations), ""};
-  f.hasBudget = true;
-  f.budget = 0;
+  Figure f = Budget({"session_play_frame_allocations", "heap allocations in play frames, whole session",
+                     static_cast<double>(r.playAllocations), ""},
+                    true, 0,
+                    "malloc family on every thread (interposed), a scripted session: menu, play, flights, deaths, the "
+                    "ad and a continue, new bests, play again, home; observers on; scene builds and first frames apart");
   if (!r.played) {
     f.measured = false;
     f.note = "the session did not play: " + r.error;
@@ -431,8 +553,12 @@ std::vector<Figure> Absolute(bool quick) {
     const int frames = quick ? 1000 : 3000;
     for (int i = 0; i < frames; ++i)
       if (FrameSample f = s.Run(run.world); f.play) t.push_back(f.seconds * 1e6);
-    out.push_back(Figure{"frame_median_us", "whole frame, median (headless, no bot)", Median(t), "us"});
-    out.push_back(Figure{"frame_p99_us", "whole frame, 99th percentile", Percentile(t, 0.99), "us"});
+    Figure median{"frame_median_us", "whole frame, median (headless, no bot)", Median(t), "us"};
+    median.method = "the level with no input, 3,000 frames";
+    out.push_back(median);
+    Figure p99{"frame_p99_us", "whole frame, 99th percentile", Percentile(t, 0.99), "us"};
+    p99.method = "the same frames";
+    out.push_back(p99);
   }
   {
     ScratchDir dir("load");
@@ -445,7 +571,9 @@ std::vector<Figure> Absolute(bool quick) {
       world.Frame(1.0f / 60.0f);  // the pools fill at the first Start
       t.push_back(Seconds(t0, Clock::now()) * 1e3);
     }
-    out.push_back(Figure{"scene_load_ms", "scene load with its first frame, median", Median(t), "ms"});
+    Figure load{"scene_load_ms", "scene load with its first frame, median", Median(t), "ms"};
+    load.method = "\"LevelVertical\" loaded 9 times in one world, each with its first frame (the pools fill)";
+    out.push_back(load);
   }
   return out;
 }
@@ -454,6 +582,7 @@ std::vector<Figure> Absolute(bool quick) {
 Figure PeakMemory(bool quick) {
   const int frames = quick ? 3600 : 36000;
   Figure f{"bot_run_peak_mib", quick ? "peak memory, one-minute bot run" : "peak memory, ten-minute bot run", 0, "MiB"};
+  f.method = "peak resident set of a child process playing 36,000 headless frames with the bot";
   pid_t child = fork();
   if (child == 0) {
     {
@@ -490,6 +619,18 @@ bool ReadNumber(const std::string& text, const std::string& key, double& value) 
   return end != text.c_str() + colon + 1;
 }
 
+// Reads the string after "key": (no escapes inside); false when absent.
+bool ReadText(const std::string& text, const std::string& key, std::string& value) {
+  const auto at = text.find("\"" + key + "\"");
+  if (at == std::string::npos) return false;
+  const auto colon = text.find(':', at);
+  const auto q1 = colon == std::string::npos ? colon : text.find('"', colon + 1);
+  const auto q2 = q1 == std::string::npos ? q1 : text.find('"', q1 + 1);
+  if (q2 == std::string::npos) return false;
+  value = text.substr(q1 + 1, q2 - q1 - 1);
+  return true;
+}
+
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream in(path);
   if (!in) return false;
@@ -499,39 +640,68 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-// The pacing run's {"value": N, "note": "..."}.
-Figure External(const std::string& path, Figure f, const std::string& whereMeasured) {
+// A figure another program measured: `key` in its JSON file (and "note").
+// The file may also say its own "method", "budget" and "bound" ("max" or
+// "min"): the program that measures a figure defines it. Absent, the figure
+// says where it is measured.
+Figure External(const std::string& path, const std::string& key, Figure f, const std::string& whereMeasured) {
   std::string text;
-  if (path.empty() || !ReadFile(path, text) || !ReadNumber(text, "value", f.value)) {
+  if (path.empty() || !ReadFile(path, text) || !ReadNumber(text, key, f.value)) {
     f.measured = false;
-    f.note = whereMeasured;
+    f.note = whereMeasured + (path.empty() ? std::string() : " (looked for " + path + ")");
     return f;
   }
-  const auto n = text.find("\"note\"");
-  if (n != std::string::npos) {
-    const auto q1 = text.find('"', text.find(':', n) + 1);
-    const auto q2 = q1 == std::string::npos ? q1 : text.find('"', q1 + 1);
-    if (q2 != std::string::npos) f.note = text.substr(q1 + 1, q2 - q1 - 1);
+  ReadText(text, "note", f.note);
+  ReadText(text, "method", f.method);
+  if (double budget = 0; ReadNumber(text, "budget", budget)) {
+    f.hasBudget = true;
+    f.budget = budget;
+    if (std::string bound; ReadText(text, "bound", bound)) f.atMost = bound != "min";
   }
   return f;
 }
 
-// The browser measurement's result (tests/web/fps.js): its "ratio", with the
-// two frame rates as the note. Absent, the figure says where it was looked for.
-Figure Browser(const std::string& path, Figure f) {
+// The windowed pacing run's three figures (bench/pacing.cpp).
+std::vector<Figure> Pacing(const std::string& path) {
+  const std::string where = "needs bench_pacing under xvfb-run";
+  const std::string how = "the windowed game with the bot at 60 fps under Xvfb, on 2 cores with 6 spinning threads";
+  Figure median = External(path, "median", Budget({"pacing_median_ms", "frame interval, median", 0, "ms"}, true,
+                                                  1000.0 / 60.0, how + ", 1,800 frames"),
+                           where);
+  median.within = 0.2;
+  Figure p99 = External(path, "p99", Budget({"pacing_p99_ms", "frame interval, 99th percentile", 0, "ms"}, true, 20,
+                                            "the same run"),
+                        where);
+  Figure missed = External(path, "missedPercent",
+                           Budget({"pacing_missed_percent", "deadlines missed", 0, "%"}, true, 1,
+                                  "the same run: 60 fps deadlines passed with no frame started at them"),
+                           where);
+  p99.note = missed.note = "";
+  return {median, p99, missed};
+}
+
+// The browser measurement's result (tests/web/fps.js). Its file defines the
+// figure; today's gives a "ratio", with the two frame rates for the note.
+Figure Browser(const std::string& path) {
+  Figure f = Budget({"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"}, false, 0.9,
+                    "tests/web/fps.js in headless Chromium (./dev.sh web-test): the level by turns with a bare "
+                    "full-screen pass at device resolution");
+  const std::string where = "./dev.sh web-test measures it";
   std::string text;
-  double level = 0, bare = 0;
-  if (path.empty() || !ReadFile(path, text) || !ReadNumber(text, "ratio", f.value)) {
-    f.measured = false;
-    f.note = "no browser figure" + (path.empty() ? std::string() : " in " + path) +
-             ": ./dev.sh web-test measures it";
-    return f;
+  if (!path.empty() && ReadFile(path, text)) {
+    double v = 0;
+    if (ReadNumber(text, "value", v)) return External(path, "value", f, where);
+    if (ReadNumber(text, "ratio", v)) f = External(path, "ratio", f, where);
+    double level = 0, bare = 0;
+    if (f.measured && f.note.empty() && ReadNumber(text, "levelFps", level) && ReadNumber(text, "bareFps", bare)) {
+      char note[96];
+      std::snprintf(note, sizeof note, "level %.1f fps / bare pass %.1f fps", level, bare);
+      f.note = note;
+    }
+    if (f.measured) return f;
   }
-  if (ReadNumber(text, "levelFps", level) && ReadNumber(text, "bareFps", bare)) {
-    char note[96];
-    std::snprintf(note, sizeof note, "level %.1f fps / bare pass %.1f fps", level, bare);
-    f.note = note;
-  }
+  f.measured = false;
+  f.note = "no browser figure" + (path.empty() ? std::string() : " in " + path) + ": " + where;
   return f;
 }
 
@@ -555,15 +725,22 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
+std::string BudgetText(const Figure& f) {
+  if (!f.hasBudget) return "";
+  if (f.within > 0) return Number(f.budget) + " +- " + Number(f.within);
+  return std::string(f.atMost ? "<= " : ">= ") + Number(f.budget);
+}
+
+// One row a figure: its value, budget, result and how it is measured; what
+// the run noted goes on the line below.
 void Print(const std::vector<Figure>& figures) {
-  std::printf("%-52s %12s %10s  %s\n", "figure", "value", "budget", "result");
+  std::printf("%-48s %10s %14s  %-12s %s\n", "figure", "value", "budget", "result", "method");
   for (const Figure& f : figures) {
     std::string value = f.measured ? Number(f.value) + (f.unit.empty() ? "" : " " + f.unit) : "-";
-    std::string budget = f.hasBudget ? std::string(f.atMost ? "<= " : ">= ") + Number(f.budget) : "";
     std::string result = !f.hasBudget ? "" : !f.measured ? "NOT MEASURED" : f.Pass() ? "PASS" : "FAIL";
-    const std::string note = f.note.empty() ? "" : (result.empty() ? "(" : "  (") + f.note + ")";
-    std::printf("%-52s %12s %10s  %s%s\n", f.label.c_str(), value.c_str(), budget.c_str(), result.c_str(),
-                note.c_str());
+    std::printf("%-48s %10s %14s  %-12s %s\n", f.label.c_str(), value.c_str(), BudgetText(f).c_str(), result.c_str(),
+                f.method.c_str());
+    if (!f.note.empty()) std::printf("%-48s %10s %14s  %-12s (%s)\n", "", "", "", "", f.note.c_str());
   }
 }
 
@@ -574,9 +751,13 @@ void WriteJson(const std::string& path, const std::vector<Figure>& figures) {
     const Figure& f = figures[i];
     out << "  " << JsonString(f.key) << ": {\"value\": " << (f.measured ? Number(f.value) : "null")
         << ", \"unit\": " << JsonString(f.unit);
-    if (f.hasBudget)
-      out << ", \"budget\": " << Number(f.budget) << ", \"bound\": " << JsonString(f.atMost ? "max" : "min")
-          << ", \"pass\": " << (f.Pass() ? "true" : "false");
+    if (f.hasBudget) {
+      out << ", \"budget\": " << Number(f.budget) << ", \"bound\": "
+          << JsonString(f.within > 0 ? "within" : f.atMost ? "max" : "min");
+      if (f.within > 0) out << ", \"within\": " << Number(f.within);
+      out << ", \"pass\": " << (f.Pass() ? "true" : "false");
+    }
+    if (!f.method.empty()) out << ", \"method\": " << JsonString(f.method);
     if (!f.note.empty()) out << ", \"note\": " << JsonString(f.note);
     out << "}" << (i + 1 < figures.size() ? "," : "") << "\n";
   }
@@ -589,8 +770,8 @@ void WriteJson(const std::string& path, const std::vector<Figure>& figures) {
 
 int main(int argc, char** argv) {
   using namespace updraft;
-  std::string json, pacing, web;
-  bool quick = false, physicsOnly = false, whereAllocations = false;
+  std::string json, pacing, draws, web;
+  bool quick = false, physicsOnly = false, pooledOnly = false, whereAllocations = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -602,19 +783,25 @@ int main(int argc, char** argv) {
     };
     if (a == "--json") value(json);
     else if (a == "--pacing") value(pacing);
+    else if (a == "--draws") value(draws);
     else if (a == "--web") value(web);
     else if (a == "--quick") quick = true;
     else if (a == "--physics-only") physicsOnly = true;
+    else if (a == "--pooled-only") pooledOnly = true;
     else if (a == "--where-allocations") whereAllocations = true;
     else {
-      std::fprintf(stderr, "usage: %s [--json FILE] [--pacing FILE] [--web FILE] [--quick]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--json FILE] [--pacing FILE] [--draws FILE] [--web FILE] [--quick]\n", argv[0]);
       return 2;
     }
   }
   Log::SetMinimumLevel(LogLevel::Error);
   std::vector<FILE_LOCAL::Figure> figures;
   if (physicsOnly) {  // for profiling the step
-    FILE_LOCAL::Print({FILE_LOCAL::PhysicsRatio(quick)});
+    FILE_LOCAL::Print(FILE_LOCAL::PhysicsRatios(quick));
+    return 0;
+  }
+  if (pooledOnly) {  // for profiling the game frame with many parked bodies
+    FILE_LOCAL::Print({FILE_LOCAL::PooledObjectsRatio(quick)});
     return 0;
   }
   if (whereAllocations) {
@@ -622,21 +809,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   FILE_LOCAL::Figure memory = FILE_LOCAL::PeakMemory(quick);  // first, while this process is small
-  figures.push_back(FILE_LOCAL::PhysicsRatio(quick));
-  FILE_LOCAL::GameFigures game = FILE_LOCAL::GameFrames(quick);
-  figures.push_back(game.poolRatio);
+  for (FILE_LOCAL::Figure& f : FILE_LOCAL::PhysicsRatios(quick)) figures.push_back(f);
+  figures.push_back(FILE_LOCAL::PooledObjectsRatio(quick));
   figures.push_back(FILE_LOCAL::SessionAllocations());
-  figures.push_back(game.drawCalls);
-  FILE_LOCAL::Figure browser{"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"};
-  browser.hasBudget = true;
-  browser.atMost = false;
-  browser.budget = 0.9;
-  figures.push_back(FILE_LOCAL::Browser(web, browser));
-  FILE_LOCAL::Figure pace{"pacing_p1_ms", "frame interval, 1st percentile (60 fps, Xvfb, busy)", 0, "ms"};
-  pace.hasBudget = true;
-  pace.atMost = false;
-  pace.budget = 15;
-  figures.push_back(FILE_LOCAL::External(pacing, pace, "needs bench_pacing under xvfb-run"));
+  figures.push_back(FILE_LOCAL::External(
+      draws, "value",
+      FILE_LOCAL::Budget({"draw_calls_per_frame", "draw calls per game frame (most in a frame)", 0, ""}, true, 5,
+                         "glDraw* calls reaching the GL driver (a counting wrapper), windowed, the bot from the menu "
+                         "through the level, 1,200 frames"),
+      "needs bench_draw_calls under xvfb-run"));
+  figures.push_back(FILE_LOCAL::Browser(web));
+  for (FILE_LOCAL::Figure& f : FILE_LOCAL::Pacing(pacing)) figures.push_back(f);
   for (FILE_LOCAL::Figure& f : FILE_LOCAL::Absolute(quick)) figures.push_back(f);
   figures.push_back(memory);
   FILE_LOCAL::Print(figures);

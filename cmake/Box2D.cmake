@@ -23,11 +23,34 @@ if(NOT EXISTS ${box2d_dir}/include/box2d/b2_math.h)
   message(FATAL_ERROR "${box2d_dir} is not a Box2D source package")
 endif()
 
+# A copy of the source with two changes for speed, in this order:
+# - box2d_disabled_bodies.patch: disabled bodies wait out of the world's
+#   body list, so a pool's parked bodies cost a step nothing (every step
+#   walked them five times);
+# - box2d_no_step_profile.patch: the step's profile timers and the
+#   time-of-impact statistics' one, which read the clock seven times an
+#   island and twice a swept pair in every step, stand still (nothing here
+#   reads them).
+# The copy is made afresh in a stage and only files that changed reach the
+# build's tree, so a configure rebuilds nothing it need not.
+set(box2d_stage ${PROJECT_BINARY_DIR}/box2d/stage)
+file(REMOVE_RECURSE ${box2d_stage})
+file(COPY ${box2d_dir}/include ${box2d_dir}/src DESTINATION ${box2d_stage})
+find_program(PATCH_COMMAND patch REQUIRED)
+foreach(name box2d_disabled_bodies box2d_no_step_profile)
+  set(box2d_patch ${PROJECT_SOURCE_DIR}/cmake/${name}.patch)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${box2d_patch})
+  execute_process(COMMAND ${PATCH_COMMAND} -p1 --forward --quiet -i ${box2d_patch}
+    WORKING_DIRECTORY ${box2d_stage} RESULT_VARIABLE patched)
+  if(NOT patched EQUAL 0)
+    message(FATAL_ERROR "${box2d_patch} does not apply to ${box2d_dir}")
+  endif()
+endforeach()
+
 # The headers, with the rotation's trigonometry on the shared functions. Each
 # edit must find its text: a Box2D that changed there fails here, not in play.
 set(box2d_include ${PROJECT_BINARY_DIR}/box2d/include)
-file(COPY ${box2d_dir}/include/box2d DESTINATION ${box2d_include})
-file(READ ${box2d_dir}/include/box2d/b2_math.h b2_math)
+file(READ ${box2d_stage}/include/box2d/b2_math.h b2_math)
 function(box2d_edit from to)
   string(FIND "${b2_math}" "${from}" at)
   if(at EQUAL -1)
@@ -45,15 +68,21 @@ foreach(f sinf cosf atan2f tanf)
     message(FATAL_ERROR "b2_math.h still calls ${f} after the edits")
   endif()
 endforeach()
-file(WRITE ${box2d_include}/box2d/b2_math.h.new "${b2_math}")
-file(COPY_FILE ${box2d_include}/box2d/b2_math.h.new ${box2d_include}/box2d/b2_math.h ONLY_IF_DIFFERENT)
-file(REMOVE ${box2d_include}/box2d/b2_math.h.new)
+file(WRITE ${box2d_stage}/include/box2d/b2_math.h "${b2_math}")
 
-file(GLOB_RECURSE box2d_sources ${box2d_dir}/src/*.cpp)
+set(box2d_src ${PROJECT_BINARY_DIR}/box2d/src)
+file(GLOB_RECURSE staged RELATIVE ${box2d_stage} ${box2d_stage}/include/box2d/* ${box2d_stage}/src/*)
+foreach(f ${staged})
+  get_filename_component(to_dir ${PROJECT_BINARY_DIR}/box2d/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${to_dir})
+  file(COPY_FILE ${box2d_stage}/${f} ${PROJECT_BINARY_DIR}/box2d/${f} ONLY_IF_DIFFERENT)
+endforeach()
+
+file(GLOB_RECURSE box2d_sources ${box2d_src}/*.cpp)
 add_library(box2d STATIC ${box2d_sources})
 add_library(box2d::box2d ALIAS box2d)
 target_include_directories(box2d SYSTEM PUBLIC ${box2d_include})
-target_include_directories(box2d PRIVATE ${box2d_dir}/src ${PROJECT_SOURCE_DIR})
+target_include_directories(box2d PRIVATE ${box2d_src} ${PROJECT_SOURCE_DIR})
 target_link_libraries(box2d PUBLIC updraft_engine_math)
 set_target_properties(box2d PROPERTIES UNITY_BUILD OFF CXX_STANDARD 17)
 # Optimised even in Debug builds, as the packaged library was: the suite

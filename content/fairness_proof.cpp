@@ -666,13 +666,25 @@ class FairJudge {
       }
       if (near) f.hazards.push_back(i);
     }
+    // A shooter's place is split with the source's: within a flight its
+    // several shots share it, and cells of it for each would multiply.
+    std::vector<std::size_t> chosen{index};
+    for (std::size_t h : f.hazards)
+      if (items[h].bullet >= 0) chosen.push_back(h);
     // Coarse cells first; a box they cannot prove gets finer ones before its source is split.
     auto judge = [&](const std::vector<FairCell>& box) {
+      std::vector<FairCell> where(items.size());
+      for (std::size_t i = 0; i < items.size(); ++i) where[i] = {items[i].x, items[i].y};
+      for (std::size_t k = 1; k < box.size(); ++k) where[chosen[k]] = box[k];
+      FlightItems g = f;
+      if (skip_ > 0)
+        g.hazards.erase(std::remove(g.hazards.begin(), g.hazards.end(), chosen[static_cast<std::size_t>(skip_)]),
+                        g.hazards.end());
       for (float cellX : {1.0f, 0.5f, 0.25f})
-        if (Flight(items, index, f, box[0], cellX)) return true;
+        if (Flight(items, index, g, where, box[0], cellX)) return true;
       return false;
     };
-    Outcome o = Cover(items, {index}, judge);
+    Outcome o = Cover(items, chosen, judge);
     if (!o.failed) return;
     const FairCell& c = o.box[0];
     Violation(level, tiles, c.y.lo + s.shape->surfaceTop - base,
@@ -712,13 +724,13 @@ class FairJudge {
   /// shots, so that a slot holds one bullet at most (counted as one always:
   /// a slot without one only blocks less), cut into cells in which the
   /// bullet falls no more than about `most`, and no more than `cellsAtMost` a slot.
-  std::vector<std::vector<FairSpan>> BulletSlots(const FairItem& it, float most, FairSpan top, std::size_t frames,
-                                                 int cellsAtMost) const {
+  std::vector<std::vector<FairSpan>> BulletSlots(const FairItem& it, const FairCell& at, float most, FairSpan top,
+                                                 std::size_t frames, int cellsAtMost) const {
     const FairShape& sh = *it.shape;
     if (it.bullet < 0 || sh.bulletFall.empty()) return {};
     // Ages at which the bullet can be within the flight's heights.
     const FairRect& r = it.parts[static_cast<std::size_t>(it.bullet)];
-    const float lowest = it.y.lo + r.y0 - top.hi, highest = it.y.hi + r.y1 - top.lo;
+    const float lowest = at.y.lo + r.y0 - top.hi, highest = at.y.hi + r.y1 - top.lo;
     const float reachLo = -1.0f, reachHi = m_.apex + m_.height + 1.0f;
     long youngest = -1, oldest = -1;
     for (std::size_t a = 0; a < sh.bulletFall.size(); ++a)
@@ -772,8 +784,8 @@ class FairJudge {
 
   /// One box of the source: whatever the draw of everything else, does some
   /// flight from its standing window land on a way up?
-  bool Flight(const std::vector<FairItem>& items, std::size_t source, const FlightItems& f, const FairCell& sc,
-              float cellX) {
+  bool Flight(const std::vector<FairItem>& items, std::size_t source, const FlightItems& f,
+              const std::vector<FairCell>& where, const FairCell& sc, float cellX) {
     const FairItem& s = items[source];
     const FairSpan top = Top(s, sc);
     const std::size_t frames = m_.feet.size();
@@ -802,11 +814,12 @@ class FairJudge {
     // The hazards of parts `which` of `it`, one cell for each of its place
     // cells and timing cells (`timing`: the cells of its patrol's phase, or of
     // one bullet's firing frame).
-    auto add = [&](const FairItem& it, const std::vector<std::size_t>& which, const std::vector<FairSpan>& timing) {
+    auto add = [&](std::size_t item, const std::vector<std::size_t>& which, const std::vector<FairSpan>& timing) {
+      const FairItem& it = items[item];
       std::vector<std::vector<FairCells>> full;
       std::vector<bool> activeAny(frames, false);
-      for (FairSpan cx : Cells(it.x, cellX))
-        for (FairSpan cy : Cells(it.y, std::max(cellX, 0.25f)))
+      for (FairSpan cx : Cells(where[item].x, cellX))
+        for (FairSpan cy : Cells(where[item].y, std::max(cellX, 0.25f)))
           for (const FairSpan& when : timing) {
             std::vector<FairCells> masks(frames);
             FairCell c{cx, cy};
@@ -867,7 +880,7 @@ class FairJudge {
     // Bullets of several shots can be near at once, and their cells multiply:
     // the more of them, the fewer (and longer) the cells of each.
     std::size_t slots = 0;
-    for (std::size_t h : f.hazards) slots += BulletSlots(items[h], cellX, top, frames, 1).size();
+    for (std::size_t h : f.hazards) slots += BulletSlots(items[h], where[h], cellX, top, frames, 1).size();
     const int cellsAtMost = slots == 0 ? 1
                                        : std::max(2, static_cast<int>(std::floor(std::pow(
                                                          static_cast<float>(kFairBulletMixes), 1.0f / static_cast<float>(slots)))));
@@ -876,11 +889,11 @@ class FairJudge {
       std::vector<std::size_t> body;
       for (std::size_t pi = 0; pi < it.parts.size(); ++pi)
         if (static_cast<int>(pi) != it.bullet) body.push_back(pi);
-      if (!body.empty()) add(it, body, PatrolPhases(it, cellX));
+      if (!body.empty()) add(h, body, PatrolPhases(it, cellX));
       // Each bullet that can be near the flight is a hazard of its own.
       if (it.bullet >= 0)
-        for (const std::vector<FairSpan>& slot : BulletSlots(it, cellX, top, frames, cellsAtMost))
-          add(it, {static_cast<std::size_t>(it.bullet)}, slot);
+        for (const std::vector<FairSpan>& slot : BulletSlots(it, where[h], cellX, top, frames, cellsAtMost))
+          add(h, {static_cast<std::size_t>(it.bullet)}, slot);
     }
     // Way-up cells: the frame the feet pass the cell's highest top, the frames
     // held still until its lowest, and where it lands surely.

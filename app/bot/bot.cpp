@@ -106,6 +106,7 @@ class Bot : public System {
   std::vector<BotRun> runs;
   BotScene scene;
   bool planned = false;
+  long long plans = 0;
   BotPlan lastPlan_;
 
  private:
@@ -237,6 +238,7 @@ class Bot : public System {
     const bool toLose = options.loseAtScore >= 0 && run.score >= options.loseAtScore;
     BotPlan plan = planner_->Plan(scene, toLose);
     planned = true;
+    ++plans;
     doomed_ = plan.survivable ? 0 : doomed_ + 1;
     lastPlan_ = plan;
     hands_.Steer(world, input, plan.move);
@@ -274,6 +276,11 @@ const std::vector<BotRun>* BotRuns(const World& world) {
 const BotScene* BotLastScene(const World& world) {
   const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
   return bot && bot->planned ? &bot->scene : nullptr;
+}
+
+long long BotPlansMade(const World& world) {
+  const FILE_LOCAL::Bot* bot = world.GetSystem<FILE_LOCAL::Bot>();
+  return bot ? bot->plans : 0;
 }
 
 const BotPlan* BotLastPlan(const World& world) {

@@ -76,6 +76,8 @@ const std::vector<BotRun>* BotRuns(const World& world);
 
 /// What the bot saw in its last planned frame (for benchmarks and tests); nullptr before that.
 const BotScene* BotLastScene(const World& world);
+/// How many frames the bot has planned (one more in each frame of play).
+long long BotPlansMade(const World& world);
 /// The planner's last choice; nullptr before the first.
 const BotPlan* BotLastPlan(const World& world);
 

@@ -16,8 +16,15 @@ constexpr int kMaxObjects = 64;
 constexpr std::int16_t kHoldWaitMax = 120;
 // A way out after a landing must clear hazards by this much: a close one is not counted on.
 constexpr float kEscapeMargin = 0.3f;
+// A way out looks at the hazards this much (units) above and below its steps.
+constexpr float kEscapeLookAround = 4.0f;
 // Following last frame's plan is worth this much over an equal new one.
 constexpr float kKeepPlanBonus = 0.05f;
+// Keeping the direction the next step goes is worth this much; each frame of steering costs a little.
+constexpr float kKeepDirection = 0.01f;
+constexpr float kSteerCostPerFrame = 0.0005f;
+// Above every value a move can come to.
+constexpr float kNoBound = 1e30f;
 // A way out that only just clears must still clear by this: the physics
 // counts shapes this close as touching.
 constexpr float kTightEscapeMargin = 0.03f;
@@ -78,7 +85,10 @@ BotPlanner::BotPlanner(const BotModel& model) : model_(model) {
   hazardMarginAt_.resize((BotModel::kExtrapolateFrames + 1) * FILE_LOCAL::kMaxObjects);
   escapeMask_.resize(n);
   landingValue_.reserve(FILE_LOCAL::kMaxObjects);
-  escapes_.reserve(512);
+  around_.resize(FILE_LOCAL::kMaxObjects);
+  bestAhead_.resize(n + 1);
+  letGo_.path.resize(n);
+  for (Trunk& t : trunks_) t.path.resize(n);
 }
 
 bool BotPlanner::HitsHazard(const BotScene& scene, int index, Vector2 at, int frame, float extra) const {
@@ -124,12 +134,48 @@ float BotPlanner::LandingValue(const BotScene& scene, int index) const {
   return value;
 }
 
+std::uint64_t BotPlanner::Around(const BotScene& scene, int surface, bool& moving) {
+  const std::uint64_t bit = 1ull << surface;
+  if (aroundKnown_ & bit) {
+    moving = aroundMoving_ & bit;
+    return around_[static_cast<std::size_t>(surface)];
+  }
+  const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
+  const BotCharacter& c = scene.character;
+  const BotView& v = scene.view;
+  std::uint64_t h = BotEscapeCache::kEmptyDigest;
+  auto fold = [&h](float f) { h = BotEscapeCache::Fold(h, &f, sizeof f); };
+  for (float f : {s.top, s.launchSpeed, v.center.x, v.wrapLimit, v.wrapTo, c.halfSize.x, c.halfSize.y, c.sideSpeed}) fold(f);
+  // What the launch's steps can meet (as CanEscape looks for it).
+  const float low = s.top + c.halfSize.y + BotModel::kRestingGap, high = low + model_.Rise(s.launchSpeed);
+  moving = false;
+  const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
+  for (std::size_t i = 0; i < nh; ++i) {
+    const BotHazard& z = scene.hazards[i];
+    const float reach = BotModel::HazardHalfHeight(z) + c.halfSize.y + FILE_LOCAL::kEscapeLookAround;
+    if (z.center.y < low - reach || z.center.y > high + reach) continue;
+    for (float f : {z.center.x, z.center.y, z.velocity.x, z.velocity.y, z.halfSize.x, z.halfSize.y, z.axis.x, z.axis.y,
+                    z.radius, z.circle ? 1.0f : 0.0f, z.travel, z.minX, z.maxX, z.easePerStep, z.towardsX, z.otherX,
+                    z.turnDistance})
+      fold(f);
+    moving = moving || z.velocity.x != 0 || z.velocity.y != 0;
+  }
+  aroundKnown_ |= bit;
+  if (moving) aroundMoving_ |= bit;
+  around_[static_cast<std::size_t>(surface)] = h;
+  return h;
+}
+
 int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame, int firstDir) {
-  // Finer than a frame's sideways step: two landings a step apart may fare differently.
-  const int xKey = static_cast<int>(std::lround(x * 64));
-  const int frameKey = frame / 4;
-  for (const Escape& e : escapes_)
-    if (e.surface == surface && e.x == xKey && e.frame == frameKey && e.firstDir == firstDir) return e.room;
+  // Finer than a frame's sideways step: two landings a step apart may fare
+  // differently. With nothing moving around, when is of no account.
+  bool moving = false;
+  BotEscapeCache::Key key;
+  key.around = Around(scene, surface, moving);
+  key.x = static_cast<std::int32_t>(std::lround(x * 64));
+  key.frame = static_cast<std::int16_t>(moving ? frame / 4 : -1);
+  key.firstDir = static_cast<std::int8_t>(firstDir);
+  if (const int known = escapes_.Find(key); known >= 0) return known;
   const BotSurface& s = scene.surfaces[static_cast<std::size_t>(surface)];
   const BotCharacter& c = scene.character;
   // The rise and the start of the fall: long enough to get clear of what stands above.
@@ -149,7 +195,8 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
       std::uint64_t mask = 0;
       for (std::size_t i = 0; i < nh; ++i) {
         const BotHazard& h = scene.hazards[i];
-        if (std::fabs(h.center.y - y) <= BotModel::HazardHalfHeight(h) + c.halfSize.y + 4.0f) mask |= 1ull << i;
+        if (std::fabs(h.center.y - y) <= BotModel::HazardHalfHeight(h) + c.halfSize.y + FILE_LOCAL::kEscapeLookAround)
+          mask |= 1ull << i;
       }
       escapeY_[static_cast<std::size_t>(t)] = y;
       escapeMask_[static_cast<std::size_t>(t)] = mask;
@@ -181,7 +228,7 @@ int BotPlanner::CanEscape(const BotScene& scene, int surface, float x, int frame
     }
     if (room != kNoEscape) break;
   }
-  if (escapes_.size() < escapes_.capacity()) escapes_.push_back({surface, xKey, frameKey, firstDir, room});
+  escapes_.Put(key, room);
   return room;
 }
 
@@ -245,17 +292,40 @@ void BotPlanner::Prepare(const BotScene& scene) {
     powerMask_[static_cast<std::size_t>(t)] = pm;
     if (y < cam - halfH - model_.fallDepth && fallFrame_ > kHorizonFrames) fallFrame_ = t;
   }
-  escapes_.clear();
+  escapes_.NextFrame();
+  aroundKnown_ = aroundMoving_ = 0;
   landingValue_.clear();
   for (std::size_t i = 0; i < ns; ++i) landingValue_.push_back(LandingValue(scene, static_cast<int>(i)));
+  // The most a path on the shared way down can still come to from each step on:
+  // the best landing ahead, or the air at the end.
+  float ahead = y_[kHorizonFrames] + (vy_[kHorizonFrames] > 0 ? model_.Rise(vy_[kHorizonFrames]) : -3.0f);
+  bestAhead_[kHorizonFrames + 1] = ahead;
+  for (int t = kHorizonFrames; t >= 1; --t) {
+    for (std::uint64_t bits = surfaceMask_[static_cast<std::size_t>(t)]; bits; bits &= bits - 1)
+      ahead = std::max(ahead, landingValue_[static_cast<std::size_t>(__builtin_ctzll(bits))]);
+    // A pick-up ahead may carry a path anywhere.
+    if (powerMask_[static_cast<std::size_t>(t)]) ahead = FILE_LOCAL::kNoBound;
+    bestAhead_[static_cast<std::size_t>(t)] = ahead;
+  }
 }
 
 BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move) {
+  Path path;
+  path.x = scene.character.position.x;
+  return Run(scene, move, path, 0, nullptr, -FILE_LOCAL::kNoBound);
+}
+
+BotPlanner::Outcome BotPlanner::Run(const BotScene& scene, const Move& move, Path path, int done, Path* record,
+                                    float beat) {
   const BotCharacter& c = scene.character;
   Outcome out;
-  Path path;
-  path.x = c.position.x;
-  for (int t = 1; t <= kHorizonFrames; ++t) {
+  for (int t = done + 1; t <= kHorizonFrames; ++t) {
+    // Nothing still ahead on the shared way down is worth more than what was found.
+    if (!path.own && bestAhead_[static_cast<std::size_t>(t)] < beat) {
+      out.pruned = out.dead = true;
+      out.frames = out.ended = t;
+      return out;
+    }
     const int dir = t == 1 ? c.pendingMove : FILE_LOCAL::PolicyDir(move, t - 1);
     path.prevX = path.x;
     path.x = BotModel::Wrap(path.x + static_cast<float>(dir) * c.sideSpeed * model_.step, scene.view);
@@ -269,10 +339,48 @@ BotPlanner::Outcome BotPlanner::Simulate(const BotScene& scene, const Move& move
     TakePowerUps(scene, path, t);
     if (Lands(scene, move, path, t, out)) return out;
     if (mortal && MeetsHazard(scene, path, t, out)) return out;
+    if (record) record[t] = path;
   }
   out.frames = out.ended = kHorizonFrames;
   out.value = InTheAir(scene, path);
   return out;
+}
+
+BotPlanner::Outcome BotPlanner::Branch(const BotScene& scene, const Move& move, float beat) {
+  if (inFull_) return Simulate(scene, move);
+  // Up to the end of its wait a move goes as letting go does.
+  const int wait = move.wait;
+  if (move.steer == 0 || move.dir == 0 || letGo_.ended <= wait + 1) {
+    if (letGo_.ended <= wait) return letGo_.outcome;
+    return Run(scene, move, letGo_.path[static_cast<std::size_t>(wait)], wait, nullptr, beat);
+  }
+  // Then, while it steers, as holding that way does.
+  Trunk* trunk = TrunkFor(scene, wait, move.dir);
+  const int shared = wait + 1 + move.steer;
+  if (!trunk) return Run(scene, move, letGo_.path[static_cast<std::size_t>(wait)], wait, nullptr, beat);
+  if (trunk->ended < shared) return trunk->outcome;
+  if (shared > kHorizonFrames) return trunk->outcome;
+  return Run(scene, move, trunk->path[static_cast<std::size_t>(shared - 1)], shared - 1, nullptr, beat);
+}
+
+BotPlanner::Trunk* BotPlanner::TrunkFor(const BotScene& scene, int wait, int dir) {
+  for (Trunk& t : trunks_)
+    if (t.used && t.wait == wait && t.dir == dir) return &t;
+  Trunk* free = nullptr;
+  for (Trunk& t : trunks_)
+    if (!t.used) {
+      free = &t;
+      break;
+    }
+  if (!free) return nullptr;
+  free->used = true;
+  free->wait = wait;
+  free->dir = dir;
+  const Move hold{static_cast<std::int16_t>(wait), kHorizonFrames, static_cast<std::int8_t>(dir)};
+  free->path[static_cast<std::size_t>(wait)] = letGo_.path[static_cast<std::size_t>(wait)];
+  free->outcome = Run(scene, hold, letGo_.path[static_cast<std::size_t>(wait)], wait, free->path.data(), -FILE_LOCAL::kNoBound);
+  free->ended = free->outcome.ended;
+  return free;
 }
 
 bool BotPlanner::StepVertically(const BotScene& scene, Path& path, int t) const {
@@ -420,14 +528,14 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
   BotPlan plan;
   float best = -1e30f;
   Move chosen;
-  auto consider = [&](const Move& m, float bonus) {
-    const Outcome o = Simulate(scene, m);
+  auto take = [&](const Move& m, const Outcome& o, float bonus) {
+    if (o.pruned) return;
     float value = (o.dead ? FILE_LOCAL::kDeath + static_cast<float>(o.frames) * 10.0f : o.value) + bonus;
     if (toLose) value = -value;
     // Small preferences: keep the current direction, steer no more than needed.
     int first = FILE_LOCAL::PolicyDir(m, 1);
-    if (first == scene.character.pendingMove) value += 0.01f;
-    value -= 0.0005f * static_cast<float>(m.steer + m.wait + m.back);
+    if (first == scene.character.pendingMove) value += FILE_LOCAL::kKeepDirection;
+    value -= FILE_LOCAL::kSteerCostPerFrame * static_cast<float>(m.steer + m.wait + m.back);
     if (value > best) {
       best = value;
       chosen = m;
@@ -439,21 +547,38 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
       plan.frames = o.frames;
       plan.deathHazard = o.dead ? o.deathHazard : -1;
     }
-    return o;
   };
+  // A move that cannot come to more than the best so far is given up on
+  // (never when playing to lose: there the worst is sought).
+  auto beat = [&] { return toLose || inFull_ ? -FILE_LOCAL::kNoBound : best - FILE_LOCAL::kKeepDirection - 1e-3f; };
   // Last frame's choice, one frame on: a plan is followed through unless
   // something better turns up, instead of flipping between two that the
   // coarse set of moves reaches only on alternate frames.
-  if (carried_) consider(carry_, FILE_LOCAL::kKeepPlanBonus);
+  if (carried_) take(carry_, Simulate(scene, carry_), FILE_LOCAL::kKeepPlanBonus);
+  // Letting go, step by step: every move goes its way until it first steers,
+  // and every move that steers one way goes the way of holding it until it
+  // stops (trunks), so those steps are simulated once.
+  for (Trunk& t : trunks_) t.used = false;
+  letGo_.path[0] = Path{};
+  letGo_.path[0].x = scene.character.position.x;
+  letGo_.outcome = Run(scene, moves_[0], letGo_.path[0], 0, letGo_.path.data(), -FILE_LOCAL::kNoBound);
+  letGo_.ended = letGo_.outcome.ended;
+  take(moves_[0], letGo_.outcome, 0);
   // A move that waits past the end of letting go's path ends the same way,
   // and a hair worse for its steering: not worth simulating.
-  const int stillEnds = consider(moves_[0], 0).ended;
   for (std::size_t i = 1; i < moves_.size(); ++i)
-    if (moves_[i].wait < stillEnds) consider(moves_[i], 0);
+    if (moves_[i].wait < letGo_.ended) take(moves_[i], Branch(scene, moves_[i], beat()), 0);
   if (!plan.survivable)
-    for (const Move& m : detours_) consider(m, 0);
+    for (const Move& m : detours_) take(m, Branch(scene, m, beat()), 0);
   carry_ = Advanced(chosen);
   carried_ = true;
+  return plan;
+}
+
+BotPlan BotPlanner::PlanInFull(const BotScene& scene) {
+  inFull_ = true;
+  const BotPlan plan = Plan(scene);
+  inFull_ = false;
   return plan;
 }
 

@@ -26,9 +26,11 @@
 // The vertical path is shared by every move until a landing or a pick-up, so
 // most of the work is done once per frame. Nothing allocates after the first
 // frame: the scene's lists keep their capacity.
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "app/bot/bot_escape_cache.h"
 #include "app/bot/bot_model.h"
 #include "app/bot/bot_scene.h"
 
@@ -44,6 +46,10 @@ class BotPlanner {
   /// Consecutive calls are consecutive frames: last frame's plan is carried on.
   /// `toLose`: the worst move instead (the soonest death), for runs that must end.
   BotPlan Plan(const BotScene& scene, bool toLose = false);
+  /// Plan's choice found the long way, every move simulated from its first
+  /// step to its end: Plan shares the steps moves have in common and gives up
+  /// on a move once it can no longer beat the best (for tests).
+  BotPlan PlanInFull(const BotScene& scene);
   /// Forgets the plan carried from the last frame (a new life, a frame not planned).
   void Reset();
 
@@ -71,6 +77,8 @@ class BotPlanner {
     float value = 0;
     /// The last step simulated: up to it the move's path is the one simulated.
     int ended = 0;
+    /// Given up on: it could come to no more than a move already found.
+    bool pruned = false;
   };
   /// What one move comes to in `scene` (for tests and tools; Plan tries every move).
   Outcome Try(const BotScene& scene, const Move& move) {
@@ -97,6 +105,23 @@ class BotPlanner {
   };
 
   Outcome Simulate(const BotScene& scene, const Move& move);
+  /// Steps `move` on from `path` as it stands after step `done`; with
+  /// `record`, keeps the path after each step there. Gives up (pruned) once
+  /// nothing still ahead can come to `beat`.
+  Outcome Run(const BotScene& scene, const Move& move, Path path, int done, Path* record, float beat);
+  /// A recorded path every move shares up to where it leaves it, and what it came to.
+  struct Trunk {
+    std::vector<Path> path;
+    Outcome outcome;
+    int ended = 0;
+    int wait = 0, dir = 0;
+    bool used = false;
+  };
+  /// What `move` comes to, its steps shared with letting go and with the
+  /// trunk that waits as long and then holds its way.
+  Outcome Branch(const BotScene& scene, const Move& move, float beat);
+  /// The trunk that waits `wait` frames, then holds `dir` (recorded on first use this frame).
+  Trunk* TrunkFor(const BotScene& scene, int wait, int dir);
   /// The step `t` up and down, on the shared path or the path's own; false
   /// when it falls out of the game there.
   bool StepVertically(const BotScene& scene, Path& path, int t) const;
@@ -115,6 +140,9 @@ class BotPlanner {
   static constexpr int kNoEscape = 0, kTightEscape = 1, kRoomyEscape = 2;
   int CanEscape(const BotScene& scene, int surface, float x, int frame, int firstDir);
   bool HitsHazard(const BotScene& scene, int hazard, Vector2 at, int frame, float margin) const;
+  /// The digest of the launch off `surface` and of what stands around it
+  /// (`moving`: something there moves), worked out once a frame.
+  std::uint64_t Around(const BotScene& scene, int surface, bool& moving);
 
   static Move Advanced(Move m);
 
@@ -122,8 +150,9 @@ class BotPlanner {
   std::vector<Move> moves_, detours_;
   Move carry_;
   bool carried_ = false;
-  // This frame plays to lose.
+  // This frame plays to lose; every move is simulated in full.
   bool losing_ = false;
+  bool inFull_ = false;
   // The shared vertical path: y and vertical speed after each step, the
   // camera's y, and which objects each step can meet.
   std::vector<float> y_, vy_, camY_;
@@ -131,15 +160,15 @@ class BotPlanner {
   int fallFrame_ = 0;
   int immuneFrames_ = 0;
   std::vector<float> landingValue_;
-  // Escapes already worked out this frame: surface, x in 1/64 units, frame / 4.
-  struct Escape {
-    int surface;
-    int x;
-    int frame;
-    int firstDir;
-    int room;
-  };
-  std::vector<Escape> escapes_;
+  // The most a path on the shared way down can still come to, from each step on.
+  std::vector<float> bestAhead_;
+  Trunk letGo_;
+  std::array<Trunk, 6> trunks_;
+  // Ways out already worked out, this frame and the last ones; and for each
+  // surface this frame, a digest of what stands around its launch.
+  BotEscapeCache escapes_;
+  std::vector<std::uint64_t> around_;
+  std::uint64_t aroundKnown_ = 0, aroundMoving_ = 0;
   // A launch's height after each step, and which hazards each step can meet.
   std::vector<float> escapeY_;
   std::vector<std::uint64_t> escapeMask_;

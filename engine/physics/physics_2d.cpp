@@ -27,6 +27,23 @@ void Prefetch(const List& list, std::size_t at) {
   if (at < list.size()) __builtin_prefetch(list[at]);
 }
 
+// The rotation about z whose sine and cosine Box2D has already computed for
+// the body: the half angle's come from them by square roots, with no
+// trigonometry. Each of the two is taken from the larger one for accuracy;
+// the angle lands in (-180, 180] degrees, a turn being a turn.
+Quaternion HalfAngleRotation(const b2Rot& r) {
+  float w, z;
+  if (r.c >= 0) {
+    w = std::sqrt((1 + r.c) * 0.5f);
+    z = r.s / (2 * w);
+  } else {
+    z = std::sqrt((1 - r.c) * 0.5f);
+    if (r.s < 0) z = -z;
+    w = r.s / (2 * z);
+  }
+  return Quaternion(w, 0, 0, z);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -159,6 +176,12 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
 
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     FILE_LOCAL::Prefetch(bodies_, i + FILE_LOCAL::kPrefetchAhead);
+    // The object fetched earlier is here by now: fetch what it points to.
+    if (i + 2 < bodies_.size()) {
+      const Rigidbody2D* soon = bodies_[i + 2];
+      __builtin_prefetch(&soon->transform());
+      __builtin_prefetch(soon->body_);
+    }
     Rigidbody2D* rb = bodies_[i];
     b2Body* body = rb->body_;
     if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -169,27 +192,33 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
     }
     if (!body->IsAwake() && !moved) continue;
     Transform& t = rb->transform();
+    const bool root = t.parent() == nullptr;
     const b2Vec2 p = body->GetPosition();
     const Vector3 current = t.position();
     if (current.x != p.x || current.y != p.y) {
-      t.SetPosition({p.x, p.y, current.z});
-      rb->pushedPosition_ = t.position();
+      const Vector3 placed{p.x, p.y, current.z};
+      t.SetPosition(placed);
+      rb->pushedPosition_ = root ? placed : t.position();
     }
     // Only a body that turned since its rotation was last matched pays for
-    // the trigonometry; most never turn. Just after a push the transform
+    // a new rotation; most never turn. Just after a push the transform
     // keeps its own rotation unless the body's differs by more than noise.
     const float radians = body->GetAngle();
     if (radians == rb->writtenAngle_) continue;
-    const float degrees = radians / kDegToRad;
     bool set = true;
     if (std::isnan(rb->writtenAngle_)) {
-      float wrapped = std::fmod(degrees, 360.0f);
+      float wrapped = std::fmod(radians / kDegToRad, 360.0f);
       if (wrapped < 0) wrapped += 360.0f;
       const float diff = std::fabs(wrapped - t.eulerZ());
       set = std::min(diff, 360.0f - diff) > 1e-4f;
     }
-    if (set) t.SetRotation(RotationZ(degrees));
-    rb->pushedRotation_ = t.rotation();
+    if (set) {
+      const Quaternion q = FILE_LOCAL::HalfAngleRotation(body->GetTransform().q);
+      t.SetRotation(q);
+      rb->pushedRotation_ = root ? q : t.rotation();
+    } else {
+      rb->pushedRotation_ = t.rotation();
+    }
     rb->writtenAngle_ = radians;
   }
 

@@ -51,6 +51,9 @@ void Physics2D::EnsureBody(Rigidbody2D& rb) {
   rb.body_ = world_->CreateBody(&def);
   rb.builtType_ = rb.bodyType;
   rb.builtFixedRotation_ = rb.fixedRotation;
+  rb.builtGravityScale_ = rb.gravityScale;
+  rb.builtDrag_ = rb.drag;
+  rb.builtAngularDrag_ = rb.angularDrag;
   rb.pushedPosition_ = p;
   rb.pushedRotation_ = t.rotation();
 
@@ -144,10 +147,21 @@ void Physics2D::SyncBody(Rigidbody2D& rb, float dt) {
     rb.builtFixedRotation_ = rb.fixedRotation;
     ApplyMass(rb);
   }
-  body->SetGravityScale(rb.gravityScale);
-  body->SetLinearDamping(std::max(0.0f, rb.drag));
-  body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
-  if (!body->IsEnabled()) return;
+  // Settings go to the body only when they changed: the Box2D body stays
+  // untouched until its step.
+  if (rb.gravityScale != rb.builtGravityScale_) {
+    body->SetGravityScale(rb.gravityScale);
+    rb.builtGravityScale_ = rb.gravityScale;
+  }
+  if (rb.drag != rb.builtDrag_) {
+    body->SetLinearDamping(std::max(0.0f, rb.drag));
+    rb.builtDrag_ = rb.drag;
+  }
+  if (rb.angularDrag != rb.builtAngularDrag_) {
+    body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
+    rb.builtAngularDrag_ = rb.angularDrag;
+  }
+  if (!rb.simulated_) return;  // listed bodies are enabled unless not simulated
 
   // Moved or turned by code since the last push or write-back. The angle is
   // compared as before (a rotation with the same angle is no turn), but only

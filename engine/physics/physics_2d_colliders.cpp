@@ -284,7 +284,12 @@ void Physics2D::DestroyFixtures(Collider2D& c) {
 }
 
 std::uint64_t Physics2D::Watch(const Collider2D& c, const Rigidbody2D* rb) {
-  if (!rb) return 0;
+  if (!rb) {
+    // A collider with a static body of its own follows its transform's
+    // world placement: every transform up to the root counts.
+    for (const Transform* t = &c.transform(); t; t = t->parent()) t->WatchPlacement();
+    return Transform::watchedChanges();
+  }
   const Transform* stop = &rb->transform();
   for (const Transform* t = &c.transform(); t && t != stop; t = t->parent()) t->WatchPlacement();
   for (const Transform* t = stop; t; t = t->parent()) t->WatchScale();
@@ -293,10 +298,12 @@ std::uint64_t Physics2D::Watch(const Collider2D& c, const Rigidbody2D* rb) {
 
 void Physics2D::SyncCollider(Collider2D& c) {
   Rigidbody2D* rb = c.boundBody_;
-  // On a body, with no watched transform or layer changed anywhere since the
-  // last look, only the collider's own fields can have changed: its
-  // transforms, its body and its object stay unread.
-  if (rb && !c.ownBody_ && c.checkedWatch_ == Transform::watchedChanges() && !FieldsChanged(c)) return;
+  // With no watched transform or layer changed anywhere since the last look,
+  // only the collider's own fields can have changed: its transforms, its
+  // body and its object stay unread.
+  if ((rb ? !c.ownBody_ : c.ownBody_ != nullptr) && c.checkedWatch_ == Transform::watchedChanges() &&
+      !FieldsChanged(c))
+    return;
   // The affine is recomputed only when a placement on the chain, the body's
   // scale or a field changed, so a deep collider costs what a root one does.
   const std::uint64_t chain = ChainKey(c, rb);

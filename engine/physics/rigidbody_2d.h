@@ -151,6 +151,8 @@ class Rigidbody2D : public Component {
 
   RigidbodyType2D builtType_ = RigidbodyType2D::Dynamic;
   bool builtFixedRotation_ = false;
+  // As given to the body (drags before clamping, so a change always shows).
+  float builtGravityScale_ = 1, builtDrag_ = 0, builtAngularDrag_ = 0;
   // The transform as last pushed to or written from the body.
   Vector3 pushedPosition_{0, 0, 0};
   Quaternion pushedRotation_{1, 0, 0, 0};

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <functional>
 
+#include "content/game_tuning.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/ui/game_over_menu_ctrl.h"
 #include "game/level/bullet_ctrl.h"
@@ -100,13 +102,24 @@ TEST(HazardScenario, ClosingWallsCloseOnceWellInsideTheView) {
   ASSERT_NE(walls, nullptr);
   GameObject* left = walls->transform().Find("WallLeft") ? &walls->transform().Find("WallLeft")->gameObject() : nullptr;
   ASSERT_NE(left, nullptr);
+  const GameTuning::ClosingWalls& tuned = s.tuning().walls;
   const float startX = left->transform().position().x;
   s.Step(180);
   const float endX = left->transform().position().x;
   EXPECT_GT(endX, startX + 1) << "the left wall moves in";
-  // It stops a gap short of the centre: its near edge 1.3 units from x 0.
-  s.Step(300);
-  EXPECT_NEAR(left->transform().position().x + 2.5f, -1.3f, 0.1f);
+  // It stops a gap short of the centre: its drawn near edge half the closed gap from x 0.
+  float x = endX;
+  const int stopped = s.StepUntil(
+      [&] {
+        const float now = left->transform().position().x;
+        const bool still = now == x;
+        x = now;
+        return still;
+      },
+      static_cast<int>(std::ceil((tuned.startX + tuned.box.x) / tuned.speed / test_support::kFrameSeconds)));
+  ASSERT_GT(stopped, 0) << "the left wall never stopped";
+  const float halfWidth = left->GetComponent<SpriteRenderer>()->bounds().size().x / 2;
+  EXPECT_NEAR(x + halfWidth, -tuned.ClosedGap() / 2, 0.1f);
 }
 
 TEST(HazardScenario, APatrolTurnsAtItsPoints) {
@@ -115,19 +128,21 @@ TEST(HazardScenario, APatrolTurnsAtItsPoints) {
   GameObject* patrol = s.Spawn("PatrolEnemy", {0, 4, 0});
   ASSERT_NE(patrol, nullptr);
   GameObject* mover = &patrol->transform().Find("Mover")->gameObject();
+  const GameTuning::Patrol& tuned = s.tuning().patrols.at("PatrolEnemy");
   float previous = mover->transform().position().x;
   int turns = 0;
   float lastDirection = 0;
-  for (int i = 0; i < 60 * 8; ++i) {
+  // Two and a half lengths of its range, and a second: it turns at both ends.
+  const float seconds = 2.5f * (2 * tuned.halfRange) / tuned.speed + 1;
+  for (int i = 0; i < seconds / test_support::kFrameSeconds; ++i) {
     s.Step();
     const float x = mover->transform().position().x;
     const float direction = x > previous ? 1.0f : x < previous ? -1.0f : 0.0f;
     if (direction != 0 && lastDirection != 0 && direction != lastDirection) ++turns;
     if (direction != 0) lastDirection = direction;
-    EXPECT_LE(std::fabs(x), 3.8f + 0.01f);
+    EXPECT_LE(std::fabs(x), tuned.halfRange + 0.01f);
     previous = x;
   }
-  // 7.6 units between the points at 2.5 units/s: a turn about every 3 s.
   EXPECT_GE(turns, 2);
 }
 

@@ -271,6 +271,8 @@ class Session {
     Steps(3);
     if (!Until("ended its flight", [&] { return !Flying(); }, 60 * 30)) return false;
     Begin("landing");
+    // What the climb spawned during the flight would otherwise be in the way.
+    ClearLevel();
     Camera* camera = Camera::main(world_);
     const float y = camera ? camera->transform().position().y : Player()->transform().position().y;
     PlacePlayer({0, y, 0});
@@ -279,7 +281,7 @@ class Session {
         "landed", [&] {
           GameObject* p = Player();
           Rigidbody2D* rb = p ? p->GetComponent<Rigidbody2D>() : nullptr;
-          return rb && rb->velocity().y > 5;
+          return rb && rb->velocity().y > 0;
         },
         120);
   }

@@ -12,6 +12,9 @@
 #include <thread>
 
 #include <stb/stb_image_write.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -348,16 +351,23 @@ class Desktop {
       Log::Warning(std::string("Vertical sync unavailable: ") + SDL_GetError());
   }
 
-  // Sleeps most of the way to the deadline, then spins the last stretch:
-  // sleep alone overshoots by the scheduler's slack.
-  static void WaitUntil(Clock::time_point deadline) {
-    constexpr auto kSpin = std::chrono::microseconds(1500);
-    auto now = Clock::now();
-    if (deadline - now > kSpin) std::this_thread::sleep_for(deadline - now - kSpin);
-    while (Clock::now() < deadline) std::this_thread::yield();
+  // Sleeps to the deadline itself. Spinning the last stretch with yields
+  // gave the core away on a busy machine: each yield let every other
+  // runnable thread take its whole slice first (48 ms frames on two cores
+  // with six busy threads). The timer's slack is kept small instead (see
+  // KeepTimersPrecise).
+  static void WaitUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+
+  // A sleeping thread wakes up to its timer's slack late (50 us by default):
+  // the frame loop asks for the least, so its sleeps end at the deadline.
+  static void KeepTimersPrecise() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
   }
 
   int Run() {
+    KeepTimersPrecise();
     UpdateViewport();
     NoteWindowRect();
     Clock::time_point last = Clock::now();

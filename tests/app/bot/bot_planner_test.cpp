@@ -5,16 +5,20 @@
 
 #include <algorithm>
 
+#include "app/bot/bot.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "tests/support/shipped_scene.h"
 
 namespace updraft {
 namespace {
 namespace FILE_LOCAL {
+
+using test_support::ShippedScene;
 
 constexpr float kTop = 0.22f;  // a platform's top above its centre
 constexpr float kLaunch = 10, kSideSpeed = 10, kFlightSeconds = 3;
@@ -362,6 +366,44 @@ TEST(BotPlanner, TheCameraLeavingTheCharacterBehindIsAFall) {
   BotPlan plan = planner.Plan(scene);
   EXPECT_FALSE(plan.survivable);
   EXPECT_EQ(plan.deathHazard, -1);
+}
+
+TEST(BotPlanner, SharingStepsAndGivingUpOnLosersChoosesAsTryingEveryMoveInFull) {
+  // Scenes of the shipped game as the bot met them in play, a pick-up and a
+  // bar among them: the quick plan and the long way agree on each.
+  ShippedScene s(3);
+  InstallBot(s.world(), {.takeContinue = false});
+  std::vector<BotScene> scenes;
+  long long plans = 0;
+  for (int f = 0; f < 60 * 90 && scenes.size() < 60; ++f) {
+    s.Step();
+    if (BotPlansMade(s.world()) == plans) continue;
+    plans = BotPlansMade(s.world());
+    if (plans % 25 == 0) scenes.push_back(*BotLastScene(s.world()));
+  }
+  ASSERT_GE(scenes.size(), 40u);
+  const BotModel model = BotModel::From(s.tuning(), s.world().time().fixedDeltaTime());
+  // Odd scenes: carried on from the even one before, as in play.
+  BotPlanner quick(model), full(model);
+  int withHazards = 0;
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    BotScene scene = scenes[i];
+    // A bar over the way up now and then, and a ring beside it.
+    if (i % 3 == 0) {
+      scene.hazards.push_back(Box(scene.character.position.x, scene.character.position.y + 3, 1.5f, 0.2f));
+      scene.powerUps.push_back(Flight(scene.character.position.x + 2, scene.character.position.y + 1,
+                                      BotPowerUpKind::Immunity, 14));
+    }
+    withHazards += !scene.hazards.empty();
+    if (i % 2 == 0) quick.Reset(), full.Reset();
+    const BotPlan a = quick.Plan(scene), b = full.PlanInFull(scene);
+    EXPECT_EQ(a.move, b.move) << "scene " << i;
+    EXPECT_EQ(a.steerDir, b.steerDir) << "scene " << i;
+    EXPECT_EQ(a.survivable, b.survivable) << "scene " << i;
+    EXPECT_EQ(a.landingSurface, b.landingSurface) << "scene " << i;
+    EXPECT_FLOAT_EQ(a.value, b.value) << "scene " << i;
+  }
+  EXPECT_GT(withHazards, 20);
 }
 
 }  // namespace FILE_LOCAL

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/app/desktop.h"
@@ -13,7 +14,9 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/overlay.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/gl_draw_counter.h"
 
 namespace updraft {
 namespace {
@@ -190,6 +193,58 @@ TEST(RenderGl, PixelArtAtAWholeScaleIsCopiedTexelByTexelWhateverTheHeight) {
   EXPECT_EQ(blended, 0);
   EXPECT_EQ(wrong, 0);
   std::remove(path.c_str());
+}
+
+// Compares, frame by frame, the draws GL received with what the render
+// system says it issued (the figure the draw-call budget was once read from).
+class DrawCountCheck : public System {
+ public:
+  int order() const override { return -1000; }
+  void EarlyFrame(World& world) override {
+    gl_count::Install();
+    const long now = gl_count::Current().draws;
+    if (started_) pairs.emplace_back(now - last_, world.GetSystem<RenderSystem>()->stats().drawCalls);
+    started_ = true;
+    last_ = now;
+  }
+  std::vector<std::pair<long, long>> pairs;  // (GL's count, the render system's) per frame
+
+ private:
+  long last_ = 0;
+  bool started_ = false;
+};
+
+TEST(RenderGl, TheRenderSystemsDrawCountIsWhatGlReceives) {
+  World world;
+  GameObject& cam = world.CreateGameObject("Main Camera");
+  cam.SetTag("MainCamera");
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.orthographicSize = 8;
+  camera.pixelArtPixelsPerUnit = 5;  // the world drawn at art size, then enlarged: one more draw
+  GameObject& bg = world.CreateGameObject("Background");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{-4.5f, -8, 0}, {-4.5f, 8, 0}, {4.5f, 8, 0}, {4.5f, -8, 0}});
+  mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+  mesh->SetColors({{0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+  bg.AddComponent<MeshFilter>().mesh = mesh;
+  bg.AddComponent<MeshRenderer>().material = std::make_shared<Material>(Shader::Find("Unlit/VertexColor"));
+  auto white = std::make_shared<Texture>(4, 4, std::vector<std::uint8_t>(64, 255));
+  for (int i = 0; i < 3; ++i) {
+    GameObject& s = world.CreateGameObject("Sprite");
+    s.transform().SetPosition({static_cast<float>(i) - 1, 0, 0});
+    s.AddComponent<SpriteRenderer>().sprite = Sprite::FromTexture(white, 2);
+  }
+  world.CreateGameObject("Label").AddComponent<Label>();
+  auto& check = world.AddSystem<DrawCountCheck>();
+
+  DesktopOptions options = ShotOf90x160("");
+  options.frames = 6;
+  ASSERT_EQ(RunDesktop(world, options), 0);
+  ASSERT_EQ(check.pairs.size(), 5u);
+  for (const auto& [gl, own] : check.pairs) {
+    EXPECT_GT(gl, 0);
+    EXPECT_EQ(gl, own);
+  }
 }
 
 }  // namespace FILE_LOCAL

@@ -37,17 +37,18 @@ TEST(Flight, WingsHoldTenUnitsPerSecondForTenSecondsThenGravityTakesOver) {
   EXPECT_TRUE(f.ch.ctrl->playerFlyObject.isFlyActivated);
   EXPECT_EQ(f.ch.renderer->color, Color(1, 0.8f, 0, 1));
   EXPECT_FALSE(f.ch.collider->isTrigger);  // wings give no protection
-  // Gravity acts within each step after the speed is set: 10 s at (10 - 9.8 / 60) units/s.
-  EXPECT_NEAR(f.ch.object->transform().position().y - startY, 10 * (10 - 9.8f * kFrame), 0.3);
+  // Gravity acts within each step after the speed is set: 10 s at (10 - g / 60) units/s.
+  const float g = -f.ch.ctrl->risingGravity;
+  EXPECT_NEAR(f.ch.object->transform().position().y - startY, 10 * (10 - g * kFrame), 0.3);
   // The step past the end keeps the flight speed once more, then gravity slows it.
   while (f.ch.ctrl->playerFlyObject.isFlyActivated) {
     f.w.Frame(kFrame);
     ASSERT_LT(f.w.time().timeAsDouble() - start, 10.1);
   }
   EXPECT_GT(f.w.time().timeAsDouble() - start, 10.0);
-  EXPECT_NEAR(f.ch.rb->velocity().y, 10 - 9.8f * kFrame, 1e-4);
+  EXPECT_NEAR(f.ch.rb->velocity().y, 10 - g * kFrame, 1e-4);
   f.w.Frame(kFrame);
-  EXPECT_NEAR(f.ch.rb->velocity().y, 10 - 2 * 9.8f * kFrame, 1e-4);
+  EXPECT_NEAR(f.ch.rb->velocity().y, 10 - 2 * g * kFrame, 1e-4);
   EXPECT_EQ(f.ch.renderer->color, f.ch.ctrl->playerColor);
 }
 

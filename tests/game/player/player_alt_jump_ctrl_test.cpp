@@ -95,18 +95,19 @@ TEST(PlayerAltJumpCtrl, GravityIsTheRisingValueAtRestAndTheFallingValueForEveryB
   crate.AddComponent<BoxCollider2D>();
   auto& crateBody = crate.AddComponent<Rigidbody2D>();
   Physics2D& physics = Physics2D::Of(w);
+  ASSERT_NE(ch.ctrl->risingGravity, ch.ctrl->fallingGravity) << "the two must be told apart";
   w.Frame(0);
   ch.rb->SetVelocity({0, 0});
   ch.rb->gravityScale = 0;  // held at rest: vertical velocity exactly 0
   w.Frame(kFrame);
-  EXPECT_FLOAT_EQ(physics.gravity().y, -9.8f);
+  EXPECT_FLOAT_EQ(physics.gravity().y, ch.ctrl->risingGravity);
   ch.rb->gravityScale = 1;
   w.Frame(kFrame);  // this step starts at 0 again; the body now moves down
   w.Frame(kFrame);  // first step that sees a downward velocity
-  EXPECT_FLOAT_EQ(physics.gravity().y, -20.0f);
+  EXPECT_FLOAT_EQ(physics.gravity().y, ch.ctrl->fallingGravity);
   const float before = crateBody.velocity().y;
   w.Frame(kFrame);
-  EXPECT_NEAR(crateBody.velocity().y - before, -20.0f * kFrame, 1e-4);
+  EXPECT_NEAR(crateBody.velocity().y - before, ch.ctrl->fallingGravity * kFrame, 1e-4);
 }
 
 TEST(PlayerAltJumpCtrl, TouchingAnEnemyKillsWithTheBurstAndRaisesTheGameOverPageOneSecondLater) {
