@@ -174,153 +174,242 @@ std::string SerializeReplay(const Replay& r) {
   return out;
 }
 
-ReplayParseResult ParseReplay(std::string_view bytes) {
-  ReplayParseResult result;
-  FILE_LOCAL::Reader in(bytes);
-  std::string_view line, rest;
-  auto fail = [&](const std::string& reason) {
-    result.replay.reset();
-    result.error = reason;
-    return result;
-  };
-  auto truncated = [&]() { return fail("the file ends early (truncated at line " + std::to_string(in.line() + 1) + ")"); };
-  auto bad = [&](const char* what) { return fail(std::string("line ") + std::to_string(in.line()) + ": " + what); };
+namespace {
+namespace FILE_LOCAL {
 
-  // The check first: a damaged file gets one clear reason, not a parse error somewhere inside.
+/// The file without its check line, once the check matches: a damaged file
+/// gets one clear reason, not a parse error somewhere inside. False with `error`.
+bool CheckedBody(std::string_view bytes, std::string_view& body, std::string& error) {
   const std::size_t checkAt = bytes.rfind("check ");
   if (checkAt == std::string_view::npos || (checkAt > 0 && bytes[checkAt - 1] != '\n')) {
-    if (bytes.substr(0, std::strlen(FILE_LOCAL::kMagic)) != FILE_LOCAL::kMagic) return fail("not a replay file");
-    return fail("the file ends early (no check line: truncated)");
+    error = bytes.substr(0, std::strlen(kMagic)) != kMagic ? "not a replay file"
+                                                            : "the file ends early (no check line: truncated)";
+    return false;
   }
-  {
-    std::string_view check = bytes.substr(checkAt + 6);
-    std::uint64_t want = 0;
-    if (check.size() != 17 || check[16] != '\n' || !FILE_LOCAL::ParseHex(check.substr(0, 16), 16, want))
-      return fail("the check line is damaged (or the file is truncated)");
-    if (HashBytes(bytes.substr(0, checkAt)) != want) return fail("the file is damaged (its check does not match)");
+  const std::string_view check = bytes.substr(checkAt + 6);
+  std::uint64_t want = 0;
+  if (check.size() != 17 || check[16] != '\n' || !ParseHex(check.substr(0, 16), 16, want)) {
+    error = "the check line is damaged (or the file is truncated)";
+    return false;
   }
-  const std::string_view body = bytes.substr(0, checkAt);
-  in = FILE_LOCAL::Reader(body);
+  if (HashBytes(bytes.substr(0, checkAt)) != want) {
+    error = "the file is damaged (its check does not match)";
+    return false;
+  }
+  body = bytes.substr(0, checkAt);
+  return true;
+}
 
-  Replay r;
-  long long n = 0;
-  std::uint64_t hex = 0;
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, FILE_LOCAL::kMagic, rest)) return fail("not a replay file");
-  if (!FILE_LOCAL::ParseDecimal(rest, 0, 1000000, n)) return bad("unreadable format version");
-  if (n != kReplayVersion)
-    return fail("replay format version " + std::to_string(n) + " is not supported (this build reads version " +
-                std::to_string(kReplayVersion) + "): recorded by another version of the game");
-  r.version = static_cast<int>(n);
+/// Reads a checked body into a Replay, one section after the other, in the
+/// order SerializeReplay writes them. Each step is false, with `error`
+/// saying what and where, at the first fault.
+class ReplayParser {
+ public:
+  explicit ReplayParser(std::string_view body) : body_(body), in_(body) {}
 
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "content", rest) || !FILE_LOCAL::ParseHex(rest, 16, hex)) return bad("expected 'content <16 hex digits>'");
-  r.contentHash = hex;
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "seed", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, 4294967295LL, n)) return bad("expected 'seed <number>'");
-  r.seed = static_cast<std::uint32_t>(n);
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "scene", rest) || rest.empty() || rest.size() > 64) return bad("expected 'scene <name>'");
-  r.scene = std::string(rest);
-  if (!in.Line(line)) return truncated();
-  {
+  std::string error;
+
+  bool Version(Replay& r) {
+    long long n = 0;
+    if (!Next()) return false;
+    if (!Field(line_, kMagic, rest_)) return Fail("not a replay file");
+    if (!ParseDecimal(rest_, 0, 1000000, n)) return Bad("unreadable format version");
+    if (n != kReplayVersion)
+      return Fail("replay format version " + std::to_string(n) + " is not supported (this build reads version " +
+                  std::to_string(kReplayVersion) + "): recorded by another version of the game");
+    r.version = static_cast<int>(n);
+    return true;
+  }
+
+  /// The content hash, seed and first scene: what the run was.
+  bool Origin(Replay& r) {
+    std::uint64_t hex = 0;
+    long long n = 0;
+    if (!Next()) return false;
+    if (!Field(line_, "content", rest_) || !ParseHex(rest_, 16, hex)) return Bad("expected 'content <16 hex digits>'");
+    r.contentHash = hex;
+    if (!Number("seed", 4294967295LL, n, "expected 'seed <number>'")) return false;
+    r.seed = static_cast<std::uint32_t>(n);
+    if (!Next()) return false;
+    if (!Field(line_, "scene", rest_) || rest_.empty() || rest_.size() > 64) return Bad("expected 'scene <name>'");
+    r.scene = std::string(rest_);
+    return true;
+  }
+
+  /// The screen's size, the frame count and the usual frame length.
+  bool Frames(Replay& r) {
+    if (!Next()) return false;
     std::string_view wh;
     std::size_t space = std::string_view::npos;
-    long long w = 0, h = 0;
-    if (!FILE_LOCAL::Field(line, "screen", wh) || (space = wh.find(' ')) == std::string_view::npos ||
-        !FILE_LOCAL::ParseDecimal(wh.substr(0, space), 1, 16384, w) || !FILE_LOCAL::ParseDecimal(wh.substr(space + 1), 1, 16384, h))
-      return bad("expected 'screen <width> <height>'");
+    long long w = 0, h = 0, n = 0;
+    if (!Field(line_, "screen", wh) || (space = wh.find(' ')) == std::string_view::npos ||
+        !ParseDecimal(wh.substr(0, space), 1, 16384, w) || !ParseDecimal(wh.substr(space + 1), 1, 16384, h))
+      return Bad("expected 'screen <width> <height>'");
     r.screenWidth = static_cast<int>(w);
     r.screenHeight = static_cast<int>(h);
+    if (!Number("frames", kMaxFrames, n, "expected 'frames <count>'")) return false;
+    r.frames = static_cast<int>(n);
+    std::uint64_t hex = 0;
+    if (!Next()) return false;
+    if (!Field(line_, "frame-seconds", rest_) || !ParseHex(rest_, 8, hex))
+      return Bad("expected 'frame-seconds <8 hex digits>'");
+    r.frameSeconds = BitsFloat(static_cast<std::uint32_t>(hex));
+    if (!(r.frameSeconds > 0 && r.frameSeconds <= 1)) return Bad("frame length out of range");
+    return true;
   }
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "frames", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'frames <count>'");
-  r.frames = static_cast<int>(n);
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "frame-seconds", rest) || !FILE_LOCAL::ParseHex(rest, 8, hex)) return bad("expected 'frame-seconds <8 hex digits>'");
-  r.frameSeconds = FILE_LOCAL::BitsFloat(static_cast<std::uint32_t>(hex));
-  if (!(r.frameSeconds > 0 && r.frameSeconds <= 1)) return bad("frame length out of range");
 
-  for (;;) {
-    if (!in.Line(line)) return truncated();
-    if (!FILE_LOCAL::Field(line, "file", rest)) break;
-    std::size_t space = rest.find(' ');
-    if (space == std::string_view::npos) return bad("expected 'file <name> <hex bytes>'");
-    std::string_view name = rest.substr(0, space), data = rest.substr(space + 1);
-    if (!FILE_LOCAL::IsStartingStateFile(name)) return bad("a saved file with an unknown name");
-    if (data.size() % 2 != 0 || data.size() / 2 > FILE_LOCAL::kMaxSavedFileBytes) return bad("a saved file's bytes are damaged");
+  /// The saved files the run started from, up to the first line that is not one.
+  bool SavedFiles(Replay& r) {
+    for (;;) {
+      if (!Next()) return false;
+      if (!Field(line_, "file", rest_)) return true;
+      if (!SavedFileLine(r)) return false;
+    }
+  }
+
+  /// The input script, on the line after the saved files; it may not reach past the recorded frames.
+  bool Input(Replay& r) {
+    long long n = 0;
+    if (!Field(line_, "input", rest_) || !ParseDecimal(rest_, 0, static_cast<long long>(body_.size()), n))
+      return Bad("expected 'input <byte count>'");
+    std::string_view script;
+    if (!in_.Raw(static_cast<std::size_t>(n), script)) return Truncated();
+    if (!script.empty() && script.back() != '\n') return Bad("the input block is damaged");
+    std::string scriptError;
+    auto parsed = InputScript::Parse(script, &scriptError);
+    if (!parsed) return Fail("the recorded input is damaged (" + scriptError + ")");
+    for (const InputEvent& e : parsed->events())
+      if (e.frame > r.frames) return Fail("the recorded input goes past the recorded frames");
+    r.input = std::move(*parsed);
+    return true;
+  }
+
+  /// Every frame's length, or none when they were all the usual one.
+  bool Deltas(Replay& r) {
+    long long n = 0;
+    if (!Number("deltas", kMaxFrames, n, "expected 'deltas <count>'")) return false;
+    if (n != 0 && n != r.frames) return Bad("the frame lengths do not match the frame count");
+    // Each length line is 9 bytes: check the room before reserving for them.
+    if (static_cast<unsigned long long>(n) * 9 > body_.size() - in_.at()) return Truncated();
+    r.deltas.reserve(static_cast<std::size_t>(n));
+    std::uint64_t hex = 0;
+    for (long long i = 0; i < n; ++i) {
+      if (!in_.Line(line_) || !ParseHex(line_, 8, hex)) return Bad("a damaged frame length");
+      float d = BitsFloat(static_cast<std::uint32_t>(hex));
+      if (!(d >= 0 && d <= 1)) return Bad("a frame length out of range");
+      r.deltas.push_back(d);
+    }
+    return true;
+  }
+
+  /// The fields tools attached to events, in frame and index order.
+  bool Notes(Replay& r) {
+    long long n = 0;
+    if (!Number("notes", kMaxFrames, n, "expected 'notes <count>'")) return false;
+    for (long long i = 0; i < n; ++i) {
+      if (!Next()) return false;
+      const std::size_t a = line_.find(' ');
+      const std::size_t b = a == std::string_view::npos ? a : line_.find(' ', a + 1);
+      long long frame = 0, index = 0;
+      if (b == std::string_view::npos || !ParseDecimal(line_.substr(0, a), 1, r.frames, frame) ||
+          !ParseDecimal(line_.substr(a + 1, b - a - 1), 0, 1000000, index) || b + 1 >= line_.size())
+        return Bad("a damaged note");
+      if (!r.notes.empty() &&
+          (frame < r.notes.back().frame || (frame == r.notes.back().frame && index <= r.notes.back().index)))
+        return Bad("notes out of order");
+      r.notes.push_back({static_cast<int>(frame), static_cast<int>(index), std::string(line_.substr(b + 1))});
+    }
+    return true;
+  }
+
+  /// The hashes of the exact trace now and then, in frame order.
+  bool Marks(Replay& r) {
+    long long n = 0;
+    if (!Number("marks", kMaxFrames, n, "expected 'marks <count>'")) return false;
+    std::uint64_t hex = 0;
+    for (long long i = 0; i < n; ++i) {
+      if (!Next()) return false;
+      const std::size_t a = line_.find(' ');
+      long long frame = 0;
+      if (a == std::string_view::npos || !ParseDecimal(line_.substr(0, a), 1, r.frames, frame) ||
+          !ParseHex(line_.substr(a + 1), 16, hex))
+        return Bad("a damaged mark");
+      if (!r.marks.empty() && frame <= r.marks.back().frame) return Bad("marks out of order");
+      r.marks.push_back({static_cast<int>(frame), hex});
+    }
+    return true;
+  }
+
+  /// The frame count must be what the file holds: a recording marks every
+  /// kReplayMarkEvery frames and the last, so a header that claims more
+  /// frames than were recorded (with its check made again) is refused, not
+  /// played for hours. Nothing may follow the marks.
+  bool Whole(const Replay& r) {
+    const long long wantMarks = r.frames / kReplayMarkEvery + (r.frames % kReplayMarkEvery != 0 ? 1 : 0);
+    if (static_cast<long long>(r.marks.size()) != wantMarks || (r.frames > 0 && r.marks.back().frame != r.frames))
+      return Fail("the frame count (" + std::to_string(r.frames) + ") does not match the recorded frames (" +
+                  std::to_string(r.marks.size()) + " marks)");
+    if (in_.at() != body_.size()) return Bad("unexpected text before the check line");
+    return true;
+  }
+
+ private:
+  bool Fail(std::string reason) {
+    error = std::move(reason);
+    return false;
+  }
+  bool Truncated() { return Fail("the file ends early (truncated at line " + std::to_string(in_.line() + 1) + ")"); }
+  bool Bad(const char* what) { return Fail(std::string("line ") + std::to_string(in_.line()) + ": " + what); }
+
+  /// The next line, or false as a truncated file.
+  bool Next() { return in_.Line(line_) || Truncated(); }
+
+  /// The next line as "`word` <count>", the count from 0 to `max`; else Bad(`expected`).
+  bool Number(const char* word, long long max, long long& n, const char* expected) {
+    if (!Next()) return false;
+    if (!Field(line_, word, rest_) || !ParseDecimal(rest_, 0, max, n)) return Bad(expected);
+    return true;
+  }
+
+  /// "file <name> <hex bytes>": one of the known saved files, given once.
+  bool SavedFileLine(Replay& r) {
+    std::size_t space = rest_.find(' ');
+    if (space == std::string_view::npos) return Bad("expected 'file <name> <hex bytes>'");
+    std::string_view name = rest_.substr(0, space), data = rest_.substr(space + 1);
+    if (!IsStartingStateFile(name)) return Bad("a saved file with an unknown name");
+    if (data.size() % 2 != 0 || data.size() / 2 > kMaxSavedFileBytes) return Bad("a saved file's bytes are damaged");
     for (const SavedFile& f : r.files)
-      if (f.name == name) return bad("a saved file given twice");
+      if (f.name == name) return Bad("a saved file given twice");
     SavedFile f{std::string(name), {}};
     f.bytes.reserve(data.size() / 2);
     for (std::size_t i = 0; i < data.size(); i += 2) {
-      int hi = FILE_LOCAL::HexDigit(data[i]), lo = FILE_LOCAL::HexDigit(data[i + 1]);
-      if (hi < 0 || lo < 0) return bad("a saved file's bytes are damaged");
+      int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+      if (hi < 0 || lo < 0) return Bad("a saved file's bytes are damaged");
       f.bytes += static_cast<char>(hi << 4 | lo);
     }
     r.files.push_back(std::move(f));
+    return true;
   }
 
-  if (!FILE_LOCAL::Field(line, "input", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, static_cast<long long>(body.size()), n))
-    return bad("expected 'input <byte count>'");
-  std::string_view script;
-  if (!in.Raw(static_cast<std::size_t>(n), script)) return truncated();
-  if (!script.empty() && script.back() != '\n') return bad("the input block is damaged");
-  std::string scriptError;
-  auto parsed = InputScript::Parse(script, &scriptError);
-  if (!parsed) return fail("the recorded input is damaged (" + scriptError + ")");
-  for (const InputEvent& e : parsed->events())
-    if (e.frame > r.frames) return fail("the recorded input goes past the recorded frames");
-  r.input = std::move(*parsed);
+  std::string_view body_;
+  Reader in_;
+  std::string_view line_, rest_;
+};
 
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "deltas", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'deltas <count>'");
-  if (n != 0 && n != r.frames) return bad("the frame lengths do not match the frame count");
-  // Each length line is 9 bytes: check the room before reserving for them.
-  if (static_cast<unsigned long long>(n) * 9 > body.size() - in.at()) return truncated();
-  r.deltas.reserve(static_cast<std::size_t>(n));
-  for (long long i = 0; i < n; ++i) {
-    if (!in.Line(line) || !FILE_LOCAL::ParseHex(line, 8, hex)) return bad("a damaged frame length");
-    float d = FILE_LOCAL::BitsFloat(static_cast<std::uint32_t>(hex));
-    if (!(d >= 0 && d <= 1)) return bad("a frame length out of range");
-    r.deltas.push_back(d);
-  }
+}  // namespace FILE_LOCAL
+}  // namespace
 
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "notes", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'notes <count>'");
-  for (long long i = 0; i < n; ++i) {
-    if (!in.Line(line)) return truncated();
-    const std::size_t a = line.find(' ');
-    const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-    long long frame = 0, index = 0;
-    if (b == std::string_view::npos || !FILE_LOCAL::ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
-        !FILE_LOCAL::ParseDecimal(line.substr(a + 1, b - a - 1), 0, 1000000, index) || b + 1 >= line.size())
-      return bad("a damaged note");
-    if (!r.notes.empty() && (frame < r.notes.back().frame || (frame == r.notes.back().frame && index <= r.notes.back().index)))
-      return bad("notes out of order");
-    r.notes.push_back({static_cast<int>(frame), static_cast<int>(index), std::string(line.substr(b + 1))});
-  }
-  if (!in.Line(line)) return truncated();
-  if (!FILE_LOCAL::Field(line, "marks", rest) || !FILE_LOCAL::ParseDecimal(rest, 0, FILE_LOCAL::kMaxFrames, n)) return bad("expected 'marks <count>'");
-  for (long long i = 0; i < n; ++i) {
-    if (!in.Line(line)) return truncated();
-    const std::size_t a = line.find(' ');
-    long long frame = 0;
-    if (a == std::string_view::npos || !FILE_LOCAL::ParseDecimal(line.substr(0, a), 1, r.frames, frame) ||
-        !FILE_LOCAL::ParseHex(line.substr(a + 1), 16, hex))
-      return bad("a damaged mark");
-    if (!r.marks.empty() && frame <= r.marks.back().frame) return bad("marks out of order");
-    r.marks.push_back({static_cast<int>(frame), hex});
-  }
-  // The frame count must be what the file holds: a recording marks every
-  // kReplayMarkEvery frames and the last, so a header that claims more frames
-  // than were recorded (with its check made again) is refused, not played for hours.
-  const long long wantMarks = r.frames / kReplayMarkEvery + (r.frames % kReplayMarkEvery != 0 ? 1 : 0);
-  if (static_cast<long long>(r.marks.size()) != wantMarks || (r.frames > 0 && r.marks.back().frame != r.frames))
-    return fail("the frame count (" + std::to_string(r.frames) + ") does not match the recorded frames (" +
-                std::to_string(r.marks.size()) + " marks)");
-  if (in.at() != body.size()) return bad("unexpected text before the check line");
-  result.replay = std::move(r);
+ReplayParseResult ParseReplay(std::string_view bytes) {
+  ReplayParseResult result;
+  std::string_view body;
+  if (!FILE_LOCAL::CheckedBody(bytes, body, result.error)) return result;
+  FILE_LOCAL::ReplayParser parse(body);
+  Replay r;
+  if (parse.Version(r) && parse.Origin(r) && parse.Frames(r) && parse.SavedFiles(r) && parse.Input(r) &&
+      parse.Deltas(r) && parse.Notes(r) && parse.Marks(r) && parse.Whole(r))
+    result.replay = std::move(r);
+  else
+    result.error = std::move(parse.error);
   return result;
 }
 

@@ -309,7 +309,8 @@ struct RawWorld {
 
 struct PhysicsResult {
   double ratio = 0;
-  bool alike = false;  // every moving body ended where its twin did
+  double engineStep = 0, plainStep = 0;  // seconds, medians of the rounds
+  bool alike = false;                    // every moving body ended where its twin did
 };
 
 PhysicsResult PhysicsRatio(const PhysicsScene& scene, bool quick) {
@@ -319,7 +320,7 @@ PhysicsResult PhysicsRatio(const PhysicsScene& scene, bool quick) {
   Physics2D& physics = Physics2D::Of(world);
   RawWorld raw(scene);
   const int rounds = quick ? 10 : 40, steps = scene.stepsPerRound;
-  std::vector<double> ratios;
+  std::vector<double> ratios, engineSteps, plainSteps;
   for (int r = 0; r < rounds; ++r) {
     // Which side goes first alternates, so neither always meets a cold cache.
     const bool engineFirst = r % 2 == 0;
@@ -332,10 +333,16 @@ PhysicsResult PhysicsRatio(const PhysicsScene& scene, bool quick) {
         for (int i = 0; i < steps; ++i) raw.Step();
       ((side == 0) == engineFirst ? engine : plain) = Seconds(t0, Clock::now());
     }
-    if (r > 1) ratios.push_back(engine / plain);
+    if (r > 1) {
+      ratios.push_back(engine / plain);
+      engineSteps.push_back(engine / steps);
+      plainSteps.push_back(plain / steps);
+    }
   }
   PhysicsResult out;
   out.ratio = Median(ratios);
+  out.engineStep = Median(engineSteps);
+  out.plainStep = Median(plainSteps);
   out.alike = moving.size() == raw.bodies.size();
   for (std::size_t i = 0; out.alike && i < moving.size(); ++i) {
     const b2Vec2 p = raw.bodies[i]->GetPosition();
@@ -348,7 +355,11 @@ PhysicsResult PhysicsRatio(const PhysicsScene& scene, bool quick) {
 Figure PhysicsFigure(std::string key, std::string label, const PhysicsScene& scene, bool quick, std::string method) {
   const PhysicsResult r = PhysicsRatio(scene, quick);
   Figure f = Budget({std::move(key), std::move(label), r.ratio, "x"}, true, 1.05, std::move(method));
-  f.note = r.alike ? "both worlds moved alike to the bit" : "the two worlds moved apart: the ratio compares unlike work";
+  char note[160];
+  std::snprintf(note, sizeof note, "a step %.1f us in the engine, %.1f us in Box2D alone; %s", r.engineStep * 1e6,
+                r.plainStep * 1e6,
+                r.alike ? "both worlds moved alike to the bit" : "the two worlds moved apart: unlike work compared");
+  f.note = note;
   return f;
 }
 
@@ -358,15 +369,15 @@ std::vector<Figure> PhysicsRatios(bool quick) {
                                "1,000 bouncing bodies (1 in 10 a trigger, 1 in 3 two levels deep), the same Box2D "
                                "calls on both sides; median of 40 interleaved rounds of 30 steps");
   PhysicsScene game;
-  game.moving = 14;
-  game.parked = 175;
+  game.moving = 10;  // with the 4 walls, 14 enabled, as in the level
+  game.parked = 179;
   game.halfWidth = 5;
   game.height = 12;
   game.stepsPerRound = 600;
   Figure shaped = PhysicsFigure("physics_game_world_ratio", "physics step, engine / plain Box2D, game-shaped", game,
                                 quick,
-                                "193 bodies as in the level: 4 walls, 14 moving, 175 built then parked (pooled); "
-                                "median of 40 interleaved rounds of 600 steps");
+                                "193 bodies as in the level: 14 enabled (4 walls, 10 moving), 179 built then "
+                                "parked (pooled); median of 40 interleaved rounds of 600 steps");
   return {crowd, shaped};
 }
 

@@ -2,7 +2,7 @@
 
 #include "content/asset_check.h"
 #include "content/asset_root.h"
-#include "content/menu_objects.h"
+#include "content/ui_kit.h"
 #include "content/sound_table.h"
 #include "content/sprite_library.h"
 #include "engine/anim/animation_clip.h"
@@ -62,20 +62,21 @@ std::shared_ptr<const AnimatorController> LoadingScreenController(const UiConten
 /// that no frame of a load is blank.
 GameObject& AddLoadingScreen(World& world, const UiContentData& ui) {
   using namespace ui_kit;
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("loading", element); };
-  GameObject& screen = AddCanvas(world, "Loading Screen", 1000, ui);
+  using namespace ui_loading;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kLoadingScreen, element); };
+  GameObject& screen = AddCanvas(world, "Loading Screen", canvas_order::kLoadingScreen, ui);
   screen.AddComponent<Animator>().controller = LoadingScreenController(ui);
   GameObject& panel = AddStretched(world, "Panel", screen);
   // Catches presses, so a tap during a load does not reach the scene below.
-  AddImage(panel, nullptr, ui.colour("skyTop"), true);
+  AddImage(panel, nullptr, ui.colour(ui_palette::kSkyTop), true);
   AddSky(world, panel, ui);
-  AddImage(AddRect(world, "Logo", panel, at("Logo")), UiSprite("logo.png"), Color::White());
-  GameObject& hopper = AddRect(world, "Character", panel, at("Character"));
+  AddImage(AddRect(world, "Logo", panel, at(kLogo)), UiSprite("logo.png"), Color::White());
+  GameObject& hopper = AddRect(world, "Character", panel, at(kCharacter));
   AddImage(hopper, UiSprite("player.png"), Color::White());
-  AddImage(AddRect(world, "Shadow", panel, at("Shadow")), nullptr, at("Shadow").color);
+  AddImage(AddRect(world, "Shadow", panel, at(kShadow)), nullptr, at(kShadow).color);
   // Left-aligned where "LOADING" starts when centred, so the dots grow to
   // the right without moving the word.
-  const UiElementData& labelLook = at("Label");
+  const UiElementData& labelLook = at(kLabel);
   GameObject& label = AddRect(world, "Label", panel, labelLook);
   AddText(label, "LOADING", labelLook.fontSize, labelLook.color, TextAnchor::MiddleLeft);
   auto& mark = hopper.AddComponent<LoadingMarkCtrl>();

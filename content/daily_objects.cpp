@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/menu_objects.h"
+#include "content/ui_kit.h"
 #include "content/player_content.h"
 #include "content/sprite_library.h"
 #include "content/ui_content.h"
@@ -33,28 +33,29 @@ Ref<GameObject> AddDailyLabel(World& world, const std::string& name, GameObject&
 }  // namespace
 
 void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& ui) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("daily", element); };
+  using namespace ui_daily;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kDailyScreen, element); };
   auto& panelCtrl = canvas.AddComponent<DailyPanelCtrl>();
   Ref<DailyPanelCtrl> handler(panelCtrl);
 
-  GameObject& daily = AddRect(world, "Daily Button", canvas, at("Menu Button"));
-  AddButton(daily, UiSprite("ui_button.png"), at("Menu Button").color, [handler] {
+  GameObject& daily = AddRect(world, "Daily Button", canvas, at(kMenuButton));
+  AddButton(daily, UiSprite("ui_button.png"), at(kMenuButton).color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->Open();
   }, ui);
-  FILE_LOCAL::AddDailyLabel(world, "Label", daily, at("Menu Label"), "DAILY");
+  FILE_LOCAL::AddDailyLabel(world, "Label", daily, at(kMenuLabel), "DAILY");
 
   GameObject& root = AddStretched(world, "Daily Panel", canvas);
   // The dim catches presses: the menu behind waits while the panel is open.
-  AddImage(AddStretched(world, "Dim", root), nullptr, at("Dim").color, true);
-  GameObject& panel = AddRect(world, "Panel", root, at("Panel"));
+  AddImage(AddStretched(world, "Dim", root), nullptr, at(kDim).color, true);
+  GameObject& panel = AddRect(world, "Panel", root, at(kPanel));
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  FILE_LOCAL::AddDailyLabel(world, "Title", panel, at("Title"), "DAILY CLIMB");
-  panelCtrl.dateTxtObj = FILE_LOCAL::AddDailyLabel(world, "Date", panel, at("Date"), "");
-  FILE_LOCAL::AddDailyLabel(world, "Best Caption", panel, at("Best Caption"), "BEST TODAY");
-  panelCtrl.bestTxtObj = FILE_LOCAL::AddDailyLabel(world, "Best", panel, at("Best"), "");
-  panelCtrl.streakTxtObj = FILE_LOCAL::AddDailyLabel(world, "Streak", panel, at("Streak"), "");
-  UiElementData dateLook = at("Row Date");
-  UiElementData scoreLook = at("Row Score");
+  FILE_LOCAL::AddDailyLabel(world, "Title", panel, at(kTitle), "DAILY CLIMB");
+  panelCtrl.dateTxtObj = FILE_LOCAL::AddDailyLabel(world, "Date", panel, at(kDate), "");
+  FILE_LOCAL::AddDailyLabel(world, "Best Caption", panel, at(kBestCaption), "BEST TODAY");
+  panelCtrl.bestTxtObj = FILE_LOCAL::AddDailyLabel(world, "Best", panel, at(kBest), "");
+  panelCtrl.streakTxtObj = FILE_LOCAL::AddDailyLabel(world, "Streak", panel, at(kStreak), "");
+  UiElementData dateLook = at(kRowDate);
+  UiElementData scoreLook = at(kRowScore);
   // The four days before today: with today's best, the streak reads at a glance.
   for (int i = 0; i < 4; ++i) {
     panelCtrl.rowDateTxtObjs.push_back(FILE_LOCAL::AddDailyLabel(world, "Row Date", panel, dateLook, "", TextAnchor::MiddleLeft));
@@ -64,33 +65,34 @@ void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& 
     scoreLook.position.y -= scoreLook.step;
   }
 
-  GameObject& back = AddRect(world, "Daily Back Button", root, at("Back Button"));
-  AddButton(back, UiSprite("ui_button.png"), at("Back Button").color, [handler] {
+  GameObject& back = AddRect(world, "Daily Back Button", root, at(kBackButton));
+  AddButton(back, UiSprite("ui_button.png"), at(kBackButton).color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->Close();
   }, ui);
-  FILE_LOCAL::AddDailyLabel(world, "Label", back, at("Back Label"), "BACK");
-  GameObject& climb = AddRect(world, "Daily Climb Button", root, at("Climb Button"));
-  AddButton(climb, UiSprite("ui_button.png"), at("Climb Button").color, [handler] {
+  FILE_LOCAL::AddDailyLabel(world, "Label", back, at(kBackLabel), "BACK");
+  GameObject& climb = AddRect(world, "Daily Climb Button", root, at(kClimbButton));
+  AddButton(climb, UiSprite("ui_button.png"), at(kClimbButton).color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->onClickClimbBtn();
   }, ui);
-  FILE_LOCAL::AddDailyLabel(world, "Label", climb, at("Climb Label"), "CLIMB");
-  GameObject& ghost = AddRect(world, "Daily Ghost Button", root, at("Ghost Button"));
-  AddButton(ghost, UiSprite("ui_button.png"), at("Ghost Button").color, [handler] {
+  FILE_LOCAL::AddDailyLabel(world, "Label", climb, at(kClimbLabel), "CLIMB");
+  GameObject& ghost = AddRect(world, "Daily Ghost Button", root, at(kGhostButton));
+  AddButton(ghost, UiSprite("ui_button.png"), at(kGhostButton).color, [handler] {
     if (DailyPanelCtrl* p = handler.Get()) p->onClickGhostBtn();
   }, ui);
-  panelCtrl.ghostTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", ghost, at("Ghost Label"), "GHOST: ON");
+  panelCtrl.ghostTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", ghost, at(kGhostLabel), "GHOST: ON");
   panelCtrl.panelObj = root;
 }
 
 void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, const UiContentData& ui) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("daily", element); };
+  using namespace ui_daily;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kDailyScreen, element); };
   auto& share = canvas.AddComponent<DailyShareCtrl>();
   Ref<DailyShareCtrl> handler(share);
-  GameObject& button = AddRect(world, "Share Button", content, at("Share Button"));
-  AddButton(button, UiSprite("ui_button.png"), at("Share Button").color, [handler] {
+  GameObject& button = AddRect(world, "Share Button", content, at(kShareButton));
+  AddButton(button, UiSprite("ui_button.png"), at(kShareButton).color, [handler] {
     if (DailyShareCtrl* s = handler.Get()) s->onClickShareBtn();
   }, ui);
-  share.labelTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", button, at("Share Label"), "SHARE");
+  share.labelTxtObj = FILE_LOCAL::AddDailyLabel(world, "Label", button, at(kShareLabel), "SHARE");
   share.shareButtonObj = button;
 }
 
@@ -101,7 +103,7 @@ void AddGhostObject(World& world, const PlayerContentData& player, const UiConte
   renderer.sprite = LoadWorldSprite(player.look.sprite);
   renderer.SetSize(player.look.size);
   renderer.sortingOrder = player.look.order - 1;
-  renderer.color = ui.colour("ghost");
+  renderer.color = ui.colour(ui_palette::kGhost);
   ghost.AddComponent<GhostCtrl>();
 }
 

@@ -1,11 +1,11 @@
 #include "content/game_ui_objects.h"
 
 #include <memory>
-#include <string_view>
 
 #include "content/common_objects.h"
 #include "content/daily_objects.h"
 #include "content/menu_objects.h"
+#include "content/ui_kit.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -56,8 +56,9 @@ std::shared_ptr<const AnimatorController> GameOverController(const UiContentData
 }
 
 UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("inGame", element); };
-  GameObject& canvas = AddCanvas(world, "In-Game Menu", 10, ui);
+  using namespace ui_in_game;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kInGameScreen, element); };
+  GameObject& canvas = AddCanvas(world, "In-Game Menu", canvas_order::kInGameMenu, ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
   auto& menu = canvas.AddComponent<UIMenuCtrl>();
   Ref<UIMenuCtrl> handler(menu);
@@ -67,15 +68,15 @@ UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
 
   // The band behind the score and the buttons reaches up over any notch,
   // so the climb never shows through the digits.
-  GameObject& band = AddRect(world, "Score Band", safe, at("Score Band"));
-  AddImage(band, nullptr, at("Score Band").color);
-  AddImage(AddRect(world, "Band Edge", band, at("Band Edge")), nullptr, at("Band Edge").color);
+  GameObject& band = AddRect(world, "Score Band", safe, at(kScoreBand));
+  AddImage(band, nullptr, at(kScoreBand).color);
+  AddImage(AddRect(world, "Band Edge", band, at(kBandEdge)), nullptr, at(kBandEdge).color);
 
-  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, at("Pause Button"), "icon_pause.png", [handler] {
+  menu.pauseGameBtnObj = AddRoundButton(world, "Pause Button", safe, at(kPauseButton), "icon_pause.png", [handler] {
     if (UIMenuCtrl* m = handler.Get()) m->OnPauseButtonClicked();
   }, ui);
   // With the pause screen, every way back into the run goes through its countdown.
-  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, at("Resume Button"), "icon_play.png", [handler] {
+  menu.playGameBtnObj = AddRoundButton(world, "Resume Button", safe, at(kResumeButton), "icon_play.png", [handler] {
     UIMenuCtrl* m = handler.Get();
     if (!m) return;
     if (auto* screen = m->GetComponent<PauseScreenCtrl>())
@@ -89,15 +90,15 @@ UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
     if (GameObject* b = pauseOrResume.Get())
       b->GetComponent<Button>()->shortcutKeys = {Key::Escape, Key::P, Key::GamepadStart};
   menu.enableAudioGameObj =
-      AddRoundButton(world, "Sound On Button", safe, at("Sound On Button"), "icon_sound_on.png", [handler] {
+      AddRoundButton(world, "Sound On Button", safe, at(kSoundOnButton), "icon_sound_on.png", [handler] {
         if (UIMenuCtrl* m = handler.Get()) m->OnAudioOnButtonClicked();
       }, ui);
   menu.muteAudioGameObj =
-      AddRoundButton(world, "Sound Off Button", safe, at("Sound Off Button"), "icon_sound_off.png", [handler] {
+      AddRoundButton(world, "Sound Off Button", safe, at(kSoundOffButton), "icon_sound_off.png", [handler] {
         if (UIMenuCtrl* m = handler.Get()) m->OnMuteButtonClicked();
       }, ui);
 
-  const UiElementData& scoreLook = at(Constants::UI_CURRENT_SCORE.c_str());
+  const UiElementData& scoreLook = at(kCurrentScore);
   GameObject& score = AddRect(world, Constants::UI_CURRENT_SCORE, safe, scoreLook);
   AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
   score.AddComponent<ScorePopCtrl>();
@@ -112,8 +113,9 @@ Text& AddLabel(World& world, const std::string& name, GameObject& parent, const 
 }
 
 GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("gameOver", element); };
-  GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, 20, ui);
+  using namespace ui_game_over;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kGameOverScreen, element); };
+  GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, canvas_order::kGameOver, ui);
   canvas.AddComponent<Animator>().controller = GameOverController(ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::InOutSine;
   auto& page = canvas.AddComponent<GameOverMenuCtrl>();
@@ -121,52 +123,52 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
 
   GameObject& content = AddStretched(world, "Content", canvas);
   // The dim catches presses, so a tap on the page does not reach the game behind it.
-  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
+  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour(ui_palette::kDim), true);
 
-  GameObject& panel = AddRect(world, "Panel", content, at("Panel"));
+  GameObject& panel = AddRect(world, "Panel", content, at(kPanel));
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  AddLabel(world, "Title", panel, at("Title"), "GAME OVER");
-  AddLabel(world, "Score Caption", panel, at("Score Caption"), "SCORE");
-  const UiElementData& scoreLook = at("Run Score");
+  AddLabel(world, "Title", panel, at(kTitle), "GAME OVER");
+  AddLabel(world, "Score Caption", panel, at(kScoreCaption), "SCORE");
+  const UiElementData& scoreLook = at(kRunScore);
   GameObject& score = AddRect(world, "Run Score", panel, scoreLook);
   AddDisplayText(world, score, "0", scoreLook.fontSize, scoreLook.color, 7);
   // The caption ends and the value starts either side of the centre.
-  AddLabel(world, "Best Caption", panel, at("Best Caption"), "BEST", TextAnchor::MiddleRight);
-  const UiElementData& bestLook = at(Constants::UI_HIGH_SCORE.c_str());
+  AddLabel(world, "Best Caption", panel, at(kBestCaption), "BEST", TextAnchor::MiddleRight);
+  const UiElementData& bestLook = at(kHighScore);
   GameObject& best = AddRect(world, Constants::UI_HIGH_SCORE, panel, bestLook);
   AddDisplayText(world, best, "0", bestLook.fontSize, bestLook.color, 7, TextAnchor::MiddleLeft);
   page.currentScoreTxtObj = score;
   page.highScoreTxtObj = best;
 
   // Over the panel's top edge, in the face of the big numbers.
-  GameObject& newBest = AddRect(world, "New Best", panel, at("New Best"));
-  AddImage(newBest, UiSprite("ui_button.png"), at("New Best").color);
-  const UiElementData& newBestLabel = at("New Best Label");
+  GameObject& newBest = AddRect(world, "New Best", panel, at(kNewBest));
+  AddImage(newBest, UiSprite("ui_button.png"), at(kNewBest).color);
+  const UiElementData& newBestLabel = at(kNewBestLabel);
   AddDisplayText(world, AddRect(world, "Label", newBest, newBestLabel), "NEW BEST!", newBestLabel.fontSize,
                  newBestLabel.color, 9);
   page.newBestObj = newBest;
 
   // What ended the run, under the scores: the hazard's own sprite and its name, or "fell".
-  GameObject& causeIcon = AddRect(world, "Cause Icon", panel, at("Cause Icon"));
+  GameObject& causeIcon = AddRect(world, "Cause Icon", panel, at(kCauseIcon));
   AddImage(causeIcon, nullptr, Color::White());
   page.causeIconObj = causeIcon;
-  page.causeTxtObj = AddLabel(world, "Cause Label", panel, at("Cause Label"), "", TextAnchor::MiddleLeft).gameObject();
+  page.causeTxtObj = AddLabel(world, "Cause Label", panel, at(kCauseLabel), "", TextAnchor::MiddleLeft).gameObject();
   page.fallIcon = UiSprite("player_fall.png");
   page.causeTexts = ui.causes;
 
-  GameObject& resume = AddRect(world, "Continue Button", content, at("Continue Button"));
+  GameObject& resume = AddRect(world, "Continue Button", content, at(kContinueButton));
   // A controller's A or Start takes the continue while it is offered, else plays again.
-  AddButton(resume, UiSprite("ui_button.png"), at("Continue Button").color, [handler] {
+  AddButton(resume, UiSprite("ui_button.png"), at(kContinueButton).color, [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->ShowRewardAdd();
   }, ui).defaultRank = 2;
-  AddImage(AddRect(world, "Icon", resume, at("Continue Icon")), UiSprite("icon_video.png"), at("Continue Icon").color);
-  AddLabel(world, "Label", resume, at("Continue Label"), "CONTINUE");
+  AddImage(AddRect(world, "Icon", resume, at(kContinueIcon)), UiSprite("icon_video.png"), at(kContinueIcon).color);
+  AddLabel(world, "Label", resume, at(kContinueLabel), "CONTINUE");
   page.rewardAdsObj = resume;
 
-  AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
+  AddRoundButton(world, "Home Button", content, at(kHomeButton), "icon_home.png", [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->onHomeClickBtn();
   }, ui);
-  AddRoundButton(world, "Play Again Button", content, at("Play Again Button"), "icon_replay.png", [handler] {
+  AddRoundButton(world, "Play Again Button", content, at(kPlayAgainButton), "icon_replay.png", [handler] {
     if (GameOverMenuCtrl* p = handler.Get()) p->onClickPlayAgainBtn();
   }, ui).GetComponent<Button>()->defaultRank = 1;
   AddDailyShareButton(world, canvas, content, ui);
@@ -176,32 +178,32 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
 /// Returns the info panel. `resumeScreenY` is the character's screen height
 /// outside a flight (0 top edge, 1 bottom edge), where a continue resumes it.
 GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float resumeScreenY) {
-  auto info_at = [&ui](const char* element) -> const UiElementData& { return ui.at("info", element); };
+  auto info_at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kInfoScreen, element); };
   // The countdown hangs from the character's height, so that its badge and
   // banner sit above the character, clear of it, on a screen of any height:
   // the player sees where the run resumes.
-  auto count_at = [&ui, resumeScreenY](const char* element) -> UiElementData {
-    UiElementData look = ui.at("countdown", element);
-    if (std::string_view(element) == "Banner" || std::string_view(element) == "Backing") {
+  auto count_at = [&ui, resumeScreenY](const UiElement& element) -> UiElementData {
+    UiElementData look = ui.at(kCountdownScreen, element);
+    if (&element == &ui_countdown::kBanner || &element == &ui_countdown::kBacking) {
       look.anchor.y = 1 - resumeScreenY;
       if (look.anchorMax) look.anchorMax->y = 1 - resumeScreenY;
     }
     return look;
   };
-  GameObject& info = AddCanvas(world, "Info Panel", 25, ui);
+  GameObject& info = AddCanvas(world, "Info Panel", canvas_order::kInfoPanel, ui);
   // The game runs behind the panel, so its dim lets presses through to the
   // pause and sound buttons.
-  AddImage(AddStretched(world, "Dim", info), nullptr, ui.colour("infoDim"));
-  GameObject& panel = AddRect(world, "Panel", info, info_at("Panel"));
+  AddImage(AddStretched(world, "Dim", info), nullptr, ui.colour(ui_palette::kInfoDim));
+  GameObject& panel = AddRect(world, "Panel", info, info_at(ui_info::kPanel));
   AddImage(panel, UiSprite("ui_panel.png"), Color::White());
-  AddLabel(world, "Title", panel, info_at("Title"), "HOW TO PLAY");
+  AddLabel(world, "Title", panel, info_at(ui_info::kTitle), "HOW TO PLAY");
   // One label per line: the pixel font packs lines tight, these get air
   // between them (`step` down after a line, `gap` for an empty one).
   // With a game controller connected the card names it and its controls.
   const char* lines[] = {"HOLD THE LEFT OR", "RIGHT SIDE TO STEER.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
   const char* controllerLines[] = {"{controller}:", "STICK OR D-PAD STEERS.", "", "BOUNCE AS HIGH", "AS YOU CAN!"};
   auto& hint = panel.AddComponent<ControllerHintCtrl>();
-  UiElementData line = info_at("Lines");
+  UiElementData line = info_at(ui_info::kLines);
   for (std::size_t i = 0; i < std::size(lines); ++i) {
     if (*lines[i]) {
       hint.lines.emplace_back(AddLabel(world, "Line", panel, line, lines[i]));
@@ -211,15 +213,15 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float res
     line.position.y -= *lines[i] ? line.step : line.gap;
   }
 
-  GameObject& countdown = AddCanvas(world, "Count Down", 30, ui);
-  AddImage(AddStretched(world, "Dim", countdown), nullptr, ui.colour("countdownDim"), true);
-  GameObject& banner = AddRect(world, "Banner", countdown, count_at("Banner"));
-  AddImage(banner, nullptr, count_at("Banner").color);
-  const UiElementData caption = count_at("Caption");
+  GameObject& countdown = AddCanvas(world, "Count Down", canvas_order::kCountdown, ui);
+  AddImage(AddStretched(world, "Dim", countdown), nullptr, ui.colour(ui_palette::kCountdownDim), true);
+  GameObject& banner = AddRect(world, "Banner", countdown, count_at(ui_countdown::kBanner));
+  AddImage(banner, nullptr, count_at(ui_countdown::kBanner).color);
+  const UiElementData caption = count_at(ui_countdown::kCaption);
   AddDisplayText(world, AddRect(world, "Caption", banner, caption), "GET READY", caption.fontSize, caption.color, 9);
-  GameObject& disc = AddRect(world, "Backing", countdown, count_at("Backing"));
-  AddImage(disc, UiSprite("ui_button_round.png"), count_at("Backing").color);
-  const UiElementData countLook = count_at("Count");
+  GameObject& disc = AddRect(world, "Backing", countdown, count_at(ui_countdown::kBacking));
+  AddImage(disc, UiSprite("ui_button_round.png"), count_at(ui_countdown::kBacking).color);
+  const UiElementData countLook = count_at(ui_countdown::kCount);
   GameObject& number = AddRect(world, "Count", disc, countLook);
   AddDisplayText(world, number, "", countLook.fontSize, countLook.color, 2);
 
@@ -229,20 +231,21 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float res
   touch.countDownPanel = countdown;
   touch.touchToPlayPanel = info;
   Ref<TouchToPlayCtrl> handler(touch);
-  GameObject& ok = AddRect(world, "Ok Button", info, info_at("Ok Button"));
+  GameObject& ok = AddRect(world, "Ok Button", info, info_at(ui_info::kOkButton));
   // Over the run, so it comes before the pause.
-  AddButton(ok, UiSprite("ui_button.png"), info_at("Ok Button").color, [handler] {
+  AddButton(ok, UiSprite("ui_button.png"), info_at(ui_info::kOkButton).color, [handler] {
     if (TouchToPlayCtrl* t = handler.Get()) t->OnTouchToPlayButtonClick();
   }, ui).defaultRank = 3;
-  AddLabel(world, "Label", ok, info_at("Ok Label"), "GOT IT");
+  AddLabel(world, "Label", ok, info_at(ui_info::kOkLabel), "GOT IT");
   return info;
 }
 
 /// The screen over a paused run, on a canvas just under the in-game menu's,
 /// so the score, the resume button and the sound pair stay above its dim.
 void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, TouchToPlayCtrl& countdown) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("pause", element); };
-  GameObject& canvas = AddCanvas(world, "Pause Screen", 9, ui);
+  using namespace ui_pause;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kPauseScreen, element); };
+  GameObject& canvas = AddCanvas(world, "Pause Screen", canvas_order::kPauseScreen, ui);
   auto& screen = menu.gameObject().AddComponent<PauseScreenCtrl>();
   screen.menu = menu;
   screen.countdown = countdown;
@@ -250,33 +253,34 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
   GameObject& content = AddStretched(world, "Content", canvas);
   screen.screenObj = content;
   // The dim catches presses: a paused game takes no steering.
-  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour("dim"), true);
-  AddLabel(world, "Title", content, at("Title"), "PAUSED");
-  GameObject& resume = AddRect(world, "Resume Button", content, at("Resume Button"));
+  AddImage(AddStretched(world, "Dim", content), nullptr, ui.colour(ui_palette::kDim), true);
+  AddLabel(world, "Title", content, at(kTitle), "PAUSED");
+  GameObject& resume = AddRect(world, "Resume Button", content, at(kResumeButton));
   // A controller's A or Start resumes.
-  AddButton(resume, UiSprite("ui_button.png"), at("Resume Button").color, [handler] {
+  AddButton(resume, UiSprite("ui_button.png"), at(kResumeButton).color, [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnResumeClicked();
   }, ui).defaultRank = 1;
-  AddImage(AddRect(world, "Icon", resume, at("Resume Icon")), UiSprite("icon_play.png"), at("Resume Icon").color);
-  AddLabel(world, "Label", resume, at("Resume Label"), "RESUME");
-  AddRoundButton(world, "Home Button", content, at("Home Button"), "icon_home.png", [handler] {
+  AddImage(AddRect(world, "Icon", resume, at(kResumeIcon)), UiSprite("icon_play.png"), at(kResumeIcon).color);
+  AddLabel(world, "Label", resume, at(kResumeLabel), "RESUME");
+  AddRoundButton(world, "Home Button", content, at(kHomeButton), "icon_home.png", [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnHomeClicked();
   }, ui);
-  AddRoundButton(world, "Restart Button", content, at("Restart Button"), "icon_replay.png", [handler] {
+  AddRoundButton(world, "Restart Button", content, at(kRestartButton), "icon_replay.png", [handler] {
     if (PauseScreenCtrl* p = handler.Get()) p->OnRestartClicked();
   }, ui);
-  AddFeelToggles(world, content, ui, "pauseSettings");
+  AddFeelToggles(world, content, ui, kPauseSettingsScreen);
 }
 
 /// The banner that names a new level kind, on its own canvas over the game.
 void AddLevelBanner(World& world, const UiContentData& ui) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("banner", element); };
-  GameObject& canvas = AddCanvas(world, "Level Banner", 8, ui);
+  using namespace ui_banner;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kBannerScreen, element); };
+  GameObject& canvas = AddCanvas(world, "Level Banner", canvas_order::kLevelBanner, ui);
   auto& banner = canvas.AddComponent<LevelBannerCtrl>();
-  GameObject& band = AddRect(world, "Band", canvas, at("Band"));
-  AddImage(band, nullptr, at("Band").color);
+  GameObject& band = AddRect(world, "Band", canvas, at(kBand));
+  AddImage(band, nullptr, at(kBand).color);
   banner.bannerObj = band;
-  banner.labelObj = AddLabel(world, "Label", band, at("Label"), "").gameObject();
+  banner.labelObj = AddLabel(world, "Label", band, at(kLabel), "").gameObject();
   banner.kindNames = ui.levelKinds;
   banner.showSeconds = ui.bannerSeconds;
   banner.slideSeconds = ui.bannerSlideSeconds;
@@ -286,16 +290,17 @@ void AddLevelBanner(World& world, const UiContentData& ui) {
 /// The first-meeting tip: a band under the level banner with the kind's
 /// sprite and one line. Its canvas sits under the pause screen's, so a pause dims it.
 void AddFirstMeetingTips(World& world, const UiContentData& ui) {
-  auto at = [&ui](const char* element) -> const UiElementData& { return ui.at("tip", element); };
-  GameObject& canvas = AddCanvas(world, "First Meeting Tips", 7, ui);
+  using namespace ui_tip;
+  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kTipScreen, element); };
+  GameObject& canvas = AddCanvas(world, "First Meeting Tips", canvas_order::kFirstMeetingTips, ui);
   auto& tips = canvas.AddComponent<FirstMeetingTipsCtrl>();
-  GameObject& band = AddRect(world, "Band", canvas, at("Band"));
-  AddImage(band, nullptr, at("Band").color);
+  GameObject& band = AddRect(world, "Band", canvas, at(kBand));
+  AddImage(band, nullptr, at(kBand).color);
   tips.bandObj = band;
-  GameObject& icon = AddRect(world, "Icon", band, at("Icon"));
+  GameObject& icon = AddRect(world, "Icon", band, at(kIcon));
   AddImage(icon, nullptr, Color::White());
   tips.iconObj = icon;
-  tips.labelObj = AddLabel(world, "Label", band, at("Label"), "").gameObject();
+  tips.labelObj = AddLabel(world, "Label", band, at(kLabel), "").gameObject();
   tips.tips = ui.tips;
   tips.showSeconds = ui.tipSeconds;
 }

@@ -65,7 +65,7 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
 
   const Fields palette = top.Child("palette");
   for (const auto& [name, value] : palette.json().items()) ui.palette[name] = palette.Colour(name);
-  for (const std::string& name : GameUiPaletteNames())
+  for (const char* name : ui_palette::kNames)
     if (!ui.palette.count(name)) palette.Fail(name, "missing");
 
   const Fields animations = top.Child("animations");
@@ -117,13 +117,13 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
   for (const char* needed : {"fell", "default"})
     if (!causes.Has(needed)) causes.Fail(needed, "missing");
 
-  for (const UiScreenNeeds& needs : GameUiScreens()) {
-    const Fields screen = top.Child(needs.screen);
+  for (const UiScreen& needs : kGameUiScreens) {
+    const Fields screen = top.Child(needs.name);
     std::set<std::string> known;
-    UiScreenData& out = ui.screens[needs.screen];
-    for (const auto& [element, need] : needs.elements) {
-      known.insert(element);
-      out[element] = ElementFrom(screen.Child(element), need, ui);
+    UiScreenData& out = ui.screens[needs.name];
+    for (const UiElement& element : needs.elements) {
+      known.insert(element.name);
+      out[element.name] = ElementFrom(screen.Child(element.name), element.needs, ui);
     }
     // A misspelt element would otherwise be ignored while the right one is missing.
     for (const auto& [element, value] : screen.json().items())
@@ -135,8 +135,8 @@ UiContentData UiFrom(const Json& root, const std::string& file) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-const UiElementData& UiContentData::at(const std::string& screen, const std::string& element) const {
-  return screens.at(screen).at(element);
+const UiElementData& UiContentData::at(const UiScreen& screen, const UiElement& element) const {
+  return screens.at(screen.name).at(element.name);
 }
 
 Color UiContentData::colour(const std::string& name) const { return palette.at(name); }
@@ -146,93 +146,5 @@ UiContentData ParseUiContent(const std::string& text, const std::string& file) {
 UiContentData LoadUiContent(const std::string& path) { return FILE_LOCAL::UiFrom(content_json::ReadContentFile(path), path); }
 
 UiContentData LoadUiContent() { return LoadUiContent(AssetPath("content/ui.json")); }
-
-const std::vector<std::string>& GameUiPaletteNames() {
-  static const std::vector<std::string> names = {"skyTop", "skyMiddle", "skyBottom", "dim", "infoDim", "countdownDim", "ghost"};
-  return names;
-}
-
-const std::vector<UiScreenNeeds>& GameUiScreens() {
-  constexpr unsigned kText = kUiText | kUiColour;
-  static const std::vector<UiScreenNeeds> screens = {
-      {"sky", {{"Islands", kUiColour}, {"Clouds", kUiColour}}},
-      {"loading",
-       {{"Logo", kUiRect}, {"Character", kUiRect}, {"Shadow", kUiColour}, {"Label", kText}}},
-      {"mainMenu",
-       {{"Logo", kUiRect},
-        {"Best Caption", kText},
-        {"HighScore", kText},
-        {"Save Notice", kText},
-        {"Play Button", kUiColour},
-        {"Play Label", kText},
-        {"Links Caption", kText},
-        {"Photo Button", kUiColour},
-        {"Video Button", kUiColour},
-        {"Support Button", kUiColour}}},
-      {"inGame",
-       {{"Score Band", kUiColour | kUiStretch},
-        {"Band Edge", kUiColour | kUiStretch},
-        {"Pause Button", kUiColour},
-        {"Resume Button", kUiColour},
-        {"Sound On Button", kUiColour},
-        {"Sound Off Button", kUiColour},
-        {"CurrentScore", kText}}},
-      {"gameOver",
-       {{"Panel", kUiRect},
-        {"Title", kText},
-        {"Score Caption", kText},
-        {"Run Score", kText},
-        {"Best Caption", kText},
-        {"HighScore", kText},
-        {"New Best", kUiColour},
-        {"New Best Label", kText},
-        {"Continue Button", kUiColour},
-        {"Continue Icon", kUiColour},
-        {"Continue Label", kText},
-        {"Home Button", kUiColour},
-        {"Play Again Button", kUiColour},
-        {"Cause Icon", kUiRect},
-        {"Cause Label", kText}}},
-      {"info",
-       {{"Panel", kUiRect}, {"Title", kText}, {"Lines", kText | kUiStep | kUiGap}, {"Ok Button", kUiColour},
-        {"Ok Label", kText}}},
-      {"pause",
-       {{"Title", kText},
-        {"Resume Button", kUiColour},
-        {"Resume Icon", kUiColour},
-        {"Resume Label", kText},
-        {"Home Button", kUiColour},
-        {"Restart Button", kUiColour}}},
-      {"banner", {{"Band", kUiColour | kUiStretch}, {"Label", kText}}},
-      {"tip", {{"Band", kUiColour | kUiStretch}, {"Icon", kUiRect}, {"Label", kText}}},
-      {"menuSettings",
-       {{"Motion Button", kUiColour}, {"Motion Label", kText}, {"Haptics Button", kUiColour}, {"Haptics Label", kText}}},
-      {"pauseSettings",
-       {{"Motion Button", kUiColour}, {"Motion Label", kText}, {"Haptics Button", kUiColour}, {"Haptics Label", kText}}},
-      {"countdown",
-       {{"Banner", kUiColour | kUiStretch}, {"Caption", kText}, {"Backing", kUiColour}, {"Count", kText}}},
-      {"daily",
-       {{"Menu Button", kUiColour},
-        {"Menu Label", kText},
-        {"Dim", kUiColour},
-        {"Panel", kUiRect},
-        {"Title", kText},
-        {"Date", kText},
-        {"Best Caption", kText},
-        {"Best", kText},
-        {"Streak", kText},
-        {"Row Date", kText | kUiStep},
-        {"Row Score", kText | kUiStep},
-        {"Back Button", kUiColour},
-        {"Back Label", kText},
-        {"Climb Button", kUiColour},
-        {"Climb Label", kText},
-        {"Ghost Button", kUiColour},
-        {"Ghost Label", kText},
-        {"Share Button", kUiColour},
-        {"Share Label", kText}}},
-  };
-  return screens;
-}
 
 }  // namespace updraft

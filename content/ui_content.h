@@ -1,16 +1,17 @@
 #pragma once
 // The menus' look, content/ui.json: the palette, the reference canvas, and
 // the place, size, text size and colour of every element of each screen
-// (documented in content/README.md). The screens' C++ says which elements
-// there are and what they do; each names the fields it needs (UiScreenNeeds),
-// so a missing one stops the start with "<file>: <screen>.<element>.<field>:
-// <what is wrong>" rather than a scene that cannot be built.
+// (documented in content/README.md). Which screens and elements there are,
+// and the fields each needs, is content/ui_screens.h: a missing one stops
+// the start with "<file>: <screen>.<element>.<field>: <what is wrong>"
+// rather than a scene that cannot be built.
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content/player_content.h"
+#include "content/ui_screens.h"
 #include "engine/math/types.h"
 
 namespace updraft {
@@ -79,24 +80,10 @@ struct UiContentData {
   std::map<std::string, UiScreenData> screens;
 
   /// The element `element` of `screen`; the load checked it is there.
-  const UiElementData& at(const std::string& screen, const std::string& element) const;
+  const UiElementData& at(const UiScreen& screen, const UiElement& element) const;
   /// The palette's colour `name`; the load checked it is there.
   Color colour(const std::string& name) const;
 };
-
-/// What an element must give besides its rect.
-enum UiNeed : unsigned { kUiRect = 0, kUiText = 1, kUiColour = 2, kUiStep = 4, kUiGap = 8, kUiStretch = 16 };
-
-/// The elements a screen's builder uses, each with what it needs.
-struct UiScreenNeeds {
-  std::string screen;
-  std::vector<std::pair<std::string, unsigned>> elements;
-};
-
-/// Every screen the game builds, with its elements (menu_objects.cpp, game_ui_objects.cpp, common_objects.cpp).
-const std::vector<UiScreenNeeds>& GameUiScreens();
-/// The palette names the screens' C++ uses.
-const std::vector<std::string>& GameUiPaletteNames();
 
 /// Parses and checks the text of a UI file; `file` names it in errors.
 UiContentData ParseUiContent(const std::string& text, const std::string& file);

@@ -334,8 +334,8 @@ BotPlanner::Outcome BotPlanner::Run(const BotScene& scene, const Move& move, Pat
       out.frames = out.ended = t;
       return out;
     }
-    // A pick-up protects from the next step on: in its own step a hazard still kills.
-    const bool mortal = !path.immune && t > immuneFrames_;
+    // A ring protects only from the second step after its pick-up on (BotModel::kPickUpProtectsAfter).
+    const bool mortal = !path.Protected(t) && t > immuneFrames_;
     TakePowerUps(scene, path, t);
     if (Lands(scene, move, path, t, out)) return out;
     if (mortal && MeetsHazard(scene, path, t, out)) return out;
@@ -412,7 +412,7 @@ bool BotPlanner::StepVertically(const BotScene& scene, Path& path, int t) const 
   const std::size_t nh = std::min<std::size_t>(scene.hazards.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t ns = std::min<std::size_t>(scene.surfaces.size(), FILE_LOCAL::kMaxObjects);
   const std::size_t np = std::min<std::size_t>(scene.powerUps.size(), FILE_LOCAL::kMaxObjects);
-  path.hazards = path.immune ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
+  path.hazards = path.Protected(t) ? 0 : (nh >= 64 ? ~0ull : (1ull << nh) - 1);
   path.surfaces = 0;
   if (path.vy <= 0) {
     const float bottom = path.y - c.halfSize.y;
@@ -430,7 +430,9 @@ void BotPlanner::TakePowerUps(const BotScene& scene, Path& path, int t) const {
     const BotPowerUp& p = scene.powerUps[static_cast<std::size_t>(i)];
     float dx = std::max(std::fabs(p.center.x - path.x) - c.halfSize.x, 0.0f);
     float dy = std::max(std::fabs(p.center.y - path.y) - c.halfSize.y, 0.0f);
-    if (dx * dx + dy * dy >= p.radius * p.radius) continue;
+    // The character's box reaches a skin beyond its outline.
+    const float reach = p.radius + kPolygonSkin;
+    if (dx * dx + dy * dy >= reach * reach) continue;
     path.taken |= 1ull << i;
     if (!path.own) {
       path.own = true;
@@ -449,7 +451,10 @@ void BotPlanner::TakePowerUps(const BotScene& scene, Path& path, int t) const {
       case BotPowerUpKind::Immunity:
         // During a flight the ring's look, and with it the immunity, waits
         // for the old trail to die out: counted on only from the ground.
-        path.immune = path.immune || (path.flightLeft <= 0 && static_cast<float>(t) * model_.step >= c.trailSeconds);
+        if (!path.immune && path.flightLeft <= 0 && static_cast<float>(t) * model_.step >= c.trailSeconds) {
+          path.immune = true;
+          path.immuneFrom = t + BotModel::kPickUpProtectsAfter;
+        }
         if (!ending) path.flightLeft = p.seconds;
         path.flightSpeed = p.speed;
         break;

@@ -8,7 +8,7 @@
 //    the first simulated step uses the direction chosen a frame earlier;
 //  - power-ups: wings hold the vertical speed at their speed (still mortal);
 //    immunity at its own, passing through everything; a boost sets the
-//    vertical speed once. A pick-up protects from the step after it on.
+//    vertical speed once. A ring protects from the second step after it on.
 //
 // The search. A move is: wait some frames, then steer one way for some
 // frames (steering at once, every length to the frame: some ways up are one
@@ -96,6 +96,9 @@ class BotPlanner {
     bool own = false;
     float y = 0, vy = 0, cam = 0, flightLeft = 0, flightSpeed = 0;
     bool immune = false;
+    /// The first step a ring taken on the way protects in.
+    int immuneFrom = 0;
+    bool Protected(int t) const { return immune && t >= immuneFrom; }
     float prevBottom = 0;
     /// What this step can meet: hazards, surfaces to land on, power-ups.
     std::uint64_t hazards = 0, surfaces = 0, powerUps = 0;

@@ -55,9 +55,11 @@ class ColliderShapeSink {
 /// radius, the distance between two points): the physics merges points that
 /// lie closer and cannot build the shape.
 inline constexpr float kMinShapeExtent = 0.005f;
-/// Two boxes touch, and so collide, while the gap between them is under
-/// this: each polygon carries a skin of half of it (units).
-inline constexpr float kBoxContactDistance = 0.02f;
+/// Every box and polygon carries a skin this thick (units): shapes touch,
+/// and triggers overlap, that much before their outlines meet.
+inline constexpr float kPolygonSkin = 0.01f;
+/// Two boxes touch, and so collide, while the gap between them is under this.
+inline constexpr float kBoxContactDistance = 2 * kPolygonSkin;
 /// One-way platforms (Collider2D::oneWayPlatform) let a body through while it
 /// rises faster than kOneWayRisingSpeed (units/s) relative to them, and stop
 /// it while its bottom is no more than kOneWayTolerance, plus half what the

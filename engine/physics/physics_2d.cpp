@@ -190,7 +190,11 @@ void Physics2D::PhysicsStep(World&, float stepSeconds) {
       body->SetLinearVelocity(ToB2(rb->velocityBeforeMove_));
       rb->moving_ = false;
     }
-    if (!body->IsAwake() && !moved) continue;
+    // A body that fell asleep in this step still moved in it.
+    const bool awake = body->IsAwake();
+    const bool fellAsleep = rb->awakeAtWriteBack_ && !awake;
+    rb->awakeAtWriteBack_ = awake;
+    if (!awake && !moved && !fellAsleep) continue;
     Transform& t = rb->transform();
     const bool root = t.parent() == nullptr;
     const b2Vec2 p = body->GetPosition();

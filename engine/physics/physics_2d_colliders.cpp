@@ -18,7 +18,7 @@
 #include "engine/physics/rigidbody_2d.h"
 
 static_assert(updraft::kMinShapeExtent == b2_linearSlop, "kMinShapeExtent is the physics' own tolerance");
-static_assert(updraft::kBoxContactDistance == 2 * b2_polygonRadius, "kBoxContactDistance is two polygons' skins");
+static_assert(updraft::kPolygonSkin == b2_polygonRadius, "kPolygonSkin is the physics' own");
 
 namespace updraft {
 

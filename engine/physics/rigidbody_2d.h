@@ -159,6 +159,8 @@ class Rigidbody2D : public Component {
   // The body's angle (radians) when the transform's rotation was last
   // matched to it; NaN once the angle was pushed from the transform.
   float writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
+  // Whether the body was awake at the last write-back.
+  bool awakeAtWriteBack_ = false;
 };
 
 }  // namespace updraft

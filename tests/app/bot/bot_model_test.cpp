@@ -10,6 +10,7 @@
 
 #include "app/bot/bot_planner.h"
 #include "app/bot/bot_sight.h"
+#include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/player/player_alt_jump_ctrl.h"
@@ -138,6 +139,59 @@ TEST(BotModel, FollowsAnEasingPatrolThroughItsTurn) {
     }
   }
   EXPECT_LT(worst, 0.02f);
+}
+
+// A ring met just before a hazard: the physics finds the ring a step after
+// the model's step meets it, and stops the character at the first touch of
+// the hazard within the next. That step still kills; the one after is safe.
+TEST(BotModel, ARingProtectsFromTheSecondStepAfterItIsTakenOn) {
+  struct Case {
+    float startX;
+    bool survives;
+  };
+  // Steered left towards a spike, the ring just above the character's head.
+  const Case cases[] = {{-0.33f, false}, {-0.163f, true}, {0.0f, true}, {0.17f, true}};
+  for (const Case& c : cases) {
+    ShippedScene s;
+    s.Step(30);
+    const float y = 300;
+    s.PlacePlayer({c.startX, y, 0}, -0.53f);
+    GameObject* ring = s.Spawn("Immunity", {-0.85f, y + 0.85f, 0});
+    GameObject* spike = s.Spawn("Spike", {-1.4f, y - 0.3f, 0});
+    ASSERT_TRUE(ring && spike);
+    // The same in the model: the character as placed, the ring and the spike by their colliders.
+    const BotModel model = ModelOf(s);
+    BotScene scene;
+    scene.character.position = {c.startX, y};
+    scene.character.velocity = {0, 0.53f};
+    scene.character.halfSize = s.collider()->bounds().extents;
+    scene.character.sideSpeed = s.tuning().steering.sideSpeed;
+    scene.view.center = {0, y + 2};
+    BotHazard h;
+    h.center = {-1.4f, y - 0.3f};
+    h.circle = true;
+    h.radius = s.tuning().stillHazards.at("Spike").radius;
+    ASSERT_GT(h.radius, 0);
+    scene.hazards.push_back(h);
+    BotPowerUp p;
+    p.center = {-0.85f, y + 0.85f};
+    p.radius = ring->GetComponentInChildren<CircleCollider2D>()->radius;
+    p.kind = BotPowerUpKind::Immunity;
+    p.speed = s.tuning().flights.immunity.speed;
+    p.seconds = s.tuning().flights.immunity.seconds;
+    scene.powerUps.push_back(p);
+    // The finger goes down now: the first step goes straight, the rest left.
+    s.Press(0.1f);
+    BotPlanner planner(model);
+    const BotPlanner::Move left{0, BotPlanner::kHorizonFrames, -1};
+    const BotPlanner::Outcome o = planner.Try(scene, left);
+    const bool modelDies = o.dead && o.deathHazard == 0;  // on the spike, not a fall long after
+    s.Step(12);
+    const bool gameDies = !s.body()->simulated();
+    EXPECT_TRUE(s.character()->playerFlyObject.isFlyActivated) << "from x " << c.startX;
+    EXPECT_EQ(!gameDies, c.survives) << "from x " << c.startX;
+    EXPECT_EQ(modelDies, gameDies) << "from x " << c.startX;
+  }
 }
 
 // The ring's end is read off its blinking; the model never counts on a step

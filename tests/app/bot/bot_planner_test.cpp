@@ -143,7 +143,7 @@ TEST(BotPlanner, WaitsBesideABeamInTheSideGapAndComesBack) {
   EXPECT_EQ(plan.landingSurface, 0);
 }
 
-TEST(BotPlanner, APickUpProtectsFromTheStepAfterIt) {
+TEST(BotPlanner, APickUpDoesNotProtectInItsOwnStep) {
   // The ring and a spike met in the same step: the spike kills.
   BotScene scene = Launched();
   BotPowerUp ring;

@@ -23,6 +23,25 @@ TEST_F(PhysicsTest, MovedTransformReachesTheBodyOnlyAtTheNextStep) {
   EXPECT_NEAR(ball.transform().position().x, 5, 1e-5);
 }
 
+TEST_F(PhysicsTest, ABodyThatFallsAsleepLeavesItsTransformWhereItStopped) {
+  // Drifting under the sleep tolerance, it still moves in the step in which
+  // it falls asleep; its transform must not keep the step before.
+  GameObject& ball = Ball("Ball", {0, 0});
+  Body(ball).gravityScale = 0;
+  Body(ball).SetVelocity({0.005f, 0});
+  Vector2 last{-1, -1};
+  int still = 0;
+  for (int frame = 0; frame < 600 && still < 5; ++frame) {
+    Frames(1);
+    still = Body(ball).position() == last ? still + 1 : 0;
+    last = Body(ball).position();
+  }
+  ASSERT_EQ(still, 5) << "the body never fell asleep";
+  EXPECT_GT(last.x, 0);
+  EXPECT_EQ(ball.transform().position().x, last.x);
+  EXPECT_EQ(ball.transform().position().y, last.y);
+}
+
 TEST_F(PhysicsTest, SetPositionTeleportsAtOnce) {
   GameObject& ball = Ball("Ball", {0, 0});
   Body(ball).gravityScale = 0;
