@@ -61,6 +61,10 @@ RenderSystem::RenderSystem()
   // (a banner, a tip) must find room too.
   screenList_.vertices.reserve(4 * kQuads);
   screenList_.indices.reserve(6 * kQuads);
+  texts_.reserve(kQuads / 4);
+  overlayItems_.reserve(kQuads / 4);
+  overlayTexts_.reserve(kQuads / 4);
+  textChars_.reserve(4 * kQuads);
 }
 
 Vector4 RenderSystem::WhiteRect() const {

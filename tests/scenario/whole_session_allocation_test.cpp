@@ -11,9 +11,13 @@ namespace updraft {
 namespace {
 namespace FILE_LOCAL {
 
-TEST(WholeSession, NoFrameAllocatesAfterAScenesFirst) {
+// Seeds lay the climbs out differently: which frame is the busiest (the most
+// text, bodies, contacts at once) differs, and with it what finds no room.
+class WholeSession : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(WholeSession, NoFrameAllocatesAfterAScenesFirst) {
   if (!CountingHeap::available()) GTEST_SKIP() << "the sanitizer owns the allocator: allocations are not counted";
-  const WholeSessionReport report = PlayWholeSession();
+  const WholeSessionReport report = PlayWholeSession({.seed = GetParam()});
   ASSERT_TRUE(report.played) << report.error << "\n" << report.Describe();
   // The session is what it says: three runs, a continue, bests saved.
   EXPECT_GE(report.runsPlayed, 3);
@@ -24,6 +28,8 @@ TEST(WholeSession, NoFrameAllocatesAfterAScenesFirst) {
   EXPECT_GT(report.loadAllocations, 1000);
   EXPECT_EQ(report.playAllocations, 0) << report.Describe();
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeSession, ::testing::Values(7u, 1u, 42u));
 
 }  // namespace FILE_LOCAL
 }  // namespace
