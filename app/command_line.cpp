@@ -19,7 +19,9 @@
 #include "app/trace_writer.h"
 #include "content/asset_root.h"
 #include "content/content_error.h"
+#ifndef __EMSCRIPTEN__
 #include "content/fairness_proof.h"
+#endif
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/app/desktop.h"
@@ -112,12 +114,23 @@ RunMode ModeOf(const Options& options) {
   return mode;
 }
 
+// The page's recording is written out only when asked for (its download,
+// its tests), and its content hash, a walk over every data file, with it
+// (PageHooks::RecordingBytes): not in the start, which a phone waits for.
+bool HashAtStart(const RunMode& mode) {
+#ifdef __EMSCRIPTEN__
+  return mode.replaying;
+#else
+  return mode.replaying || mode.recording;
+#endif
+}
+
 /// The content hash a recording carries and a replay must match (0 when
 /// neither is made), and the replay, read and matched against this game.
 /// False with `error` when either cannot be had.
 bool LoadRecordingBasis(const Options& options, const RunMode& mode, std::uint64_t& contentHash,
                         std::optional<Replay>& replay, std::string* error) {
-  if (mode.replaying || mode.recording) {
+  if (HashAtStart(mode)) {
     auto hash = ContentHash(AssetRoot(), error);
     if (!hash) return false;
     contentHash = *hash;
@@ -432,7 +445,7 @@ int Run(const Options& options) {
 #else
   World world(settings);
 #endif
-  PinDailyClimb(world, options, dailyDay, settings.seed, mode.replaying || mode.recording, contentHash);
+  PinDailyClimb(world, options, dailyDay, settings.seed, HashAtStart(mode), contentHash);
   std::vector<SavedFile> startingState;
   if (mode.recording) startingState = ReadStartingState(world.device().dataDirectory());
   PrepareWorld(world, options, mode, replay);
@@ -474,10 +487,17 @@ int RunCommandLine(int argc, char** argv) {
     return 0;
   }
   if (parsed->checkContent) {
+#ifdef __EMSCRIPTEN__
+    // A developer's check, on the desktop: its prover is no part of a
+    // player's download.
+    std::fputs("updraft: --check-content runs on the desktop only\n", stderr);
+    return 2;
+#else
     std::string report;
     int status = RunContentProof(parsed->checkContentPath, report);
     std::fputs(report.c_str(), stdout);
     return status;
+#endif
   }
   try {
     return FILE_LOCAL::Run(*parsed);

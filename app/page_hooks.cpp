@@ -206,7 +206,16 @@ void PageHooks::Publish() {
 }
 
 std::string PageHooks::RecordingBytes() const {
-  return recorder_ ? SerializeReplay(recorder_->Finish()) : std::string();
+  if (!recorder_) return {};
+  Replay replay = recorder_->Finish();
+  // Worked out the first time it is needed (the content files never change
+  // under a running page).
+  if (!contentHash_) {
+    std::string ignored;
+    contentHash_ = ContentHash(AssetRoot(), &ignored).value_or(0);
+  }
+  replay.contentHash = *contentHash_;
+  return SerializeReplay(replay);
 }
 
 int GameArtPixelsWide() {

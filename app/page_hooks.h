@@ -5,6 +5,7 @@
 // Module object once per frame; elsewhere only read (tests).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/handle.h"
@@ -52,7 +53,8 @@ class PageHooks {
   /// The page's recording of the session, which Module.updraftRecording()
   /// hands over (app/replay.h's format; the game-over page's download).
   void KeepRecording(const ReplayRecorder* recorder) { recorder_ = recorder; }
-  /// The recording so far, as a replay file's bytes; empty without one.
+  /// The recording so far, as a replay file's bytes, with the content hash
+  /// of the game's files (worked out at the first call); empty without one.
   std::string RecordingBytes() const;
   /// Where a player climbing by hand would steer: the x of the lowest
   /// launching platform above the character's feet that the rise still
@@ -70,6 +72,7 @@ class PageHooks {
   int publishedLevel_ = -2;
   int publishedGameOver_ = -1;
   const ReplayRecorder* recorder_ = nullptr;
+  mutable std::optional<std::uint64_t> contentHash_;
 };
 
 /// Texels of the art across the view (the rink sprite's width: the camera

@@ -692,11 +692,13 @@ std::vector<Figure> Pacing(const std::string& path) {
 }
 
 // The browser measurement's result (tests/web/fps.js). Its file defines the
-// figure; today's gives a "ratio", with the two frame rates for the note.
+// figure; today's gives a "ratio" of frame times at device pixel ratio 3,
+// with the two times for the note.
 Figure Browser(const std::string& path) {
-  Figure f = Budget({"browser_fps_ratio", "browser level fps / bare offscreen pass fps", 0, "x"}, false, 0.9,
+  Figure f = Budget({"browser_frame_time_ratio", "browser level frame time / one full-screen pass, ratio 3", 0, "x"},
+                    true, 0.5,
                     "tests/web/fps.js in headless Chromium (./dev.sh web-test): the level by turns with a bare "
-                    "full-screen pass at device resolution");
+                    "full-screen pass at device resolution, each frame its callback and a pixel read back");
   const std::string where = "./dev.sh web-test measures it";
   std::string text;
   if (!path.empty() && ReadFile(path, text)) {
@@ -704,9 +706,9 @@ Figure Browser(const std::string& path) {
     if (ReadNumber(text, "value", v)) return External(path, "value", f, where);
     if (ReadNumber(text, "ratio", v)) f = External(path, "ratio", f, where);
     double level = 0, bare = 0;
-    if (f.measured && f.note.empty() && ReadNumber(text, "levelFps", level) && ReadNumber(text, "bareFps", bare)) {
+    if (f.measured && f.note.empty() && ReadNumber(text, "levelMs", level) && ReadNumber(text, "bareMs", bare)) {
       char note[96];
-      std::snprintf(note, sizeof note, "level %.1f fps / bare pass %.1f fps", level, bare);
+      std::snprintf(note, sizeof note, "level %.2f ms / one full-screen pass %.2f ms", level, bare);
       f.note = note;
     }
     if (f.measured) return f;

@@ -46,6 +46,11 @@ std::string AssetPathProblem(const std::string& root, const std::string& relativ
   if (path.is_absolute() || relative.front() == '/') return "must be relative to the asset root, not absolute";
   for (const fs::path& part : path)
     if (part == ".." || part == ".") return "must not contain \"" + part.string() + "\" (it would lead out of the asset root)";
+#ifdef __EMSCRIPTEN__
+  // The page's files are the build's package, which holds no links; each
+  // lookup below costs a walk of the browser's file system, at the start.
+  return {};
+#else
   const fs::path top = fs::path(root) / *path.begin();
   std::error_code ec;
   const fs::path topReal = fs::weakly_canonical(top, ec);
@@ -57,6 +62,7 @@ std::string AssetPathProblem(const std::string& root, const std::string& relativ
   for (auto it = real.begin(); inside != topReal.end(); ++it, ++inside)
     if (it == real.end() || *it != *inside) return "leads out of the asset root through a symbolic link";
   return {};
+#endif
 }
 
 }  // namespace updraft

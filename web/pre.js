@@ -169,6 +169,30 @@ Module['updraftRecording'] = function () {
   };
 })();
 
+// Making an AudioContext takes a phone tens of milliseconds: one is made
+// while the game's files still download, in a task of its own, and the
+// game's sound (OpenAL's alcCreateContext) gets that one instead of making
+// its own inside the start's one long task.
+(function () {
+  var Native = window.AudioContext || window.webkitAudioContext;
+  if (!Native) return;
+  var early = null;
+  setTimeout(function () {
+    try { early = new Native(); } catch (e) { early = null; }
+  }, 0);
+  function AudioContextMadeEarly(options) {
+    if (early && options === undefined) {
+      var made = early;
+      early = null;
+      return made;
+    }
+    return options === undefined ? new Native() : new Native(options);
+  }
+  AudioContextMadeEarly.prototype = Native.prototype;
+  window.AudioContext = AudioContextMadeEarly;
+  if (window.webkitAudioContext) window.webkitAudioContext = AudioContextMadeEarly;
+})();
+
 // Browsers start audio suspended until the user interacts, and a touchstart
 // does not count as interaction: resume OpenAL's contexts on the first
 // gesture that does.

@@ -12,9 +12,16 @@ endif()
 # the link's wasm-opt pass (these come after the build type's -O3 and win).
 add_compile_options(-Oz)
 add_link_options(-Oz)
+# The game's own code and Box2D as one program at the link: what no path
+# reaches goes, and what is called once is inlined (-flto only here: the
+# link's -flto would ask for emscripten's libraries as bitcode as well).
+add_compile_options(-flto)
 # The code throws and catches (content errors, no-thread fallbacks).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions, not emscripten's JavaScript ones: no
+# JavaScript trampoline around every call that may throw, which made the
+# module a fifth larger and every such call slower.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # This libc++ has only <experimental/coroutine>, which engine/core/coroutine.h
 # falls back to on purpose; clang 14 warns at every coroutine about it.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -8,9 +8,15 @@ file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*.
 set_target_properties(updraft PROPERTIES SUFFIX .js
   LINK_DEPENDS "${web_source}/pre.js;${web_source}/library_page.js;${web_assets};${web_content}")
 target_link_options(updraft PRIVATE
+  # Room for the start (the shared atlas, the decoded sounds) from the
+  # first instruction: growing the heap on the way copied it, in the
+  # start's longest task.
+  -sINITIAL_MEMORY=33554432
   -sALLOW_MEMORY_GROWTH=1
   # Only what a page needs: no code paths for node or workers.
   -sENVIRONMENT=web
+  # SDL's surface converter, with its blitters: engine/app/backend/desktop.cpp.
+  -Wl,--wrap=SDL_ConvertSurface
   --js-library=${web_source}/library_page.js
   # The page's tests read the saved files through it.
   -sEXPORTED_RUNTIME_METHODS=[FS]

@@ -47,7 +47,12 @@ struct DesktopOptions {
   /// finer: every texel stays a whole square of pixels and the fill cost of
   /// a high-density phone stays bounded.
   int artPixelsWide = 0;
-  static constexpr int kMaxArtScale = 3;
+  /// 1: the browser draws at the art's own resolution and the page's
+  /// compositor enlarges the canvas, texels kept square (image-rendering:
+  /// pixelated). Every larger buffer only repeats texels, at the fill cost
+  /// of the whole screen: at 3 a phone drew 2 million pixels a frame for
+  /// 220,000 texels.
+  static constexpr int kMaxArtScale = 1;
   /// Called once each frame has wholly ended (traces, recorders, the
   /// browser page's hooks).
   std::function<void()> afterFrame;

@@ -91,11 +91,17 @@ test('the menu renders, PLAY starts the level and saves survive a reload', { tim
     assert.equal(await page.evaluate(() => Module.updraftScene), 'Menu');
     assert.equal(await page.locator('#status').isVisible(), false, 'the loading message is still up');
 
-    // The canvas fills the phone's screen, and its drawing buffer is a whole
-    // multiple of the art's 320 texels across (two at this density).
+    // The canvas fills the phone's screen, and its drawing buffer is the
+    // art's own texels across (the page enlarges it, texels square), at the
+    // screen's aspect.
     const box = await canvasBox(page);
     assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - 640) < 1, `canvas is ${box.width}x${box.height}`);
-    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [640, 1137]);
+    const buffer = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height,
+                                                art: Module.updraftArtWidth,
+                                                rendering: getComputedStyle(Module.canvas).imageRendering }));
+    assert.ok(buffer.art > 0 && buffer.width === buffer.art, `buffer ${buffer.width} wide for art ${buffer.art}`);
+    assert.ok(Math.abs(buffer.height - buffer.width * box.height / box.width) <= 1, `buffer ${buffer.width}x${buffer.height}`);
+    assert.match(buffer.rendering, /pixelated|crisp-edges/);
 
     // The menu, not a blank or cleared canvas: sky above, the orange PLAY button where the tap goes.
     const [sky, button] = await sampleScreenshot(page, 'web-test-menu.png', [{ x: 0.5, y: 0.04 }, PLAY_FACE]);
@@ -192,6 +198,43 @@ function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Two fingers spreading from 40 to 240 page pixels apart around `at`
+// (CDP touch events, as a phone's touch screen delivers them).
+async function pinch(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  const fingers = (d) => [{ x: at.x - d, y: at.y, id: 1 }, { x: at.x + d, y: at.y, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+  for (let d = 25; d <= 120; d += 5) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+test('a pinch on the game neither zooms nor scrolls the page; zoom elsewhere is the reader\'s', { timeout: 120000 },
+     async () => {
+  const context = await browser.newContext(h.PHONE);
+  try {
+    const page = await openGame(context);
+    await waitForFrames(page, 10);
+    const view = () => page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
+    await pinch(page, await h.at(page, 0.5, 0.25));
+    // Anything the pinch did has happened once a frame has been drawn after it.
+    await waitForFrames(page, (await page.evaluate(() => Module.updraftFrames)) + 5);
+    assert.deepEqual(await view(), { scale: 1, x: 0, y: 0 }, 'a pinch on the canvas zoomed or scrolled the page');
+    // The same pinch on the page itself (an element over the canvas with the
+    // browser's own touch handling) zooms: the viewport leaves zoom to the reader.
+    await page.evaluate(() => {
+      const d = document.createElement('div');
+      d.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:50%;z-index:9';
+      document.body.appendChild(d);
+    });
+    await pinch(page, await h.at(page, 0.5, 0.25));
+    await page.waitForFunction(() => visualViewport.scale > 1.5, null, { timeout: 10000 });
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a run on a phone: sound after the first touch, steering, pause in the background, the best score kept',
      { timeout: 300000 }, async () => {
   const context = await browser.newContext(h.PHONE);
@@ -205,7 +248,9 @@ test('a run on a phone: sound after the first touch, steering, pause in the back
     assert.ok(g.audio.length > 0 && g.audio.every((s) => s === 'suspended'), `audio before any touch: ${g.audio}`);
     assert.ok(Number.isNaN(g.x), 'no character on the menu');
 
-    // The page holds no scrolling, zooming, selection or long-press menu.
+    // The game's canvas holds its touches (no scrolling or zooming from it:
+    // see the pinch test), and the page no selection or long-press menu;
+    // zoom itself is left to the reader.
     const manners = await page.evaluate(() => {
       const c = getComputedStyle(document.getElementById('canvas'));
       const b = getComputedStyle(document.body);
@@ -217,7 +262,7 @@ test('a run on a phone: sound after the first touch, steering, pause in the back
     assert.equal(manners.touch, 'none');
     assert.equal(manners.select, 'none');
     assert.ok(manners.menuBlocked, 'the long-press menu is not blocked');
-    assert.match(manners.viewport, /user-scalable=no/);
+    assert.doesNotMatch(manners.viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/);
 
     // Runs until one ends with a point scored: the climb is played by touch
     // toward the platforms above, so the first run nearly always scores.

@@ -156,5 +156,5 @@ function steer(page, { score = Infinity, avoid = false, seconds = 60 } = {}) {
   }), { score, avoid, seconds });
 }
 
-module.exports = { buildDir, PHONE, requireBuild, launch, serveBuild, servedBuildForTests, watch, openGame, waitForFrames, waitInGame,
+module.exports = { buildDir, PHONE, chromiumPath, requireBuild, launch, serveBuild, servedBuildForTests, watch, openGame, waitForFrames, waitInGame,
                    canvasBox, at, tap, hold, steer };

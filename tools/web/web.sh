@@ -4,7 +4,7 @@
 #   web-serve [P] [HOST]  serve build-web on http://localhost:P/ (default 8080; HOST 0.0.0.0 for a phone)
 #   web-test       build, then the end-to-end tests in headless Chromium (with
 #                  the desktop build's recordings and traces to compare), the
-#                  frame-rate benchmark, and the sizes and load figures
+#                  frame-time benchmark, Lighthouse, and the sizes and load figures
 #   web-screenshots [DIR]  build, then the phone screenshots (docs/screenshots)
 # WEB_BUILD_DIR overrides build-web; UPDRAFT_WEB_CACHE the libraries' cache.
 set -euo pipefail
@@ -75,22 +75,25 @@ case "$cmd" in
       node --test "$@" || status=$?
     else
       for f in *.test.js; do node --test "$f" || status=$?; done
-      # A benchmark beside the tests: its figure is printed, never a failure.
-      node fps.js || echo "web: the frame-rate measurement did not run" >&2
+      # Benchmarks beside the tests: their figures are printed, never a failure.
+      node fps.js || echo "web: the frame-time measurement did not run" >&2
+      node lighthouse.js || echo "web: Lighthouse did not run" >&2
     fi
     node -e '
       const fs = require("fs"), dir = process.argv[1];
       const read = (f) => { try { return JSON.parse(fs.readFileSync(dir + "/" + f)); } catch { return null; } };
-      const sizes = read("sizes.json"), load = read("bench/web_load.json"), fps = read("bench/web_fps.json");
+      const sizes = read("sizes.json"), load = read("bench/web_load.json"), fps = read("bench/web_fps.json"),
+            lh = read("bench/lighthouse.json");
       const mb = (n) => (n / 1e6).toFixed(3) + " MB";
       console.log("\nbrowser build:");
       if (sizes) for (const [f, s] of Object.entries(sizes.files))
         console.log(`  ${f.padEnd(22)} ${String(s.bytes).padStart(8)} bytes, ${String(s.br).padStart(7)} brotli, ${String(s.gzip).padStart(7)} gzip`);
       if (load) {
-        console.log(`  first load        ${mb(load.bytes)} transferred (budget 1 MB)  ${load.pass.bytes ? "PASS" : "FAIL"}`);
-        console.log(`  first frame       ${load.firstFrameSeconds.toFixed(2)} s at 1.6 Mbit/s, 150 ms (budget 5 s)  ${load.pass.firstFrame ? "PASS" : "FAIL"}`);
+        console.log(`  first load        ${mb(load.bytes)} transferred (budget ${mb(load.budget.bytes)})  ${load.pass.bytes ? "PASS" : "FAIL"}`);
+        console.log(`  first frame       ${load.firstFrameSeconds.toFixed(2)} s at 1.6 Mbit/s, 150 ms (budget ${load.budget.firstFrameSeconds} s)  ${load.pass.firstFrame ? "PASS" : "FAIL"}`);
       }
-      if (fps) console.log(`  level / bare pass ${fps.levelFps.toFixed(1)} / ${fps.bareFps.toFixed(1)} fps = ${fps.ratio.toFixed(2)} (budget 0.9)  ${fps.pass ? "PASS" : "FAIL"}`);
+      if (fps) console.log(`  frame time, ratio 3 level ${fps.levelMs.toFixed(2)} ms / one full-screen pass ${fps.bareMs.toFixed(2)} ms = ${fps.ratio.toFixed(2)} (budget ${fps.budget})  ${fps.pass ? "PASS" : "FAIL"}`);
+      if (lh) console.log("  lighthouse        " + Object.entries(lh.scores).map(([k, v]) => `${k} ${v}${lh.pass[k] ? "" : " (goal " + lh.goals[k] + ")"}`).join(", "));
     ' "$build_dir"
     exit $status
     ;;

@@ -32,6 +32,17 @@
 #include "engine/render/sprite.h"
 
 #ifdef __EMSCRIPTEN__
+// The link sends SDL's own calls of SDL_ConvertSurface here
+// (cmake/web/Package.cmake). In the browser only a cursor made from an
+// image converts a surface, and the game makes none; SDL's converter would
+// bring every pixel-format blitter into the download, a tenth of it.
+extern "C" SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface*, const SDL_PixelFormat*, Uint32) {
+  SDL_SetError("No surface conversion in the browser");
+  return nullptr;
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
 // The page's safe-area insets (web/index.html pads #safe-area with
 // env(safe-area-inset-*)), as far as they reach into the canvas, in
 // drawing-buffer pixels: left, top, right, bottom.
@@ -152,6 +163,13 @@ bool CreateWindowAndContext(const DesktopOptions& options, const WindowPlace& pl
 }
 
 void SetIcon(SDL_Window* window, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // The page has its own icons; SDL's surface conversion behind a window
+  // icon would be a tenth of the download, for nothing.
+  (void)window;
+  (void)path;
+  return;
+#else
   if (path.empty()) return;
   // The sprites' checked path: a PNG only, its size known and bounded before
   // any pixel is allocated (a 35-byte file may claim 16000 x 16000 pixels).
@@ -174,6 +192,7 @@ void SetIcon(SDL_Window* window, const std::string& path) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
   }
+#endif
 }
 
 bool IsInputEvent(Uint32 type) {

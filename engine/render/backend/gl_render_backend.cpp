@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -47,20 +48,23 @@ GlRenderBackend::GlRenderBackend() {
   const bool desktopGl = epoxy_is_desktop_gl();
 #endif
   versionLine_ = desktopGl ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glEnableVertexAttribArray(FILE_LOCAL::kPosition);
-  glEnableVertexAttribArray(FILE_LOCAL::kUv);
-  glEnableVertexAttribArray(FILE_LOCAL::kColor);
-  glVertexAttribPointer(FILE_LOCAL::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glVertexAttribPointer(FILE_LOCAL::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-  glVertexAttribPointer(FILE_LOCAL::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  for (Stream& stream : streams_) {
+    glGenVertexArrays(1, &stream.vao);
+    glGenBuffers(1, &stream.vbo);
+    glGenBuffers(1, &stream.ibo);
+    glBindVertexArray(stream.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+    glEnableVertexAttribArray(FILE_LOCAL::kPosition);
+    glEnableVertexAttribArray(FILE_LOCAL::kUv);
+    glEnableVertexAttribArray(FILE_LOCAL::kColor);
+    glVertexAttribPointer(FILE_LOCAL::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(FILE_LOCAL::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(FILE_LOCAL::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  }
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -99,9 +103,11 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteTextures(1, &white_);
   glBindSampler(0, 0);
   glDeleteSamplers(1, &bilinear_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
-  glDeleteVertexArrays(1, &vao_);
+  for (Stream& stream : streams_) {
+    glDeleteBuffers(1, &stream.vbo);
+    glDeleteBuffers(1, &stream.ibo);
+    glDeleteVertexArrays(1, &stream.vao);
+  }
 }
 
 GlRenderBackend::Program* GlRenderBackend::ProgramFor(const Shader& shader) {
@@ -200,6 +206,7 @@ void GlRenderBackend::BeginFrame(const Viewport& viewport) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   uploaded_ = nullptr;
+  uploadsThisFrame_ = 0;
 }
 
 std::uint32_t GlRenderBackend::CreateTarget(int width, int height) {
@@ -258,16 +265,32 @@ void GlRenderBackend::Clear(const Color& color) {
 
 void GlRenderBackend::Upload(const DrawList& list) {
   if (uploaded_ == &list) return;
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // Each list of a frame in buffers of its own: no list overwrites what an
+  // earlier draw of the same frame still reads.
+  Stream& stream = streams_[std::min<std::size_t>(uploadsThisFrame_++, streams_.size() - 1)];
+  const auto vertexBytes = static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex));
+  const auto indexBytes = static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t));
+  glBindVertexArray(stream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+#ifdef __EMSCRIPTEN__
+  // WebGL allocates and zero-fills every buffer it is given, and the
+  // browser's GL process does it again: the storage is kept, grown only.
+  auto fit = [](GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes) {
+    if (bytes <= capacity) return;
+    capacity = std::max(bytes, 2 * capacity);
+    glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+  };
+  fit(GL_ARRAY_BUFFER, stream.vertexCapacity, vertexBytes);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.vertices.data());
+  fit(GL_ELEMENT_ARRAY_BUFFER, stream.indexCapacity, indexBytes);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, list.indices.data());
+#else
   // Orphaning the buffers lets the driver keep drawing the previous contents.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
-                  list.vertices.data());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                  list.indices.data());
+  glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.vertices.data());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, list.indices.data());
+#endif
   uploaded_ = &list;
 }
 

@@ -2,6 +2,8 @@
 // The OpenGL backend: GL 3.3 core on desktops, GL ES 3.0 / WebGL2 elsewhere
 // (through libepoxy). Needs a current GL context for its whole life,
 // construction and destruction included.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,7 +61,13 @@ class GlRenderBackend : public RenderBackend {
   void DropUnusedTextures();
 
   std::string versionLine_;
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  struct Stream {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::ptrdiff_t vertexCapacity = 0, indexCapacity = 0;
+  };
+  // A frame uploads a few lists (the world, the UI, a blit's quad).
+  std::array<Stream, 4> streams_;
+  std::size_t uploadsThisFrame_ = 0;
   unsigned white_ = 0;
   unsigned bilinear_ = 0, boundSampler_ = 0;
   const DrawList* uploaded_ = nullptr;
