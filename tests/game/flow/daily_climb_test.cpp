@@ -17,6 +17,7 @@
 #include "game/flow/daily_date.h"
 #include "game/flow/daily_store.h"
 #include "engine/ui/text.h"
+#include "game/flow/score_text.h"
 #include "game/ui/daily_panel_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
 #include "tests/support/shipped_scene.h"
@@ -227,7 +228,7 @@ TEST(DailyClimbScenario, TheDailyButtonOpensTheHistoryAndItsClimbStartsTheDay) {
   EXPECT_EQ(panel->rowScoreTxtObjs.size(), panel->rowDateTxtObjs.size());
   std::vector<std::string> rows;
   for (const Ref<GameObject>& row : panel->rowScoreTxtObjs) rows.push_back(row.Get()->GetComponent<Text>()->text);
-  EXPECT_EQ(rows, (std::vector<std::string>{"11", "12", "-", "14"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{ScoreText(11), ScoreText(12), "-", ScoreText(14)}));
 
   GameObject* climb = scene.world().Find("Daily Climb Button");
   ASSERT_NE(climb, nullptr);

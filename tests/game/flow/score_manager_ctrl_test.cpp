@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/nrbf_byte_array.h"
+#include "game/flow/score_text.h"
 #include "game/flow/score_view.h"
 #include "game/level/env_spwaner_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
@@ -117,7 +118,7 @@ TEST_F(RunManagerTest, ScoringNeedsMoreThanTenWholeUnitsAboveTheBase) {
     EXPECT_EQ(run().currentScore, s.score) << "at " << s.y;
     EXPECT_FLOAT_EQ(run().lastPosition.y, s.base) << "at " << s.y;
   }
-  EXPECT_EQ(Label(), "2");
+  EXPECT_EQ(Label(), ScoreText(2));
 }
 
 TEST_F(RunManagerTest, BaseIsCutBeforeComparing) {
@@ -169,7 +170,7 @@ TEST_F(RunManagerTest, ResetPutsTheCharacterBackAndZeroesTheRun) {
   EXPECT_EQ(run().currentLevelIndex, 0);
   EXPECT_EQ(run().lastPosition, Vector3(0, 0, 0));
   EXPECT_EQ(player().transform().position(), ScoreManagerCtrl::kPlayerStartPosition);
-  EXPECT_EQ(Label(), "0");
+  EXPECT_EQ(Label(), ScoreText(0));
 }
 
 TEST_F(RunManagerTest, ReadsTheStoredBestAtSetUp) {

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/daily_climb.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/score_text.h"
 #include "game/flow/share_line.h"
 #include "game/ui/daily_share_ctrl.h"
 #include "game/ui/main_menu_ctrl.h"
@@ -25,14 +26,14 @@ TEST(DailyShareLine, NamesTheGameTheDayTheScoreAndTheKindsReached) {
     DayNumber day;
     int score;
     std::vector<std::string_view> kinds;
-    const char* line;
+    std::string line;
   };
   const Case cases[] = {
-      {20821, 123, {"BasicLevel", "TrapLevel"}, "Updraft daily climb 2027-01-03: 123 points, through BasicLevel, TrapLevel"},
-      {20821, 1, {"BasicLevel"}, "Updraft daily climb 2027-01-03: 1 point, through BasicLevel"},
-      {20819, 0, {}, "Updraft daily climb 2027-01-01: 0 points"},
+      {20821, 123, {"BasicLevel", "TrapLevel"}, "Updraft daily climb 2027-01-03: " + ScoreText(123) + " points, through BasicLevel, TrapLevel"},
+      {20821, 1, {"BasicLevel"}, "Updraft daily climb 2027-01-03: " + ScoreText(1) + " point, through BasicLevel"},
+      {20819, 0, {}, "Updraft daily climb 2027-01-01: " + ScoreText(0) + " points"},
       {19782, 57, {"BasicLevel", "LazerLevel", "BasicLevel", "LazerLevel", "PatrolLevel"},
-       "Updraft daily climb 2024-02-29: 57 points, through BasicLevel, LazerLevel, PatrolLevel"},
+       "Updraft daily climb 2024-02-29: " + ScoreText(57) + " points, through BasicLevel, LazerLevel, PatrolLevel"},
   };
   for (const Case& c : cases) EXPECT_EQ(DailyShareLine(c.day, c.score, c.kinds), c.line);
 }
@@ -63,7 +64,7 @@ TEST(DailyShareScenario, AfterADailyRunShareCopiesTheLineAndSaysSo) {
   s.Tap(*button);
   ASSERT_EQ(s.world().device().sharedTexts().size(), 1u);
   const std::string& line = s.world().device().sharedTexts()[0];
-  EXPECT_EQ(line.rfind("Updraft daily climb 2027-01-03: 42 points, through BasicLevel", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("Updraft daily climb 2027-01-03: " + ScoreText(42) + " points, through BasicLevel", 0), 0u) << line;
   const Text* label = share->labelTxtObj.Get()->GetComponent<Text>();
   EXPECT_EQ(label->text, "COPIED!");
   s.Step(3 * 60);

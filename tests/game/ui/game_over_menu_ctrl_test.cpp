@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ads_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/score_text.h"
 #include "game/ui/ui_tweener_ctrl.h"
 #include "tests/game/ui/ui_test_support.h"
 
@@ -55,8 +56,8 @@ TEST(GameOverMenuCtrlTest, FillsTheLabelsAndPulsesTheScore) {
   w.manager->currentScore = 42;
   w.manager->highScore = 99;
   w.page->SetupVariables();
-  EXPECT_EQ(w.score->text, "42");
-  EXPECT_EQ(w.best->text, "99");
+  EXPECT_EQ(w.score->text, ScoreText(42));
+  EXPECT_EQ(w.best->text, ScoreText(99));
   EXPECT_FLOAT_EQ(testing_ui::ScaleX(w.score->gameObject()), 0.85f);
   testing_ui::RunSeconds(w.world, 0.5f);
   EXPECT_NEAR(testing_ui::ScaleX(w.score->gameObject()), 1.0f, 1e-4f);
@@ -113,7 +114,7 @@ TEST(GameOverMenuCtrlTest, AMissingLabelIsSkipped) {
   w.world.Frame(kFrame);
   w.manager->currentScore = 7;
   w.page->SetupVariables();
-  EXPECT_EQ(w.score->text, "7");
+  EXPECT_EQ(w.score->text, ScoreText(7));
 }
 
 TEST(GameOverMenuCtrlTest, ContinueShowsTheAdOfTheControllerAndWithoutOneDoesNothing) {

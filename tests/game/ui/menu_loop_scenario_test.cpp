@@ -21,6 +21,7 @@
 #include "game/flow/data_encrypt_ctrl.h"
 #include "game/flow/nrbf_byte_array.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/score_text.h"
 #include "tests/game/flow/flow_test_support.h"
 #include "tests/game/ui/ui_test_support.h"
 #include "tests/support/seeded_world.h"
@@ -90,7 +91,7 @@ class MenuLoopTest : public ::testing::Test {
 
 TEST_F(MenuLoopTest, FirstLaunchShowsZeroAndALinkOpensAfterItsPressAnimation) {
   StartWithLinks("https://photos.test/updraft", "https://support.test/updraft");
-  EXPECT_EQ(TextOf("HighScore"), "0");
+  EXPECT_EQ(TextOf("HighScore"), ScoreText(0));
   testing_ui::RunSeconds(*world, 0.5f);  // the link buttons have popped in
   Tap(*world, Need("Photo Button"));
   world->RunFrames(10, kFrame);
@@ -123,14 +124,14 @@ TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
   EXPECT_EQ(world->Find("Info Panel"), nullptr) << "the first-time info panel is dismissed";
 
   LoseWith(57);
-  EXPECT_EQ(TextOf("Run Score"), "57");
-  EXPECT_EQ(TextOf("HighScore"), "57");
+  EXPECT_EQ(TextOf("Run Score"), ScoreText(57));
+  EXPECT_EQ(TextOf("HighScore"), ScoreText(57));
   ASSERT_TRUE(RunUntil([&] { return Need("Continue Button").GetComponent<Button>()->interactable; }));
   Tap(*world, Need("Continue Button"));
   ASSERT_TRUE(RunUntil([&] { return world->time().timeScale() == 0 && world->Find("Count"); }))
       << "the reward reloads the game scene into the countdown";
   EXPECT_EQ(TextOf("Count"), "3");
-  EXPECT_EQ(TextOf("CurrentScore"), "57") << "the score carries over";
+  EXPECT_EQ(TextOf("CurrentScore"), ScoreText(57)) << "the score carries over";
   EXPECT_EQ(world->Find("Info Panel"), nullptr) << "shown once per device";
   testing_ui::RunSeconds(*world, 4.1f);
   EXPECT_EQ(world->time().timeScale(), 1) << "play resumes after \"0\"";
@@ -139,7 +140,7 @@ TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
   EXPECT_EQ(world->Find("Continue Button"), nullptr) << "one continue per run";
   Tap(*world, Need("Play Again Button"));
   ASSERT_TRUE(RunUntil([&] { return InGame() && world->Find("Pause Button"); }));
-  EXPECT_EQ(TextOf("CurrentScore"), "0");
+  EXPECT_EQ(TextOf("CurrentScore"), ScoreText(0));
   LoseWith(12);
   EXPECT_NE(world->Find("Continue Button"), nullptr) << "a new run offers the continue again";
 
@@ -147,7 +148,7 @@ TEST_F(MenuLoopTest, MenuGameOverContinueOnceThenPlayAgainAndHome) {
   world->Frame(kFrame);
   EXPECT_EQ(world->activeSceneName(), "Menu");
   EXPECT_EQ(world->Find("Loading Screen"), nullptr) << "home loads the menu directly";
-  EXPECT_EQ(TextOf("HighScore"), "60") << "the best score, read again from the save store";
+  EXPECT_EQ(TextOf("HighScore"), ScoreText(60)) << "the best score, read again from the save store";
   EXPECT_EQ(ScoreManagerCtrl::instance->currentScore, 0);
 }
 
@@ -159,7 +160,7 @@ TEST_F(MenuLoopTest, ABestThatHoldsNoNumberIsKeptAndTheMenuSaysSoOnce) {
       DataEncryptCtrl::Encrypt("abc", BytesOf(ShippedSettings().saveKey), BytesOf(ShippedSettings().saveIv)));
   dir.Write("PL_DATA.dat", damage);
   Start();
-  EXPECT_EQ(TextOf("HighScore"), "0");
+  EXPECT_EQ(TextOf("HighScore"), ScoreText(0));
   EXPECT_EQ(TextOf("Save Notice"), "YOUR SAVED BEST COULD NOT BE READ\nIT IS KEPT AS PL_DATA.dat.damaged");
   EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage);
   Tap(*world, Need("Play Button"));
@@ -169,7 +170,7 @@ TEST_F(MenuLoopTest, ABestThatHoldsNoNumberIsKeptAndTheMenuSaysSoOnce) {
   Tap(*world, Need("Home Button"));
   world->Frame(kFrame);
   ASSERT_EQ(world->activeSceneName(), "Menu");
-  EXPECT_EQ(TextOf("HighScore"), "9");
+  EXPECT_EQ(TextOf("HighScore"), ScoreText(9));
   EXPECT_EQ(world->Find("Save Notice"), nullptr) << "told once";
   EXPECT_EQ(ReadFileBytes(dir.File("PL_DATA.dat.damaged")), damage) << "the kept copy stays";
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/audio_manager_ctrl.h"
 #include "game/flow/score_manager_ctrl.h"
+#include "game/flow/score_text.h"
 #include "game/ui/touch_to_play_ctrl.h"
 #include "game/ui/ui_tweener_ctrl.h"
 #include "tests/game/flow/flow_test_support.h"
@@ -57,7 +58,7 @@ TEST(UIMenuCtrlTest, StartShowsTheRunningStateAndRegistersTheScoreLabel) {
   EXPECT_TRUE(w.enable().activeSelf());
   EXPECT_FALSE(w.mute().activeSelf());
   EXPECT_EQ(w.manager->currentScoreObj.Get(), &w.score->gameObject());
-  EXPECT_EQ(w.score->text, "0");
+  EXPECT_EQ(w.score->text, ScoreText(0));
 }
 
 TEST(UIMenuCtrlTest, ContinuedRunShowsItsCarriedScoreAtOnce) {
@@ -68,7 +69,7 @@ TEST(UIMenuCtrlTest, ContinuedRunShowsItsCarriedScoreAtOnce) {
   Text& label = world.CreateGameObject("CurrentScore").AddComponent<Text>();
   menu.scoreCalGameObj = label.gameObject();
   world.Frame(kFrame);
-  EXPECT_EQ(label.text, "57");
+  EXPECT_EQ(label.text, ScoreText(57));
 }
 
 TEST(UIMenuCtrlTest, PauseActsAfterThePressAnimationAndResumeAtOnce) {
