@@ -64,6 +64,8 @@ class PlayerLookCtrl : public Behaviour {
   Ref<PlayerAltJumpCtrl> ctrl_;
   Ref<Rigidbody2D> body_;
   Ref<SpriteRenderer> renderer_;
+  Ref<PlayerLevingGameAreaCtrl> area_;
+  ComponentOn<SpriteRenderer> wornLook_, wrapCopyLook_, wrapWingsLook_;
   float lastSpeedY_ = 0;
   float stretchLeft_ = 0;
 };
