@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
 #include "engine/render/sprite.h"
