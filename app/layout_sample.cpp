@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/game_tuning.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "game/flow/score_manager_ctrl.h"
@@ -64,33 +65,28 @@ bool LayoutRules::FromWorld(World& world, LayoutRules& out) {
   out.fallingGravity = ctrl->fallingGravity;
   out.wrapLimit = area->isGameOverOnCollision ? 1e9f : area->wrapLimit();
   out.wrapTo = area->isGameOverOnCollision ? 1e9f : area->wrapTo();
+  const GameTuning* tuning = GameTuning::Of(world);
+  if (!tuning) return false;
+  out.fairness = FairnessRules::Of(*tuning, out.step);
   return true;
 }
 
 float LayoutSample::Windows(const ObjectInView& platform, const std::vector<ObjectInView>& hazards,
                             std::vector<Vector2>* windows) const {
-  const Vector2 box = rules_.characterBox;
+  const FairnessRules& rules = rules_.fairness;
   const float top = platform.center.y + platform.size.y * 0.5f;
-  // Standing on the top: the box from the top up. Landing needs the two to overlap sideways.
-  const float feet = top, head = top + box.y;
-  const float reach = platform.size.x * 0.5f + box.x * 0.5f;
+  const float half = platform.size.x * 0.5f;
+  const FairnessRules::Span window = rules.LandingCentres(platform.center.x - half, platform.center.x + half);
+  // Every hazard by its box, as the check takes it.
   std::vector<Vector2> blocked;
   for (const ObjectInView& h : hazards) {
-    const float hy = h.center.y;
-    if (h.round) {
-      const float r = h.size.x * 0.5f;
-      const float dy = std::max({0.0f, feet - hy, hy - head});
-      if (dy >= r) continue;
-      const float half = box.x * 0.5f + std::sqrt(r * r - dy * dy);
-      blocked.push_back({h.center.x - half, h.center.x + half});
-    } else {
-      if (hy - h.size.y * 0.5f >= head || hy + h.size.y * 0.5f <= feet) continue;
-      const float half = box.x * 0.5f + h.size.x * 0.5f;
-      blocked.push_back({h.center.x - half, h.center.x + half});
-    }
+    const Vector2 lo = h.center - h.size * 0.5f, hi = h.center + h.size * 0.5f;
+    if (!rules.InStandingBand(top, lo.y, hi.y)) continue;
+    const FairnessRules::Span b = rules.BlockedCentres(lo.x, hi.x);
+    blocked.push_back({b.lo, b.hi});
   }
   std::vector<Vector2> free;
-  FILE_LOCAL::FreeStretches(platform.center.x - reach, platform.center.x + reach, blocked, free);
+  FILE_LOCAL::FreeStretches(window.lo, window.hi, blocked, free);
   float widest = 0;
   for (const Vector2& w : free) widest = std::max(widest, w.y - w.x);
   if (windows) *windows = std::move(free);
@@ -152,7 +148,7 @@ void LayoutSample::Judge(const ObjectInView& platform) {
   std::vector<Vector2> windows;
   const float widest = Windows(platform, still_, &windows);
   if (widest > 0) narrowest_ = narrowest_ > 0 ? std::min(narrowest_, widest) : widest;
-  if (widest > 0 && widest >= 2 * rules_.SideStep()) {
+  if (widest > 0 && rules_.fairness.RoomEnough(widest)) {
     usable_.push_back({platform.center.y + platform.size.y * 0.5f, platform.launchSpeed, platform.center, std::move(windows)});
     return;
   }

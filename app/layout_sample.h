@@ -1,8 +1,10 @@
 #pragma once
 // A second opinion on the levels' fairness, from play: the layouts the
-// camera showed while a run was played, studied for three faults.
+// camera showed while a run was played, studied for three faults, by the
+// fairness check's own rules (FairnessRules: landing windows, what blocks
+// them, the standing band, two frame steps of room).
 //  - No standing room: on a launching platform, every place the character
-//    could land has its box (standing on the top) inside a still hazard.
+//    could land is blocked by a still hazard in the standing band.
 //  - A narrow window: the widest stretch of places to land is under two
 //    frames' sideways steps, so a landing there is a matter of one frame.
 //  - A gap out of reach: with the platforms of those two faults taken out,
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/objects_in_view.h"
+#include "content/fairness_check.h"
 #include "engine/math/types.h"
 
 namespace updraft {
@@ -36,6 +39,8 @@ struct LayoutRules {
   /// comes back `wrapTo` from it on the other side.
   float wrapLimit = 0;
   float wrapTo = 0;
+  /// The fairness check's rules for the same character.
+  FairnessRules fairness;
 
   /// One frame's sideways step, units.
   float SideStep() const { return sideSpeed * step; }

@@ -573,7 +573,9 @@ BotPlan BotPlanner::Plan(const BotScene& scene, bool toLose) {
   // and a hair worse for its steering: not worth simulating.
   for (std::size_t i = 1; i < moves_.size(); ++i)
     if (moves_[i].wait < letGo_.ended) take(moves_[i], Branch(scene, moves_[i], beat()), 0);
-  if (!plan.survivable)
+  // Two steerings when one does not survive, or when surviving has held the
+  // score still for long: the way up may be out to a gap and back.
+  if (!plan.survivable || scene.boldness >= 1)
     for (const Move& m : detours_) take(m, Branch(scene, m, beat()), 0);
   carry_ = Advanced(chosen);
   carried_ = true;

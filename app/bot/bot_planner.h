@@ -13,11 +13,12 @@
 // The search. A move is: wait some frames, then steer one way for some
 // frames (steering at once, every length to the frame: some ways up are one
 // frame's step wide), then let go; or wait, then hold one way through the
-// landing and on; when none of those survives, also moves that steer a
-// second time after a pause (out to a gap beside a hazard, then back to a
-// platform, or on through the next gap); and last frame's choice, one frame
-// on. Each of a fixed set of such moves is simulated up to
-// 2.5 s ahead, until it lands, dies or runs out of time. A landing scores the
+// landing and on; when none of those survives (or the score has stood still
+// long enough for full boldness), also moves that steer a second time after
+// a pause (out to a gap beside a hazard, then back to a platform, or on
+// through the next gap); and last frame's choice, one frame on. Each of a
+// fixed set of such moves is simulated up to 2.5 s ahead, until it lands,
+// dies or runs out of time. A landing scores the
 // height landed at, what is in reach above that landing, and how close the
 // path came to hazards, and is a death when no move survives the launch that
 // follows it (one that clears a hazard only narrowly counts less, the less
@@ -66,7 +67,7 @@ class BotPlanner {
   /// One steering each: tried every frame.
   const std::vector<Move>& moves() const { return moves_; }
   /// Two steerings each (out past a hazard and back, or on through a second
-  /// gap): tried when no move of one steering survives.
+  /// gap): tried when no move of one steering survives, or at full boldness.
   const std::vector<Move>& detours() const { return detours_; }
 
   struct Outcome {

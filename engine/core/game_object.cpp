@@ -46,6 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     behaviours_.push_back(b);
   }
   components_.push_back(std::move(component));
+  if (transform_.treeWatched()) Transform::NoteTreeChange();
   world_->ComponentAdded(c);
 }
 

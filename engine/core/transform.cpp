@@ -23,6 +23,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 std::atomic<std::uint64_t> Transform::watchedChanges_{1};
+std::atomic<std::uint64_t> Transform::treeChanges_{1};
 
 void Transform::Changed(std::uint8_t self, std::uint8_t below) {
   ++localVersion_;
@@ -129,6 +130,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
   bool wasActive = owner_->activeInHierarchy();
+  if (treeWatched() || (parent_ && parent_->treeWatched()) || (newParent && newParent->treeWatched()))
+    NoteTreeChange();
 
   if (parent_) {
     auto& siblings = parent_->children_;

@@ -96,6 +96,15 @@ class Transform {
   /// Watch the local scale and the parent.
   void WatchScale() const { watch_ |= kWatchScale; }
 
+  /// Goes up whenever a watched tree changes shape: a watched transform
+  /// changes parent, gains or loses a child, or its object gains a component
+  /// or has one destroyed. A system that keeps what it found walking a tree
+  /// knows the walk still holds while this does.
+  static std::uint64_t treeChanges() { return treeChanges_.load(std::memory_order_relaxed); }
+  static void NoteTreeChange() { treeChanges_.fetch_add(1, std::memory_order_relaxed); }
+  void WatchTree() const { watch_ |= kWatchTree; }
+  bool treeWatched() const { return (watch_ & kWatchTree) != 0; }
+
  private:
   friend class World;
   enum : std::uint8_t {
@@ -143,9 +152,10 @@ class Transform {
   mutable Vector3 worldScale_{1, 1, 1};
   mutable Matrix4 worldMatrix_{1.0f};
   mutable float worldEulerZ_ = 0;
-  enum : std::uint8_t { kWatchPlacement = 1, kWatchScale = 2 };
+  enum : std::uint8_t { kWatchPlacement = 1, kWatchScale = 2, kWatchTree = 4 };
   mutable std::uint8_t watch_ = 0;
   static std::atomic<std::uint64_t> watchedChanges_;
+  static std::atomic<std::uint64_t> treeChanges_;
 };
 
 }  // namespace updraft

@@ -101,6 +101,7 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
   if (parent) {
     object.transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&object.transform_);
+    if (parent->transform_.treeWatched()) Transform::NoteTreeChange();
     object.sceneId_ = parent->sceneId_;
     object.activeInHierarchy_ = parent->activeInHierarchy_;
   }
@@ -139,6 +140,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  if (component.transform().treeWatched()) Transform::NoteTreeChange();
   pendingComponentDestroy_.push_back(&component);
 }
 
@@ -457,6 +459,7 @@ void World::DestroyNow(GameObject& object) {
   if (Transform* parent = object.transform_.parent_) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_), siblings.end());
+    if (parent->treeWatched()) Transform::NoteTreeChange();
     object.transform_.parent_ = nullptr;
   }
   // Handles end before any destructor runs, in the order the destructors

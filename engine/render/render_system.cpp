@@ -87,6 +87,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     t.backend_ = nullptr;
   }
   backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
+  screenListBuilt_ = false;
 }
 
 // ---- Submitting -------------------------------------------------------------------------------
@@ -404,7 +405,20 @@ void RenderSystem::Render(World& world) {
   }
 
   const Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
-  BuildScreenList(screenItems_, texts_, screenList_);
+  if (keepScreenList_ && !screenItems_.empty())
+    Log::Error("Screen list kept in a frame that also submitted screen quads: rebuilt from them");
+  if (keepScreenList_ && screenListBuilt_ && screenItems_.empty()) {
+    stats_.screenQuads += screenListQuads_;
+    stats_.glyphs += screenListGlyphs_;
+  } else {
+    const int quads = stats_.screenQuads, glyphs = stats_.glyphs;
+    BuildScreenList(screenItems_, texts_, screenList_);
+    screenListQuads_ = stats_.screenQuads - quads;
+    screenListGlyphs_ = stats_.glyphs - glyphs;
+    screenListBuilt_ = true;
+    ++screenListBuilds_;
+  }
+  keepScreenList_ = false;
   backend_->Draw(screenList_, 0, screenList_.batches.size(), pixels);
   stats_.drawCalls += static_cast<int>(screenList_.batches.size());
 

@@ -134,6 +134,12 @@ class RenderSystem : public System {
   void DrawText(const Rect& rect, std::string_view text, const TextStyle& style, Rect clip = {0, 0, -1, -1});
   /// The overlay list, drawn after everything else (see Overlay::Label).
   void DrawOverlayText(const Rect& rect, std::string_view text, const TextStyle& style);
+  /// This frame's screen quads and text are last frame's: its screen list is
+  /// drawn again as it was built instead of being rebuilt. The one who
+  /// submits the screen's quads says so, and then submits none of them.
+  void KeepScreenList() { keepScreenList_ = true; }
+  /// Times the screen list was built (not kept) since this system was made.
+  std::uint64_t screenListBuilds() const { return screenListBuilds_; }
 
  private:
   friend class Graphics;
@@ -198,6 +204,11 @@ class RenderSystem : public System {
   std::vector<ScreenItem> overlayItems_;
   std::string textChars_;
   std::uint32_t sequence_ = 0;
+  bool keepScreenList_ = false;
+  bool screenListBuilt_ = false;
+  std::uint64_t screenListBuilds_ = 0;
+  // What the kept list counts in the stats.
+  int screenListQuads_ = 0, screenListGlyphs_ = 0;
 
   DrawList worldList_, screenList_, overlayList_;
   RenderTexture targets_[2];

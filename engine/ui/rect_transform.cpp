@@ -20,22 +20,27 @@ RectTransform::Frame RectTransform::ParentFrame(const Component& of, const Canva
     GameObject& go = p->gameObject();
     if (const Canvas* c = go.GetComponent<Canvas>(); c && c->isRootCanvas()) {
       *rootCanvas = c;
-      Vector2 size = c->size();
-      Frame f;
-      f.rect = {0, 0, size.x, size.y};
-      return f;
+      const Vector2 size = c->size();
+      return Whole(size.x, size.y);
     }
     if (const RectTransform* rt = go.GetComponent<RectTransform>()) return rt->OwnFrame(rootCanvas);
   }
   *rootCanvas = nullptr;
   const Screen& screen = of.world().screen();
+  return Whole(static_cast<float>(screen.width), static_cast<float>(screen.height));
+}
+
+RectTransform::Frame RectTransform::Whole(float width, float height) {
   Frame f;
-  f.rect = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  f.rect = {0, 0, width, height};
   return f;
 }
 
 RectTransform::Frame RectTransform::OwnFrame(const Canvas** rootCanvas) const {
-  const Frame parent = ParentFrame(*this, rootCanvas);
+  return LayOut(ParentFrame(*this, rootCanvas));
+}
+
+RectTransform::Frame RectTransform::LayOut(const Frame& parent) const {
   const Vector2 parentMin{parent.rect.x, parent.rect.y};
   const Vector2 parentSize{parent.rect.width, parent.rect.height};
   const Vector2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
@@ -56,7 +61,10 @@ RectTransform::Frame RectTransform::OwnFrame(const Canvas** rootCanvas) const {
 Rect RectTransform::GetScreenRect() const {
   const Canvas* root = nullptr;
   const Frame f = OwnFrame(&root);
-  const float k = root ? root->scaleFactor() : 1.0f;
+  return ScreenRectOf(f, root ? root->scaleFactor() : 1.0f);
+}
+
+Rect RectTransform::ScreenRectOf(const Frame& f, float k) {
   Vector2 a = (Vector2(f.rect.x, f.rect.y) * f.scale + f.offset) * k;
   Vector2 b = (Vector2(f.rect.xMax(), f.rect.yMax()) * f.scale + f.offset) * k;
   Vector2 lo = glm::min(a, b), hi = glm::max(a, b);

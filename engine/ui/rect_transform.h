@@ -48,7 +48,7 @@ class RectTransform : public Component {
   /// The root canvas this object is drawn on, or nullptr.
   Canvas* canvas() const;
 
- private:
+  /// Where a rect lays out: its parent's rect, and how that maps to canvas units.
   struct Frame {
     // Maps a point laid out in this frame to canvas units: p * scale + offset.
     Vector2 scale{1, 1};
@@ -56,6 +56,14 @@ class RectTransform : public Component {
     // The unscaled rect children lay out in.
     Rect rect;
   };
+  /// A frame of `width` x `height` at the origin, unscaled: a canvas's, or the screen's.
+  static Frame Whole(float width, float height);
+  /// This rect's own frame inside `parent`: what its children lay out in.
+  Frame LayOut(const Frame& parent) const;
+  /// The screen pixels a frame's rect covers, at `pixelsPerUnit` (the root canvas's scaleFactor).
+  static Rect ScreenRectOf(const Frame& frame, float pixelsPerUnit);
+
+ private:
   static Frame ParentFrame(const Component& of, const Canvas** rootCanvas);
   Frame OwnFrame(const Canvas** rootCanvas) const;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/objects_in_view.h"
+#include "content/fairness_check.h"
+#include "content/game_tuning.h"
 #include "engine/physics/box_collider_2d.h"
 #include "game/player/jump_platform_ctrl.h"
 #include "game/player/player_alt_jump_ctrl.h"
@@ -21,6 +23,8 @@ namespace FILE_LOCAL {
 
 using test_support::ShippedScene;
 
+// A small world of the tests' own, close to the game's: a retune of the
+// game leaves these cases as they are.
 LayoutRules Rules() {
   LayoutRules r;
   r.characterBox = {0.8f, 0.9f};
@@ -30,6 +34,13 @@ LayoutRules Rules() {
   r.fallingGravity = -20;
   r.wrapLimit = 5.8f;
   r.wrapTo = 4.5f;
+  GameTuning t;
+  t.jump.launchSpeed = 10;
+  t.jump.risingGravity = r.risingGravity;
+  t.jump.fallingGravity = r.fallingGravity;
+  t.steering.sideSpeed = r.sideSpeed;
+  t.character.box = r.characterBox;
+  r.fairness = FairnessRules::Of(t, r.step);
   return r;
 }
 
@@ -69,8 +80,8 @@ TEST(LayoutSample, MeasuresTheStandingRoomThatStillHazardsLeave) {
   const LayoutRules rules = Rules();
   const LayoutSample sample(rules);
   const ObjectInView p = Platform(0, 0);
-  // The places to land: the character's centre within half its width beyond either edge.
-  const float span = kPlatformWidth + rules.characterBox.x;
+  // The places to land: the character's centre within half its width, less the skin, beyond either edge.
+  const float span = rules.fairness.LandingCentres(-kPlatformWidth / 2, kPlatformWidth / 2).size();
   // A bar just over the top, its right edge `right` from the platform's centre.
   auto barEndingAt = [&](float right, float w) { return Bar(right - w * 0.5f, Top(p) + 0.5f, w, 0.45f); };
   struct Case {
@@ -79,13 +90,17 @@ TEST(LayoutSample, MeasuresTheStandingRoomThatStillHazardsLeave) {
     float widest;
   };
   const float step = rules.SideStep();
-  const float edge = span * 0.5f - rules.characterBox.x * 0.5f;  // where a window of the room beyond begins
+  // Where a bar's right end blocks the window to its end: its reach is the
+  // box's half width and the skin beyond it.
+  const float edge = kPlatformWidth / 2 - 2 * FairnessRules::kContactSkin;
+  const float band = rules.characterBox.y + rules.fairness.mostFallInAFrame;
   const Case cases[] = {
       {"nothing over it", {}, span},
       {"a bar covering it all", {Bar(0, Top(p) + 0.5f, 4, 0.45f)}, 0},
       {"a bar leaving two steps", {barEndingAt(edge - 2 * step, 4)}, 2 * step},
       {"a bar leaving one step and a half", {barEndingAt(edge - 1.5f * step, 4)}, 1.5f * step},
-      {"a bar above the head", {Bar(0, Top(p) + rules.characterBox.y + 0.3f, 4, 0.45f)}, span},
+      {"a bar above the band", {Bar(0, Top(p) + band + 0.25f, 4, 0.45f)}, span},
+      {"a bar in the band above the head", {Bar(0, Top(p) + band + 0.2f, 4, 0.45f)}, 0},
       {"a bar below the top", {Bar(0, Top(p) - 0.3f, 4, 0.45f)}, span},
       {"two narrow bars side by side", {Bar(-0.9f, Top(p) + 0.5f, 1.5f, 0.45f), Bar(0.9f, Top(p) + 0.5f, 1.5f, 0.45f)}, 0},
   };
@@ -96,15 +111,25 @@ TEST(LayoutSample, MeasuresTheStandingRoomThatStillHazardsLeave) {
   }
 }
 
-TEST(LayoutSample, AGearIsRoundNotItsBox) {
-  const LayoutSample sample(Rules());
-  const ObjectInView p = Platform(0, 0);
-  // A gear whose box's corner would reach the character's head at the platform's edge, its circle not.
-  const float r = 1.35f;
-  const ObjectInView gear = Gear(2.6f, Top(p) + 0.9f + r * 0.8f, r);
-  ObjectInView box = gear;
-  box.round = false;
-  EXPECT_GT(sample.Windows(p, {gear}, nullptr), sample.Windows(p, {box}, nullptr));
+TEST(LayoutSample, JudgesStandingRoomAsTheContentCheckDoes) {
+  const LayoutRules rules = Rules();
+  const LayoutSample sample(rules);
+  const ObjectInView p = Platform(0.4f, 0);
+  const std::vector<std::vector<ObjectInView>> layouts = {
+      {Gear(2.6f, Top(p) + 0.9f + 1.35f * 0.8f, 1.35f)},
+      {Bar(-0.3f, Top(p) + 0.5f, 1.2f, 0.45f), Gear(2.9f, Top(p) + 0.3f, 0.5f)},
+      {Bar(1.9f, Top(p) + 1.0f, 3, 0.45f)},
+  };
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    std::vector<FairnessRules::Box> boxes;
+    for (const ObjectInView& h : layouts[i])
+      boxes.push_back({h.center.x - h.size.x / 2, h.center.x + h.size.x / 2, h.center.y - h.size.y / 2,
+                       h.center.y + h.size.y / 2});
+    const float half = kPlatformWidth / 2;
+    EXPECT_NEAR(sample.Windows(p, layouts[i], nullptr),
+                rules.fairness.StandingRoom(p.center.x - half, p.center.x + half, Top(p), boxes), 1e-5f)
+        << "layout " << i;
+  }
 }
 
 TEST(LayoutSample, ALaunchReachesWhatItsRiseAndSidewaysStepsReach) {
@@ -175,6 +200,9 @@ TEST(LayoutSample, TheShippedGameShowsItsObjectsAndRulesAsTheyPlay) {
   ASSERT_NE(box, nullptr);
   EXPECT_FLOAT_EQ(rules.characterBox.x, box->size.x);
   EXPECT_FLOAT_EQ(rules.risingGravity, ctrl->risingGravity);
+  const FairnessRules check = FairnessRules::Of(s.tuning(), s.world().time().fixedDeltaTime());
+  EXPECT_FLOAT_EQ(rules.fairness.frameStep, check.frameStep);
+  EXPECT_FLOAT_EQ(rules.fairness.launchApex, check.launchApex);
   EXPECT_FLOAT_EQ(rules.fallingGravity, ctrl->fallingGravity);
 
   const Vector3 at = s.playerPosition() + Vector3{0, 3, 0};

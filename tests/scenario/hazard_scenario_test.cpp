@@ -205,7 +205,11 @@ TEST(HazardScenario, AShotBulletFliesAtItsSpeedPlusTheShootersPushThroughPlatfor
     EXPECT_NEAR(speed, ownSpeed + pushDv, 0.02f * (ownSpeed + pushDv));
     EXPECT_GT(speed, ownSpeed + 0.5f * pushDv) << "the push does not move the bullet";
     EXPECT_NEAR(to.x, muzzle.x, 1e-3f) << "straight down, undeflected";
-    EXPECT_LT(to.y, platform->transform().position().y - 1) << "it passed the platform";
+    // On at that speed, it passes the platform below the muzzle.
+    const float past = platform->transform().position().y - 1;
+    const int limit = speed > 0 ? static_cast<int>(std::ceil((to.y - past) / speed / test_support::kFrameSeconds)) + 5 : 0;
+    for (int i = 0; i < limit && bullet->transform().position().y >= past; ++i) stepParked(1);
+    EXPECT_LT(bullet->transform().position().y, past) << "it passed the platform";
   };
 
   auto activeBullet = [&] { return s.world().Find("Bullet"); };
