@@ -23,7 +23,7 @@ if(NOT EXISTS ${box2d_dir}/include/box2d/b2_math.h)
   message(FATAL_ERROR "${box2d_dir} is not a Box2D source package")
 endif()
 
-# A copy of the source with two changes for speed, in this order:
+# A copy of the source with three changes, in this order:
 # - box2d_disabled_bodies.patch: disabled bodies wait out of the world's
 #   body list, so a pool's parked bodies cost a step nothing (every step
 #   walked them five times);
@@ -31,13 +31,15 @@ endif()
 #   time-of-impact statistics' one, which read the clock seven times an
 #   island and twice a swept pair in every step, stand still (nothing here
 #   reads them).
+# - box2d_reserve_proxies.patch: b2World::ReserveProxies makes the
+#   broad-phase's room up front, so bodies enabled in play allocate nothing.
 # The copy is made afresh in a stage and only files that changed reach the
 # build's tree, so a configure rebuilds nothing it need not.
 set(box2d_stage ${PROJECT_BINARY_DIR}/box2d/stage)
 file(REMOVE_RECURSE ${box2d_stage})
 file(COPY ${box2d_dir}/include ${box2d_dir}/src DESTINATION ${box2d_stage})
 find_program(PATCH_COMMAND patch REQUIRED)
-foreach(name box2d_disabled_bodies box2d_no_step_profile)
+foreach(name box2d_disabled_bodies box2d_no_step_profile box2d_reserve_proxies)
   set(box2d_patch ${PROJECT_SOURCE_DIR}/cmake/${name}.patch)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${box2d_patch})
   execute_process(COMMAND ${PATCH_COMMAND} -p1 --forward --quiet -i ${box2d_patch}

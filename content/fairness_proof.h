@@ -42,8 +42,10 @@
 //  3. pools: no pool is asked for more copies than it holds by the tiles that
 //     can be alive at once (the view plus the tile being built above it).
 // Not modelled: a boost or immunity pick-up met on the way (both only help
-// when taken on purpose; a player can steer round them), and a wings flight
-// (the tiles it crosses must be climbable without it).
+// when taken on purpose; a player can steer round them), a wings flight
+// (the tiles it crosses must be climbable without it), and that a shooter
+// fires only while in the middle of the view (it is let fire at any time,
+// which only adds bullets).
 #include <string>
 #include <vector>
 

@@ -8,16 +8,18 @@
 //    the first simulated step uses the direction chosen a frame earlier;
 //  - power-ups: wings hold the vertical speed at their speed (still mortal);
 //    immunity at its own, passing through everything; a boost sets the
-//    vertical speed once. A ring protects from the second step after it on.
+//    vertical speed once. A flight picked up holds its speed, and a ring
+//    protects, from the second step after the pick-up on.
 //
 // The search. A move is: wait some frames, then steer one way for some
 // frames (steering at once, every length to the frame: some ways up are one
 // frame's step wide), then let go; or wait, then hold one way through the
-// landing and on; when none of those survives, also moves that steer a
-// second time after a pause (out to a gap beside a hazard, then back to a
-// platform, or on through the next gap); and last frame's choice, one frame
-// on. Each of a fixed set of such moves is simulated up to
-// 2.5 s ahead, until it lands, dies or runs out of time. A landing scores the
+// landing and on; when none of those survives (or the score has stood still
+// long enough for full boldness), also moves that steer a second time after
+// a pause (out to a gap beside a hazard, then back to a platform, or on
+// through the next gap); and last frame's choice, one frame on. Each of a
+// fixed set of such moves is simulated up to 2.5 s ahead, until it lands,
+// dies or runs out of time. A landing scores the
 // height landed at, what is in reach above that landing, and how close the
 // path came to hazards, and is a death when no move survives the launch that
 // follows it (one that clears a hazard only narrowly counts less, the less
@@ -66,7 +68,7 @@ class BotPlanner {
   /// One steering each: tried every frame.
   const std::vector<Move>& moves() const { return moves_; }
   /// Two steerings each (out past a hazard and back, or on through a second
-  /// gap): tried when no move of one steering survives.
+  /// gap): tried when no move of one steering survives, or at full boldness.
   const std::vector<Move>& detours() const { return detours_; }
 
   struct Outcome {
@@ -96,8 +98,9 @@ class BotPlanner {
     bool own = false;
     float y = 0, vy = 0, cam = 0, flightLeft = 0, flightSpeed = 0;
     bool immune = false;
-    /// The first step a ring taken on the way protects in.
-    int immuneFrom = 0;
+    /// The first step a ring taken on the way protects in, and the first a
+    /// flight taken on the way holds its speed in.
+    int immuneFrom = 0, flightFrom = 0;
     bool Protected(int t) const { return immune && t >= immuneFrom; }
     float prevBottom = 0;
     /// What this step can meet: hazards, surfaces to land on, power-ups.

@@ -77,7 +77,8 @@ void BotSight::NoteLaunch(const BotScene& scene) {
   const BotCharacter& c = scene.character;
   const float lastVy = lastVy_;
   lastVy_ = c.velocity.y;
-  if (c.flying || lastVy > 0.5f || c.velocity.y < 5.0f) return;
+  // A launch: from falling or resting to at least half a platform's launch speed.
+  if (!tuning_ || c.flying || lastVy > 0.5f || c.velocity.y < 0.5f * tuning_->jump.launchSpeed) return;
   float feet = c.position.y - c.halfSize.y;
   for (std::size_t i = 0; i < scene.surfaces.size(); ++i) {
     const BotSurface& s = scene.surfaces[i];

@@ -59,6 +59,9 @@ Physics2D& Physics2D::Of(World& world) {
 Physics2D::Physics2D()
     : world_(std::make_unique<b2World>(b2Vec2(0, 0))), callbacks_(std::make_unique<Callbacks>(*this)) {
   WarmUpBlockAllocator(*world_);
+  // Room for more proxies than a level enables at once: a pooled object
+  // enabled in play finds it.
+  world_->ReserveProxies(512);
   world_->SetGravity(ToB2(gravity_));
   world_->SetContactListener(callbacks_.get());
   world_->SetContactFilter(callbacks_.get());

@@ -143,6 +143,26 @@ TEST(BotPlanner, WaitsBesideABeamInTheSideGapAndComesBack) {
   EXPECT_EQ(plan.landingSurface, 0);
 }
 
+TEST(BotPlanner, AfterLongWithoutAPointAlsoTriesMovesThatSteerTwice) {
+  // The beam beside its side gap again, and lower down to the left a
+  // platform that breaks under the character, which one steering reaches: a
+  // bot that has stood still long enough looks past that for the way back
+  // the detour gives.
+  BotScene scene = Launched(-2);
+  scene.view.center = {0, 5};
+  scene.hazards.push_back(Box(-1.6f, 5.4f, 3, 0.1f));
+  scene.surfaces.push_back(Platform(-4.4f, -1.2f, BotSurfaceKind::BreakableNoLaunch));
+  BotPlanner planner(Model());
+  const BotPlan settled = planner.Plan(scene);
+  ASSERT_TRUE(settled.survivable);
+  EXPECT_EQ(settled.landingSurface, 1);
+  scene.boldness = 1;
+  planner.Reset();
+  const BotPlan bold = planner.Plan(scene);
+  EXPECT_TRUE(bold.survivable);
+  EXPECT_EQ(bold.landingSurface, 0);
+}
+
 TEST(BotPlanner, APickUpDoesNotProtectInItsOwnStep) {
   // The ring and a spike met in the same step: the spike kills.
   BotScene scene = Launched();
