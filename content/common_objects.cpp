@@ -63,7 +63,7 @@ std::shared_ptr<const AnimatorController> LoadingScreenController(const UiConten
 GameObject& AddLoadingScreen(World& world, const UiContentData& ui) {
   using namespace ui_kit;
   using namespace ui_loading;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kLoadingScreen, element); };
+  const UiScreenLook at(ui, kLoadingScreen);
   GameObject& screen = AddCanvas(world, "Loading Screen", canvas_order::kLoadingScreen, ui);
   screen.AddComponent<Animator>().controller = LoadingScreenController(ui);
   GameObject& panel = AddStretched(world, "Panel", screen);

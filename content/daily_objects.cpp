@@ -34,7 +34,7 @@ Ref<GameObject> AddDailyLabel(World& world, const std::string& name, GameObject&
 
 void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& ui) {
   using namespace ui_daily;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kDailyScreen, element); };
+  const UiScreenLook at(ui, kDailyScreen);
   auto& panelCtrl = canvas.AddComponent<DailyPanelCtrl>();
   Ref<DailyPanelCtrl> handler(panelCtrl);
 
@@ -85,7 +85,7 @@ void AddDailyMenuObjects(World& world, GameObject& canvas, const UiContentData& 
 
 void AddDailyShareButton(World& world, GameObject& canvas, GameObject& content, const UiContentData& ui) {
   using namespace ui_daily;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kDailyScreen, element); };
+  const UiScreenLook at(ui, kDailyScreen);
   auto& share = canvas.AddComponent<DailyShareCtrl>();
   Ref<DailyShareCtrl> handler(share);
   GameObject& button = AddRect(world, "Share Button", content, at(kShareButton));

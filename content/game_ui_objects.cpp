@@ -57,7 +57,7 @@ std::shared_ptr<const AnimatorController> GameOverController(const UiContentData
 
 UIMenuCtrl& AddInGameMenu(World& world, const UiContentData& ui) {
   using namespace ui_in_game;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kInGameScreen, element); };
+  const UiScreenLook at(ui, kInGameScreen);
   GameObject& canvas = AddCanvas(world, "In-Game Menu", canvas_order::kInGameMenu, ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutQuad;
   auto& menu = canvas.AddComponent<UIMenuCtrl>();
@@ -114,7 +114,7 @@ Text& AddLabel(World& world, const std::string& name, GameObject& parent, const 
 
 GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
   using namespace ui_game_over;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kGameOverScreen, element); };
+  const UiScreenLook at(ui, kGameOverScreen);
   GameObject& canvas = AddCanvas(world, Constants::UI_CANVAS_GAME_OVER, canvas_order::kGameOver, ui);
   canvas.AddComponent<Animator>().controller = GameOverController(ui);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::InOutSine;
@@ -178,7 +178,7 @@ GameOverMenuCtrl& AddGameOverCanvas(World& world, const UiContentData& ui) {
 /// Returns the info panel. `resumeScreenY` is the character's screen height
 /// outside a flight (0 top edge, 1 bottom edge), where a continue resumes it.
 GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float resumeScreenY) {
-  auto info_at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kInfoScreen, element); };
+  const UiScreenLook info_at(ui, kInfoScreen);
   // The countdown hangs from the character's height, so that its badge and
   // banner sit above the character, clear of it, on a screen of any height:
   // the player sees where the run resumes.
@@ -244,7 +244,7 @@ GameObject& AddInfoAndCountdown(World& world, const UiContentData& ui, float res
 /// so the score, the resume button and the sound pair stay above its dim.
 void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, TouchToPlayCtrl& countdown) {
   using namespace ui_pause;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kPauseScreen, element); };
+  const UiScreenLook at(ui, kPauseScreen);
   GameObject& canvas = AddCanvas(world, "Pause Screen", canvas_order::kPauseScreen, ui);
   auto& screen = menu.gameObject().AddComponent<PauseScreenCtrl>();
   screen.menu = menu;
@@ -274,7 +274,7 @@ void AddPauseScreen(World& world, const UiContentData& ui, UIMenuCtrl& menu, Tou
 /// The banner that names a new level kind, on its own canvas over the game.
 void AddLevelBanner(World& world, const UiContentData& ui) {
   using namespace ui_banner;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kBannerScreen, element); };
+  const UiScreenLook at(ui, kBannerScreen);
   GameObject& canvas = AddCanvas(world, "Level Banner", canvas_order::kLevelBanner, ui);
   auto& banner = canvas.AddComponent<LevelBannerCtrl>();
   GameObject& band = AddRect(world, "Band", canvas, at(kBand));
@@ -291,7 +291,7 @@ void AddLevelBanner(World& world, const UiContentData& ui) {
 /// sprite and one line. Its canvas sits under the pause screen's, so a pause dims it.
 void AddFirstMeetingTips(World& world, const UiContentData& ui) {
   using namespace ui_tip;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kTipScreen, element); };
+  const UiScreenLook at(ui, kTipScreen);
   GameObject& canvas = AddCanvas(world, "First Meeting Tips", canvas_order::kFirstMeetingTips, ui);
   auto& tips = canvas.AddComponent<FirstMeetingTipsCtrl>();
   GameObject& band = AddRect(world, "Band", canvas, at(kBand));

@@ -33,7 +33,7 @@ void AddMainMenuObjects(World& world, const ContentData& content) {
 
   const UiContentData& ui = content.ui;
   using namespace ui_main_menu;
-  auto at = [&ui](const UiElement& element) -> const UiElementData& { return ui.at(kMainMenuScreen, element); };
+  const UiScreenLook at(ui, kMainMenuScreen);
   GameObject& canvas = AddCanvas(world, "Main Menu", canvas_order::kMainMenu, ui);
   canvas.SetTag(Constants::UI_CANVAS_MAIN_MENU);
   canvas.AddComponent<UITweenerCtrl>().type = Ease::OutBack;

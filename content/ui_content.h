@@ -85,6 +85,17 @@ struct UiContentData {
   Color colour(const std::string& name) const;
 };
 
+/// One screen's elements of `ui`, looked up by their constants: `at(kTitle)`.
+class UiScreenLook {
+ public:
+  UiScreenLook(const UiContentData& ui, const UiScreen& screen) : ui_(ui), screen_(screen) {}
+  const UiElementData& operator()(const UiElement& element) const { return ui_.at(screen_, element); }
+
+ private:
+  const UiContentData& ui_;
+  const UiScreen& screen_;
+};
+
 /// Parses and checks the text of a UI file; `file` names it in errors.
 UiContentData ParseUiContent(const std::string& text, const std::string& file);
 /// Reads and checks `path` (default content/ui.json under the asset root).

@@ -46,11 +46,12 @@ struct BotModel {
   /// kMovingMarginPerSecond more for each second looked ahead.
   static constexpr float kHazardMargin = 0.06f;
   static constexpr float kMovingMarginPerSecond = 0.25f;
-  /// A ring met at the end of step t is found by the physics at the start of
-  /// step t + 1, and the character turns immune in the frame after: the
-  /// step t + 1 still hits what it sweeps into (the physics stops a body at
-  /// the first touch within a step). It protects from step t + 2 on.
-  static constexpr int kPickUpProtectsAfter = 2;
+  /// A flight's pick-up met at the end of step t is found by the physics at
+  /// the start of step t + 1, and the controller starts the flight (its
+  /// speed, a ring's immunity) in the frame after: step t + 1 still moves as
+  /// before and hits what it sweeps into (the physics stops a body at the
+  /// first touch within a step). The flight counts from step t + 2 on.
+  static constexpr int kPickUpTakesEffectAfter = 2;
   /// The physics rests the character about this far above a platform's top (units).
   static constexpr float kRestingGap = 0.01f;
 

@@ -334,7 +334,7 @@ BotPlanner::Outcome BotPlanner::Run(const BotScene& scene, const Move& move, Pat
       out.frames = out.ended = t;
       return out;
     }
-    // A ring protects only from the second step after its pick-up on (BotModel::kPickUpProtectsAfter).
+    // A ring protects only from the second step after its pick-up on (BotModel::kPickUpTakesEffectAfter).
     const bool mortal = !path.Protected(t) && t > immuneFrames_;
     TakePowerUps(scene, path, t);
     if (Lands(scene, move, path, t, out)) return out;
@@ -397,8 +397,11 @@ bool BotPlanner::StepVertically(const BotScene& scene, Path& path, int t) const 
   const float g = model_.GravityFor(path.vy);
   const float prevVy = path.vy;
   if (path.flightLeft > 0) {
-    path.vy = path.flightSpeed;
-    path.flightLeft -= model_.step;
+    // A flight taken on the way holds its speed once the game has started it.
+    if (t >= path.flightFrom) {
+      path.vy = path.flightSpeed;
+      path.flightLeft -= model_.step;
+    }
   } else {
     path.immune = false;
   }
@@ -447,16 +450,18 @@ void BotPlanner::TakePowerUps(const BotScene& scene, Path& path, int t) const {
       case BotPowerUpKind::Wings:
         if (!ending) path.flightLeft = p.seconds;
         path.flightSpeed = p.speed;
+        path.flightFrom = t + BotModel::kPickUpTakesEffectAfter;
         break;
       case BotPowerUpKind::Immunity:
         // During a flight the ring's look, and with it the immunity, waits
         // for the old trail to die out: counted on only from the ground.
         if (!path.immune && path.flightLeft <= 0 && static_cast<float>(t) * model_.step >= c.trailSeconds) {
           path.immune = true;
-          path.immuneFrom = t + BotModel::kPickUpProtectsAfter;
+          path.immuneFrom = t + BotModel::kPickUpTakesEffectAfter;
         }
         if (!ending) path.flightLeft = p.seconds;
         path.flightSpeed = p.speed;
+        path.flightFrom = t + BotModel::kPickUpTakesEffectAfter;
         break;
       case BotPowerUpKind::Boost:
         path.vy = p.speed;

@@ -8,7 +8,8 @@
 //    the first simulated step uses the direction chosen a frame earlier;
 //  - power-ups: wings hold the vertical speed at their speed (still mortal);
 //    immunity at its own, passing through everything; a boost sets the
-//    vertical speed once. A ring protects from the second step after it on.
+//    vertical speed once. A flight picked up holds its speed, and a ring
+//    protects, from the second step after the pick-up on.
 //
 // The search. A move is: wait some frames, then steer one way for some
 // frames (steering at once, every length to the frame: some ways up are one
@@ -97,8 +98,9 @@ class BotPlanner {
     bool own = false;
     float y = 0, vy = 0, cam = 0, flightLeft = 0, flightSpeed = 0;
     bool immune = false;
-    /// The first step a ring taken on the way protects in.
-    int immuneFrom = 0;
+    /// The first step a ring taken on the way protects in, and the first a
+    /// flight taken on the way holds its speed in.
+    int immuneFrom = 0, flightFrom = 0;
     bool Protected(int t) const { return immune && t >= immuneFrom; }
     float prevBottom = 0;
     /// What this step can meet: hazards, surfaces to land on, power-ups.

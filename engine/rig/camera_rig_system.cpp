@@ -53,7 +53,7 @@ void CameraRigSystem::LateFrame(World& world) {
   const CameraState& state = active->state();
   const Vector3 final = state.finalPosition();
   for (CameraBrain* brain : brains_) {
-    Camera* camera = brain->GetComponent<Camera>();
+    Camera* camera = brain->camera();
     if (!camera) continue;
     Transform& t = camera->transform();
     t.SetPosition({final.x, final.y, t.position().z});

@@ -80,8 +80,19 @@ Vector2 RectTransform::screenScale() const {
 bool RectTransform::ContainsScreenPoint(Vector2 p) const { return GetScreenRect().Contains(p.x, p.y); }
 
 Canvas* RectTransform::canvas() const {
+  if (canvasSeen_ == Transform::treeChanges() && (!canvasFound_ || canvas_)) return canvas_.Get();
+  // Every transform on the way up is watched: a new parent there, or a
+  // canvas added or destroyed, moves the counter and the search is done again.
+  for (const Transform* t = &transform(); t; t = t->parent()) t->WatchTree();
+  canvasSeen_ = Transform::treeChanges();
   for (Transform* t = &transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return c;
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) {
+      canvas_ = c;
+      canvasFound_ = true;
+      return c;
+    }
+  canvas_ = nullptr;
+  canvasFound_ = false;
   return nullptr;
 }
 

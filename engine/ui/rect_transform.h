@@ -11,6 +11,7 @@
 // tween of localScale grows or shrinks the element in place. Position and
 // rotation of the Transform are not used by UI objects.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/types.h"
 #include "engine/render/rect.h"
 
@@ -45,7 +46,8 @@ class RectTransform : public Component {
   Vector2 screenScale() const;
   /// Whether `screenPoint` (pixels, y from the bottom) lies inside GetScreenRect().
   bool ContainsScreenPoint(Vector2 screenPoint) const;
-  /// The root canvas this object is drawn on, or nullptr.
+  /// The root canvas this object is drawn on, or nullptr. Found once and
+  /// kept while the tree above does not change (Transform::treeChanges).
   Canvas* canvas() const;
 
   /// Where a rect lays out: its parent's rect, and how that maps to canvas units.
@@ -64,6 +66,10 @@ class RectTransform : public Component {
   static Rect ScreenRectOf(const Frame& frame, float pixelsPerUnit);
 
  private:
+  mutable Ref<Canvas> canvas_;
+  mutable std::uint64_t canvasSeen_ = 0;
+  mutable bool canvasFound_ = false;
+
   static Frame ParentFrame(const Component& of, const Canvas** rootCanvas);
   Frame OwnFrame(const Canvas** rootCanvas) const;
 };

@@ -33,9 +33,9 @@ void JumpPlatformCtrl::OnCollisionEnter2D(const Collision2D& collision) {
   const float v = -collision.relativeVelocity.y;
   if (v > 0) return;
   if (ShakePlatformCtrl* shake = shakePlatformCtrl.Get()) shake->ShakeCamera();
-  Rigidbody2D* body = collision.collider ? collision.collider->gameObject().GetComponent<Rigidbody2D>() : nullptr;
+  Rigidbody2D* body = collision.collider ? bodyOf_.Get(Ref<GameObject>(collision.collider->gameObject())) : nullptr;
   if (!body) return;
-  auto* player = other.GetComponent<PlayerAltJumpCtrl>();
+  PlayerAltJumpCtrl* player = playerOf_.Get(Ref<GameObject>(other));
   if (!player) return;
   player->JumpAnimMethod();
   body->SetVelocity({body->velocity().x, jumpForce});

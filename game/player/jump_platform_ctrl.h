@@ -5,11 +5,14 @@
 // sound "PlatformJump" and the trigger "bounce" on the parent's animator.
 // The platform switches itself off once it is 80 units below the camera.
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 
 namespace updraft {
 
 class Animator;
+class PlayerAltJumpCtrl;
+class Rigidbody2D;
 class ShakePlatformCtrl;
 
 class JumpPlatformCtrl : public Behaviour {
@@ -27,6 +30,11 @@ class JumpPlatformCtrl : public Behaviour {
   void Start() override;
   void Update() override;
   void OnCollisionEnter2D(const Collision2D& collision) override;
+
+ private:
+  // What landed last: a platform meets the same character again and again.
+  ComponentOn<Rigidbody2D> bodyOf_;
+  ComponentOn<PlayerAltJumpCtrl> playerOf_;
 };
 
 }  // namespace updraft

@@ -14,6 +14,7 @@ void PlayerLookCtrl::Start() {
   ctrl_ = GetComponent<PlayerAltJumpCtrl>();
   body_ = GetComponent<Rigidbody2D>();
   renderer_ = GetComponent<SpriteRenderer>();
+  area_ = GetComponent<PlayerLevingGameAreaCtrl>();
   if (GameObject* wings = wornWings.Get()) wings->SetActive(false);
 }
 
@@ -39,7 +40,7 @@ void PlayerLookCtrl::LateUpdate() {
   const bool wings = flying && !(ring && ring->activeSelf()) && renderer->enabled();
   if (GameObject* worn = wornWings.Get()) {
     if (worn->activeSelf() != wings) worn->SetActive(wings);
-    if (auto* wingsLook = worn->GetComponent<SpriteRenderer>()) {
+    if (SpriteRenderer* wingsLook = wornLook_.Get(wornWings)) {
       bool shown = true;
       const float left = ctrl ? ctrl->playerFlyObject.duration - world().time().time() : kEndWarningSeconds;
       if (wings && left < kEndWarningSeconds)
@@ -61,7 +62,7 @@ void PlayerLookCtrl::LateUpdate() {
 
   // The wrap takes the character from beyond one side edge to inside the
   // other: its copy one wrap away shows the part that has left entering there.
-  const auto* area = GetComponent<PlayerLevingGameAreaCtrl>();
+  const PlayerLevingGameAreaCtrl* area = area_.Get();
   const Camera* camera = Camera::main(world());
   float shift = 0;
   if (area && !area->isGameOverOnCollision && camera) {
@@ -76,11 +77,10 @@ void PlayerLookCtrl::LateUpdate() {
 
 void PlayerLookCtrl::ShowWrapCopy(const PlayerLevingGameAreaCtrl*, const SpriteRenderer& renderer, float shift) {
   const bool shown = shift != 0 && renderer.enabled();
-  auto mirror = [shown, shift](GameObject* copy, const SpriteRenderer* of, const Transform* at) {
+  auto mirror = [shown, shift](GameObject* copy, SpriteRenderer* look, const SpriteRenderer* of, const Transform* at) {
     if (!copy) return;
     if (copy->activeSelf() != (shown && of)) copy->SetActive(shown && of);
     if (!shown || !of) return;
-    auto* look = copy->GetComponent<SpriteRenderer>();
     if (!look) return;
     look->sprite = of->sprite;
     look->color = of->color;
@@ -92,10 +92,10 @@ void PlayerLookCtrl::ShowWrapCopy(const PlayerLevingGameAreaCtrl*, const SpriteR
     const Vector3 local = at ? at->localPosition() : Vector3{0, 0, 0};
     copy->transform().SetLocalPosition({local.x + shift, local.y, local.z});
   };
-  mirror(wrapCopy.Get(), &renderer, nullptr);
+  mirror(wrapCopy.Get(), wrapCopyLook_.Get(wrapCopy), &renderer, nullptr);
   GameObject* worn = wornWings.Get();
-  mirror(wrapWingsCopy.Get(), worn && worn->activeInHierarchy() ? worn->GetComponent<SpriteRenderer>() : nullptr,
-         worn ? &worn->transform() : nullptr);
+  mirror(wrapWingsCopy.Get(), wrapWingsLook_.Get(wrapWingsCopy),
+         worn && worn->activeInHierarchy() ? wornLook_.Get(wornWings) : nullptr, worn ? &worn->transform() : nullptr);
 }
 
 }  // namespace updraft

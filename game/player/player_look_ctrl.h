@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
 #include "engine/render/sprite.h"
@@ -64,6 +65,8 @@ class PlayerLookCtrl : public Behaviour {
   Ref<PlayerAltJumpCtrl> ctrl_;
   Ref<Rigidbody2D> body_;
   Ref<SpriteRenderer> renderer_;
+  Ref<PlayerLevingGameAreaCtrl> area_;
+  ComponentOn<SpriteRenderer> wornLook_, wrapCopyLook_, wrapWingsLook_;
   float lastSpeedY_ = 0;
   float stretchLeft_ = 0;
 };

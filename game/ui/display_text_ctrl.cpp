@@ -28,8 +28,10 @@ void DisplayTextCtrl::Start() {
 }
 
 void DisplayTextCtrl::Refresh() {
-  const Text* text = GetComponent<Text>();
-  const RectTransform* rect = GetComponent<RectTransform>();
+  if (!text_) text_ = GetComponent<Text>();
+  if (!rect_) rect_ = GetComponent<RectTransform>();
+  const Text* text = text_.Get();
+  const RectTransform* rect = rect_.Get();
   const Canvas* canvas = rect ? rect->canvas() : nullptr;
   if (!text || !rect || !face) return;
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;

@@ -17,6 +17,9 @@
 
 namespace updraft {
 
+class RectTransform;
+class Text;
+
 struct Sprite;
 
 /// A pixel face in equal cells: one sprite per character it has.
@@ -48,6 +51,8 @@ class DisplayTextCtrl : public Behaviour {
   void LateUpdate() override { Refresh(); }
 
  private:
+  Ref<Text> text_;
+  Ref<RectTransform> rect_;
   std::string shown_;
   float shownScale_ = -1;
   int shownFontSize_ = -1;

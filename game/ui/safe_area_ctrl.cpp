@@ -8,7 +8,8 @@
 namespace updraft {
 
 void SafeAreaCtrl::Apply() {
-  auto* rect = GetComponent<RectTransform>();
+  if (!rect_) rect_ = GetComponent<RectTransform>();
+  RectTransform* rect = rect_.Get();
   if (!rect) return;
   const Canvas* canvas = rect->canvas();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;

@@ -4,8 +4,11 @@
 // safe-area insets. Controls placed below it stay clear of them on any phone;
 // on a screen without insets the rect is the whole canvas.
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 
 namespace updraft {
+
+class RectTransform;
 
 class SafeAreaCtrl : public Behaviour {
  public:
@@ -16,6 +19,9 @@ class SafeAreaCtrl : public Behaviour {
   void Start() override { Apply(); }
   /// Insets change when a phone rotates or a browser bar comes and goes.
   void LateUpdate() override { Apply(); }
+
+ private:
+  Ref<RectTransform> rect_;
 };
 
 }  // namespace updraft

@@ -194,6 +194,56 @@ TEST(BotModel, ARingProtectsFromTheSecondStepAfterItIsTakenOn) {
   }
 }
 
+// Steered past a spike into a ring just beside the head: the flight lifts
+// the character only from the second step after the pick-up, so the spike
+// below still catches it (as it caught the bot in play).
+TEST(BotModel, AFlightLiftsFromTheSecondStepAfterItsPickUpOn) {
+  struct Case {
+    float startX;
+    bool survives;
+  };
+  const Case cases[] = {{1.17f, false}};
+  for (const Case& c : cases) {
+    ShippedScene s;
+    s.Step(30);
+    s.Press(0.9f);
+    s.Step();  // the controller reads the finger: the next step goes right
+    const float y = 300;
+    s.PlacePlayer({c.startX, y, 0}, -1.02f);
+    GameObject* ring = s.Spawn("Immunity", {2.1f, y + 0.46f, 0});
+    GameObject* spike = s.Spawn("Spike", {2.17f, y - 0.7f, 0});
+    ASSERT_TRUE(ring && spike);
+    const BotModel model = ModelOf(s);
+    BotScene scene;
+    scene.character.position = {c.startX, y};
+    scene.character.velocity = {0, 1.02f};
+    scene.character.halfSize = s.collider()->bounds().extents;
+    scene.character.sideSpeed = s.tuning().steering.sideSpeed;
+    scene.character.pendingMove = 1;
+    scene.view.center = {0, y + 2};
+    BotHazard h;
+    h.center = {2.17f, y - 0.7f};
+    h.circle = true;
+    h.radius = s.tuning().stillHazards.at("Spike").radius;
+    scene.hazards.push_back(h);
+    BotPowerUp p;
+    p.center = {2.1f, y + 0.46f};
+    p.radius = ring->GetComponentInChildren<CircleCollider2D>()->radius;
+    p.kind = BotPowerUpKind::Immunity;
+    p.speed = s.tuning().flights.immunity.speed;
+    p.seconds = s.tuning().flights.immunity.seconds;
+    scene.powerUps.push_back(p);
+    BotPlanner planner(model);
+    const BotPlanner::Outcome o = planner.Try(scene, {0, BotPlanner::kHorizonFrames, 1});
+    const bool modelDies = o.dead && o.deathHazard == 0;
+    s.Step(12);
+    const bool gameDies = !s.body()->simulated();
+    EXPECT_TRUE(s.character()->playerFlyObject.isFlyActivated) << "from x " << c.startX;
+    EXPECT_EQ(!gameDies, c.survives) << "from x " << c.startX;
+    EXPECT_EQ(modelDies, gameDies) << "from x " << c.startX;
+  }
+}
+
 // The ring's end is read off its blinking; the model never counts on a step
 // of immunity the game no longer gives.
 TEST(BotModel, CountsOnImmunityOnlyWhileTheGameStillGivesIt) {
