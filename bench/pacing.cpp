@@ -5,6 +5,10 @@
 // display (run under xvfb-run).
 //
 //   bench_pacing [--json FILE] [--frames N] [--busy THREADS] [--cores N]
+//                [--width PIXELS --height PIXELS]
+//
+// The window is the game's default size unless given: other sizes show how
+// the software renderer's cost follows the pixels drawn.
 //
 // Writes {"median": ms, "p99": ms, "missedPercent": %, "note": ...} for
 // bench_budgets. A deadline is missed when no frame started at it: an
@@ -112,13 +116,15 @@ int KeepToCores(int n, std::string& which) {
 int main(int argc, char** argv) {
   using namespace updraft;
   std::string json;
-  int frames = 1800, busy = 6, cores = 2;
+  int frames = 1800, busy = 6, cores = 2, width = 0, height = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--json") json = argv[i + 1];
     else if (a == "--frames") frames = std::stoi(argv[i + 1]);
     else if (a == "--busy") busy = std::stoi(argv[i + 1]);
     else if (a == "--cores") cores = std::stoi(argv[i + 1]);
+    else if (a == "--width") width = std::stoi(argv[i + 1]);
+    else if (a == "--height") height = std::stoi(argv[i + 1]);
   }
   std::string coreList;
   cores = FILE_LOCAL::KeepToCores(cores, coreList);
@@ -147,6 +153,8 @@ int main(int argc, char** argv) {
     world.device().vSyncCount = 0;
     DesktopOptions options;
     options.frames = frames;
+    if (width > 0) options.width = width;
+    if (height > 0) options.height = height;
     status = RunDesktop(world, options);
     intervals = clock.intervals;
   }

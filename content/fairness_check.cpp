@@ -1,6 +1,7 @@
 #include "content/fairness_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "content/game_tuning.h"
@@ -28,6 +29,16 @@ FairnessRules FairnessRules::Of(const GameTuning& tuning, float fixedDeltaTime) 
   r.height = tuning.character.box.y;
   r.wrapLimit = tuning.steering.WrapLimit();
   r.wrapTo = tuning.steering.WrapTo();
+  // A bullet met now was fired when the view was no higher than now (it never
+  // comes down), from a shooter below the view's centre plus a quarter view;
+  // and the view's centre is at most a half view and the fall to the remover
+  // above the character. Shakes and pixel rounding move the view a little
+  // either way, at both times.
+  constexpr float kViewWobble = 0.5f;
+  const float halfView = tuning.framing.viewHalfHeight;
+  r.shooterReach = tuning.framing.FollowsDown()
+                       ? INFINITY
+                       : halfView + tuning.remover.FallDepth(r.height) + halfView * 0.5f + 2 * kViewWobble;
   // Stepped as the physics steps a body: speed first, then place.
   float v = tuning.jump.launchSpeed, y = 0;
   r.launchFeet = {0};

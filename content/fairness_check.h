@@ -65,6 +65,12 @@ struct FairnessRules {
   /// The wrap: past this distance from the field's centre the character
   /// comes back at wrapTo on the other side.
   float wrapLimit = 0, wrapTo = 0;
+  /// How far above the character's centre a shooter can be and still have
+  /// bullets in flight: it fires only from the middle half of the view, the
+  /// view never comes down, and the character is never lower than the view's
+  /// bottom less the fall to the remover. Infinite when the view follows a
+  /// fall (then it may fire at any time).
+  float shooterReach = 0;
 
   static FairnessRules Of(const GameTuning& tuning, float fixedDeltaTime);
 

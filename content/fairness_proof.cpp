@@ -387,12 +387,14 @@ struct FairMotion {
   float cell = 0;
   int stepCells = 10, origin = 0;
   float apex = 0, lastFall = 0;
+  /// A shooter further than this above the character's centre has no bullet out.
+  float shooterReach = 0;
   /// Feet height after each fixed step of a launch from 0 (index 0: the launch).
   std::vector<float> feet;
 
   explicit FairMotion(const FairnessRules& r)
       : rules(r), step(r.frameStep), halfW(r.halfWidth), height(r.height), limit(r.wrapLimit), wrapTo(r.wrapTo),
-        apex(r.launchApex), lastFall(r.mostFallInAFrame), feet(r.launchFeet) {
+        apex(r.launchApex), lastFall(r.mostFallInAFrame), shooterReach(r.shooterReach), feet(r.launchFeet) {
     if (!(step > 0)) throw ContentError("fairness: the character does not move sideways");
     cell = step / static_cast<float>(stepCells);
     origin = kFairBits / 2;
@@ -835,6 +837,10 @@ class FairJudge {
               }
               for (std::size_t k = 0; k < frames; ++k) {
                 if (bullet) {
+                  // No shot is out while the shooter (at or above the bullet's
+                  // lowest at firing) is too high above the character's centre
+                  // one frame on: the remover follows the view a frame late.
+                  if (sweepHi(std::min(k + 1, frames - 1)) - m_.height * 0.5f + m_.shooterReach <= rel.lo) continue;
                   // Where its fall has it over the step into frame k, fired in `when`.
                   FairSpan fall;
                   if (!it.shape->Fallen(static_cast<float>(k) - when.hi, static_cast<float>(k) - when.lo, fall)) continue;

@@ -19,8 +19,10 @@
 //    own controller has it in each frame of one round, for every phase of the
 //    round (a turned patrol, or one that never comes round, by its whole
 //    sweep); a shooter's bullets by their fall, stepped by the bullet's own
-//    controller, for every firing time at least the shots' interval apart (a
-//    turned shooter by the whole column below it);
+//    controller, for every firing time at least the shots' interval apart,
+//    but none while the shooter is beyond FairnessRules::shooterReach above
+//    the character (it fires only from the middle of the view) (a turned
+//    shooter by the whole column below it);
 //  - a flight is stepped frame by frame over the sets of places the
 //    character can be in (a bitset on a grid of a tenth of a frame step), so
 //    the path is checked, not only where it ends; falling across a platform
@@ -43,9 +45,9 @@
 //     can be alive at once (the view plus the tile being built above it).
 // Not modelled: a boost or immunity pick-up met on the way (both only help
 // when taken on purpose; a player can steer round them), a wings flight
-// (the tiles it crosses must be climbable without it), and that a shooter
-// fires only while in the middle of the view (it is let fire at any time,
-// which only adds bullets).
+// (the tiles it crosses must be climbable without it), and screens taller
+// than the view of levels.json (cameraHalfHeight), whose middle band reaches
+// higher.
 #include <string>
 #include <vector>
 

@@ -9,8 +9,13 @@
 
 namespace updraft {
 
+const MeshFilter* MeshRenderer::filter() const {
+  if (!filter_) filter_ = GetComponent<MeshFilter>();
+  return filter_.Get();
+}
+
 Bounds MeshRenderer::bounds() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = this->filter();
   if (!filter || !filter->mesh || filter->mesh->vertices().empty()) return {transform().position(), {0, 0, 0}};
   Bounds local = filter->mesh->LocalBounds();
   Matrix4 m = transform().localToWorldMatrix();
@@ -27,7 +32,7 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::Draw(RenderSystem& render) const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = this->filter();
   if (!filter || !filter->mesh) return;
   render.DrawMesh(*filter->mesh, material.get(), transform().localToWorldMatrix(), sortingLayer, sortingOrder);
 }

@@ -3,10 +3,13 @@
 // transform. Without a material it uses "Unlit/VertexColor".
 #include <memory>
 
+#include "engine/core/handle.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 
 namespace updraft {
+
+class MeshFilter;
 
 class MeshRenderer : public Renderer {
  public:
@@ -16,6 +19,11 @@ class MeshRenderer : public Renderer {
   /// an empty box at the object's position when there is no mesh.
   Bounds bounds() const override;
   void Draw(RenderSystem& render) const override;
+
+ private:
+  /// The MeshFilter beside it, found on first use (drawing asks every frame).
+  const MeshFilter* filter() const;
+  mutable Ref<MeshFilter> filter_;
 };
 
 }  // namespace updraft

@@ -63,7 +63,7 @@ void LevelBannerCtrl::Update() {
     banner->SetActive(false);
     return;
   }
-  auto* rect = banner->GetComponent<RectTransform>();
+  RectTransform* rect = bannerRect_.Get(bannerObj);
   if (!rect) return;
   float offset = 0;
   if (slides && slideSeconds > 0 && !FeelPrefs::MotionReduced(world())) {

@@ -15,6 +15,8 @@
 
 namespace updraft {
 
+class RectTransform;
+
 class LevelBannerCtrl : public Behaviour {
  public:
   /// The banner (moved sideways to slide) and its Text label. Settings.
@@ -46,6 +48,7 @@ class LevelBannerCtrl : public Behaviour {
   void Show(std::string_view name);
 
   std::int32_t lastIndex_ = -1;
+  ComponentOn<RectTransform> bannerRect_;
   float left_ = 0;
   float restX_ = 0;
 };

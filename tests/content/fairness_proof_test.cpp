@@ -186,6 +186,12 @@ std::vector<Case> FairLayouts() {
       {"AGapInAWall", Levels(Wall(true), kWideRows), "content proven fair"},
       {"AGapInAWallAndAShooterBesideIt", Levels(Wall(true) + "," + At(-3.5f, 4.9f, "Shooter"), kWideRows),
        "content proven fair"},
+      // The same shooter above the gap under a view so short that, whenever the
+      // character is near the gap, the shooter is above the view's middle band.
+      {"BulletsThroughTheOnlyGapFromAboveTheFiringBand",
+       Replace(Levels(Wall(true) + "," + At(0.75f, 4.9f, "Shooter"), kWideRows),
+               R"("cameraHalfHeight": 8.9, "removerOffsetY": -4)", R"("cameraHalfHeight": 0.5, "removerOffsetY": 0.5)"),
+       "content proven fair"},
       {"AKindThatBeginsHighWithoutAContinue",
        Replace(WithAKindThatBeginsHigh(), R"("x": 0, "y": -1.800000,)", R"("x": 0, "y": -2.800000,)"),
        "content proven fair: 2 level kinds, 2 tiles, 4 tile pairs"},

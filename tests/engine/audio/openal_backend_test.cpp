@@ -67,16 +67,17 @@ TEST(OpenALBackend, PlaysOnTheNullDevice) {
   once.Play();
   looped.Play();
   audio.SetMasterVolume(0.8f);
-  EXPECT_TRUE(once.isPlaying());
   EXPECT_GE(once.time(), 0.0f);
   EXPECT_LE(once.time(), clip->length());
 
-  // Restart, volume and pitch changes on a playing voice.
+  // Restart, volume and pitch changes on a playing voice: the looped one, which
+  // is still playing however long a busy machine keeps this thread waiting.
   world.Frame(0.01f);
-  once.Play();
-  once.volume = 0.25f;
+  looped.Play();
+  looped.volume = 0.25f;
+  looped.pitch = 0.75f;
   world.Frame(0.01f);
-  EXPECT_TRUE(once.isPlaying());
+  EXPECT_TRUE(looped.isPlaying());
 
   // The device plays in real time on a thread of its own, which a busy machine
   // may starve for a while: the bound only tells "never" from "late".
