@@ -22,12 +22,9 @@ namespace {
 namespace FILE_LOCAL {
 
 std::string Quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  updraft::AppendJsonString(out, s);  // control characters too, as the trace writes them
+  return out;
 }
 
 }  // namespace FILE_LOCAL

@@ -16,6 +16,7 @@
 #include "app/objects_in_view.h"
 #include "content/game_content.h"
 #include "engine/ads/simulated_ad_network.h"
+#include "engine/core/run_event_log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/flow/score_manager_ctrl.h"
@@ -25,12 +26,9 @@ namespace {
 namespace FILE_LOCAL {
 
 std::string Quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  updraft::AppendJsonString(out, s);  // control characters too, as the trace writes them
+  return out;
 }
 
 const char* KindName(updraft::LayoutFinding::Kind kind) {
