@@ -167,7 +167,9 @@ TEST(TraceExact, HexFloatsAreTheExactBits) {
     std::string out;
     TraceWriter::AppendHexFloat(out, c.value);
     EXPECT_EQ(out, c.text);
-    if (std::isfinite(c.value)) EXPECT_EQ(std::strtod(out.c_str(), nullptr), c.value) << out;
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(std::strtod(out.c_str(), nullptr), c.value) << out;
+    }
   }
   // Every finite float reads back to its own bits.
   for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 0x00012345u) {
